@@ -1,0 +1,8 @@
+#include "cli/CliSupport.h"
+#include "cli/Commands.h"
+
+namespace orvanel::cli {
+
+int RunBiab(const Args&) { throw std::runtime_error("this command is not available yet"); }
+
+} // namespace orvanel::cli

@@ -1,0 +1,71 @@
+#include "cli/CliSupport.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace orvanel::cli {
+
+namespace {
+bool Contains(const std::vector<std::string>& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+} // namespace
+
+Options::Options(const std::vector<std::string>& args, const std::vector<std::string>& valued,
+                 const std::vector<std::string>& flags) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.rfind("--", 0) != 0) {
+            words_.push_back(a);
+        } else if (Contains(valued, a)) {
+            if (i + 1 >= args.size())
+                throw UsageError("option " + a + " needs a value");
+            values_[a] = args[++i];
+        } else if (Contains(flags, a)) {
+            flags_.push_back(a);
+        } else {
+            throw UsageError("unknown option " + a);
+        }
+    }
+}
+
+std::optional<std::string> Options::Value(const std::string& name) const {
+    auto it = values_.find(name);
+    if (it == values_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+bool Options::Flag(const std::string& name) const { return Contains(flags_, name); }
+
+std::optional<int> Options::Int(const std::string& name) const {
+    auto v = Value(name);
+    if (!v)
+        return std::nullopt;
+    auto n = ParseInt(*v);
+    if (!n)
+        throw UsageError("option " + name + " needs a whole number, not '" + *v + "'");
+    return n;
+}
+
+std::optional<int> ParseInt(const std::string& text) {
+    const char* b = text.data();
+    const char* e = b + text.size();
+    if (b != e && *b == '+')
+        ++b;
+    int value = 0;
+    auto [p, ec] = std::from_chars(b, e, value);
+    if (ec != std::errc() || p != e || b == e)
+        return std::nullopt;
+    return value;
+}
+
+std::filesystem::path ProgramFolder() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return std::filesystem::current_path();
+    return exe.parent_path();
+}
+
+} // namespace orvanel::cli

@@ -1,0 +1,46 @@
+#pragma once
+// Shared pieces of orvanel-cli's commands: argument reading and the two kinds of failure.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orvanel::cli {
+
+// Wrong words on the command line: exit 2 with the usage.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Options of one command: "--name value" pairs, "--flag" switches and plain words.
+class Options {
+public:
+    // valued: options that take a value; flags: options without one. Anything else that
+    // starts with "--" is a usage error.
+    Options(const std::vector<std::string>& args, const std::vector<std::string>& valued,
+            const std::vector<std::string>& flags);
+
+    std::optional<std::string> Value(const std::string& name) const;
+    bool Flag(const std::string& name) const;
+    const std::vector<std::string>& Words() const { return words_; }
+
+    // The option as an integer; a usage error when it is not a decimal integer.
+    std::optional<int> Int(const std::string& name) const;
+
+private:
+    std::map<std::string, std::string> values_;
+    std::vector<std::string> flags_;
+    std::vector<std::string> words_;
+};
+
+// The folder of the running program (where Orvanel.tdb and bb_styles.dat lie).
+std::filesystem::path ProgramFolder();
+
+// Decimal integer with optional sign, whole text; nothing otherwise.
+std::optional<int> ParseInt(const std::string& text);
+
+} // namespace orvanel::cli

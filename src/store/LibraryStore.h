@@ -1,0 +1,108 @@
+#pragma once
+// The library file "Orvanel.tdb": an SQLite database with the library tables and the
+// settings table. Every change is its own transaction, durable when the call returns.
+
+#include "store/LibraryRows.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace orvanel {
+
+inline constexpr const char* kLibraryFileName = "Orvanel.tdb";
+
+// A library that cannot be opened or used; the message names the file and the fault.
+class LibraryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TdmDB;
+
+// Typed access to one table with an ID. Rows come in table order (append order; modes by
+// ascending Degree, then append order).
+template <typename Row> class LibraryTable {
+public:
+    std::vector<Row> List() const;
+    std::optional<Row> Find(std::int32_t id) const;
+    std::int32_t Append(const Row& row); // returns the new ID (row.ID is ignored)
+    void Update(const Row& row);         // the row whose ID is row.ID; no row: no change
+    void Delete(std::int32_t id);
+    void Empty();
+    std::vector<std::int32_t> IDs() const; // IDs only, in table order
+
+private:
+    friend class TdmDB;
+    explicit LibraryTable(TdmDB& db) : db_(db) {}
+    TdmDB& db_;
+};
+
+class TdmDB {
+public:
+    // Opens folder/Orvanel.tdb. Creates tblPresets and tblPresetsOrder when missing.
+    // Throws LibraryError: missing file ("The file Orvanel.tdb was not found", nothing created),
+    // not a database, or a required table or column missing (the file is left untouched).
+    explicit TdmDB(const std::filesystem::path& folder);
+    ~TdmDB();
+    TdmDB(const TdmDB&) = delete;
+    TdmDB& operator=(const TdmDB&) = delete;
+
+    // Creates a new, empty library file (the program never does; the build and tests do).
+    static void CreateEmpty(const std::filesystem::path& file);
+    // The full path of the library in a folder.
+    static std::filesystem::path PathIn(const std::filesystem::path& folder);
+
+    const std::filesystem::path& Path() const { return path_; }
+
+    LibraryTable<ModeCategRow>& ModeCategs() { return modeCategs_; }
+    LibraryTable<ModeRow>& Modes() { return modes_; }
+    LibraryTable<SchemaRow>& Schemas() { return schemas_; }
+    LibraryTable<RhythmRow>& Rhythms() { return rhythms_; }
+    LibraryTable<InstrumentRow>& Instruments() { return instruments_; }
+    LibraryTable<PresetRow>& Presets() { return presets_; }
+
+    // Modes of one category, in table order.
+    std::vector<ModeRow> ModesOf(std::int32_t categoryId) const;
+
+    // tblPresetsOrder: the presets' display order, rewritten whole in one transaction.
+    std::vector<std::int32_t> ReadPresetsOrder() const;
+    void WritePresetsOrder(const std::vector<std::int32_t>& order);
+
+    // Settings (tblConfig). Names compare exactly. ReadConfigString gives "" for a missing
+    // row; ReadConfigInt gives -1 for an empty value and for text that is not a decimal
+    // integer. The writes keep one row per name.
+    std::string ReadConfigString(const std::string& name) const;
+    int ReadConfigInt(const std::string& name) const;
+    void WriteConfigString(const std::string& name, const std::string& value);
+    void WriteConfigInt(const std::string& name, int value);
+
+    // Runs several changes as one transaction (used by tools that fill a library).
+    void Transaction(const std::function<void()>& work);
+
+    sqlite3* Handle() const { return db_; }
+
+private:
+    std::filesystem::path path_;
+    sqlite3* db_ = nullptr;
+    LibraryTable<ModeCategRow> modeCategs_{*this};
+    LibraryTable<ModeRow> modes_{*this};
+    LibraryTable<SchemaRow> schemas_{*this};
+    LibraryTable<RhythmRow> rhythms_{*this};
+    LibraryTable<InstrumentRow> instruments_{*this};
+    LibraryTable<PresetRow> presets_{*this};
+};
+
+// "%d.%d.%d" of the program's version.
+std::string ProgramVersion();
+
+// Backspace, carriage return and the digits 0..9: the keys a digits-only box lets through.
+bool IsDigitKey(char32_t c);
+
+} // namespace orvanel
