@@ -11,6 +11,8 @@ namespace orvanel {
 
 class TdmDB;
 
+inline constexpr int kCircleSize = 12;
+
 enum class CircleKind { Fifths = 0, Fourths = 1, Custom = 2 };
 
 struct CircleChoice {
@@ -36,7 +38,7 @@ struct RememberedSettings {
     std::string Chorus = "3";       // text of the chorus box
     std::string Tempo = "80";       // text of the tempo box
     bool AddChord = false;
-    int AutoLoad = -1;              // -1: missing (the menu item keeps its checked default)
+    bool AutoLoad = true;           // a missing setting keeps the menu item checked
     int UseMetro = -1;              // 0 Metronome 3/4, 1 Metronome 4/4, 2 external; -1 none
     std::string FileSty;            // external style file name
     std::array<std::uint8_t, 4> MetroAccents = {80, 80, 80, 80};

@@ -1,0 +1,323 @@
+#include "store/LibraryStore.h"
+
+#include "store/LibraryTables.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+
+namespace orvanel {
+namespace {
+
+constexpr const char* kRequiredTablesSql = R"(
+CREATE TABLE tblModeCategs (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT, NumNotes INTEGER, Data BLOB);
+CREATE TABLE tblModes (ID INTEGER PRIMARY KEY AUTOINCREMENT, Category INTEGER, Degree INTEGER, Name TEXT, Data BLOB);
+CREATE INDEX idxDegree ON tblModes(Degree);
+CREATE TABLE tblSchemas (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT, StepUp INTEGER, StepDown INTEGER, SemiTonesUp BLOB, SemiTonesDown BLOB);
+CREATE TABLE tblRhythms (ID INTEGER PRIMARY KEY AUTOINCREMENT, Data BLOB, Graphic BLOB);
+CREATE TABLE tblInstruments (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT, Transpose INTEGER, MinRange INTEGER, MaxRange INTEGER, BiabTranspose TEXT);
+CREATE TABLE tblConfig (Name TEXT, DataValue TEXT);
+CREATE INDEX idxName ON tblConfig(Name);
+)";
+constexpr const char* kPresetsSql =
+    "CREATE TABLE tblPresets (ID INTEGER PRIMARY KEY AUTOINCREMENT, Scale INTEGER, Mode "
+    "INTEGER, Schema INTEGER, Rhythm INTEGER, Caption TEXT);";
+constexpr const char* kPresetsOrderSql = "CREATE TABLE tblPresetsOrder (\"Order\" INTEGER);";
+
+constexpr std::size_t kConfigNameSize = 32;
+constexpr std::size_t kConfigValueSize = 200;
+
+struct RequiredTable {
+    const char* name;
+    std::vector<const char*> columns;
+};
+
+const std::vector<RequiredTable>& RequiredTables() {
+    static const std::vector<RequiredTable> tables = {
+        {"tblModeCategs", {"ID", "Name", "NumNotes", "Data"}},
+        {"tblModes", {"ID", "Category", "Degree", "Name", "Data"}},
+        {"tblSchemas", {"ID", "Name", "StepUp", "StepDown", "SemiTonesUp", "SemiTonesDown"}},
+        {"tblRhythms", {"ID", "Data", "Graphic"}},
+        {"tblInstruments", {"ID", "Name", "Transpose", "MinRange", "MaxRange", "BiabTranspose"}},
+        {"tblConfig", {"Name", "DataValue"}},
+    };
+    return tables;
+}
+
+const RequiredTable kPresetsTable = {"tblPresets",
+                                     {"ID", "Scale", "Mode", "Schema", "Rhythm", "Caption"}};
+const RequiredTable kPresetsOrderTable = {"tblPresetsOrder", {"Order"}};
+
+bool HasSqliteHeader(const std::filesystem::path& file) {
+    char header[16] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(header, sizeof header);
+    return in.gcount() == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0;
+}
+
+std::vector<std::string> ColumnsOf(sqlite3* db, const char* table) {
+    SqliteStatement s(db, std::string("PRAGMA table_info(\"") + table + "\")");
+    std::vector<std::string> columns;
+    while (s.Step())
+        columns.push_back(s.ColumnText(1));
+    return columns;
+}
+
+// Empty when the table has every column; otherwise what is wrong with it.
+std::string CheckTable(sqlite3* db, const RequiredTable& t) {
+    const auto columns = ColumnsOf(db, t.name);
+    if (columns.empty())
+        return std::string("the table ") + t.name + " is missing";
+    for (const char* c : t.columns)
+        if (std::find(columns.begin(), columns.end(), c) == columns.end())
+            return std::string("the table ") + t.name + " has no column " + c;
+    return {};
+}
+
+bool TableExists(sqlite3* db, const char* table) { return !ColumnsOf(db, table).empty(); }
+
+std::string Joined(const auto& columns, const char* separator, const char* suffix) {
+    std::string out;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        out += std::string(i ? separator : "") + "\"" + columns[i] + "\"" + suffix;
+    return out;
+}
+
+template <typename Row> std::string SelectSql(const char* where) {
+    using T = TableTraits<Row>;
+    return std::string("SELECT ID, ") + Joined(T::kColumns, ", ", "") + " FROM " + T::kTable +
+           where + " ORDER BY " + T::kOrder;
+}
+
+} // namespace
+
+// ---- Tables -------------------------------------------------------------------------------
+
+template <typename Row> std::vector<Row> LibraryTable<Row>::List() const {
+    SqliteStatement s(db_.Handle(), SelectSql<Row>(""));
+    std::vector<Row> rows;
+    while (s.Step())
+        rows.push_back(TableTraits<Row>::Read(s));
+    return rows;
+}
+
+template <typename Row> std::optional<Row> LibraryTable<Row>::Find(std::int32_t id) const {
+    SqliteStatement s(db_.Handle(), SelectSql<Row>(" WHERE ID = ?1"));
+    s.Int(1, id);
+    if (!s.Step())
+        return std::nullopt;
+    return TableTraits<Row>::Read(s);
+}
+
+template <typename Row> std::int32_t LibraryTable<Row>::Append(const Row& row) {
+    using T = TableTraits<Row>;
+    std::string values;
+    for (std::size_t i = 1; i <= T::kColumns.size(); ++i)
+        values += (i > 1 ? ", ?" : "?") + std::to_string(i);
+    SqliteStatement s(db_.Handle(), std::string("INSERT INTO ") + T::kTable + " (" +
+                                        Joined(T::kColumns, ", ", "") + ") VALUES (" + values +
+                                        ")");
+    T::Bind(s, row);
+    s.Run();
+    return static_cast<std::int32_t>(sqlite3_last_insert_rowid(db_.Handle()));
+}
+
+template <typename Row> void LibraryTable<Row>::Update(const Row& row) {
+    using T = TableTraits<Row>;
+    std::string sets;
+    for (std::size_t i = 0; i < T::kColumns.size(); ++i)
+        sets += std::string(i ? ", " : "") + "\"" + T::kColumns[i] + "\" = ?" + std::to_string(i + 1);
+    const std::string idIndex = std::to_string(T::kColumns.size() + 1);
+    SqliteStatement s(db_.Handle(),
+                      std::string("UPDATE ") + T::kTable + " SET " + sets + " WHERE ID = ?" + idIndex);
+    T::Bind(s, row);
+    s.Int(static_cast<int>(T::kColumns.size()) + 1, row.ID);
+    s.Run();
+}
+
+template <typename Row> void LibraryTable<Row>::Delete(std::int32_t id) {
+    SqliteStatement s(db_.Handle(),
+                      std::string("DELETE FROM ") + TableTraits<Row>::kTable + " WHERE ID = ?1");
+    s.Int(1, id);
+    s.Run();
+}
+
+template <typename Row> void LibraryTable<Row>::Empty() {
+    SqliteExec(db_.Handle(), (std::string("DELETE FROM ") + TableTraits<Row>::kTable).c_str());
+}
+
+template <typename Row> std::vector<std::int32_t> LibraryTable<Row>::IDs() const {
+    using T = TableTraits<Row>;
+    SqliteStatement s(db_.Handle(),
+                      std::string("SELECT ID FROM ") + T::kTable + " ORDER BY " + T::kOrder);
+    std::vector<std::int32_t> ids;
+    while (s.Step())
+        ids.push_back(static_cast<std::int32_t>(s.ColumnInt(0)));
+    return ids;
+}
+
+template class LibraryTable<ModeCategRow>;
+template class LibraryTable<ModeRow>;
+template class LibraryTable<SchemaRow>;
+template class LibraryTable<RhythmRow>;
+template class LibraryTable<InstrumentRow>;
+template class LibraryTable<PresetRow>;
+
+// ---- Opening ------------------------------------------------------------------------------
+
+std::filesystem::path TdmDB::PathIn(const std::filesystem::path& folder) {
+    return folder / kLibraryFileName;
+}
+
+TdmDB::TdmDB(const std::filesystem::path& folder) : path_(PathIn(folder)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec))
+        throw LibraryError("The file Orvanel.tdb was not found");
+    const std::string name = path_.string();
+    if (!std::filesystem::is_regular_file(path_, ec) || !HasSqliteHeader(path_))
+        throw LibraryError("The file " + name + " is not an Orvanel library: it is not an SQLite database");
+    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        throw LibraryError("The file " + name + " could not be opened: " + why);
+    }
+    try {
+        sqlite3_busy_timeout(db_, 2000);
+        for (const RequiredTable& t : RequiredTables())
+            if (auto fault = CheckTable(db_, t); !fault.empty())
+                throw LibraryError("The file " + name + " is not an Orvanel library: " + fault);
+        for (const RequiredTable* t : {&kPresetsTable, &kPresetsOrderTable})
+            if (TableExists(db_, t->name))
+                if (auto fault = CheckTable(db_, *t); !fault.empty())
+                    throw LibraryError("The file " + name + " is not an Orvanel library: " + fault);
+        if (!TableExists(db_, kPresetsTable.name))
+            SqliteExec(db_, kPresetsSql);
+        if (!TableExists(db_, kPresetsOrderTable.name))
+            SqliteExec(db_, kPresetsOrderSql);
+    } catch (...) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+TdmDB::~TdmDB() { sqlite3_close(db_); }
+
+void TdmDB::CreateEmpty(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec))
+        throw LibraryError("The file " + file.string() + " already exists");
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.string().c_str(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    try {
+        if (rc != SQLITE_OK)
+            throw LibraryError("The file " + file.string() + " could not be created: " +
+                               (db ? sqlite3_errmsg(db) : "out of memory"));
+        SqliteExec(db, "BEGIN");
+        SqliteExec(db, kRequiredTablesSql);
+        SqliteExec(db, kPresetsSql);
+        SqliteExec(db, kPresetsOrderSql);
+        SqliteExec(db, "COMMIT");
+    } catch (...) {
+        sqlite3_close(db);
+        std::filesystem::remove(file, ec);
+        throw;
+    }
+    sqlite3_close(db);
+}
+
+void TdmDB::Transaction(const std::function<void()>& work) {
+    if (!sqlite3_get_autocommit(db_)) { // already inside one
+        work();
+        return;
+    }
+    SqliteExec(db_, "BEGIN IMMEDIATE");
+    try {
+        work();
+        SqliteExec(db_, "COMMIT");
+    } catch (...) {
+        if (!sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+// ---- Queries beyond the generic tables ----------------------------------------------------
+
+std::vector<ModeRow> TdmDB::ModesOf(std::int32_t categoryId) const {
+    SqliteStatement s(db_, SelectSql<ModeRow>(" WHERE Category = ?1"));
+    s.Int(1, categoryId);
+    std::vector<ModeRow> rows;
+    while (s.Step())
+        rows.push_back(TableTraits<ModeRow>::Read(s));
+    return rows;
+}
+
+std::vector<std::int32_t> TdmDB::ReadPresetsOrder() const {
+    SqliteStatement s(db_, "SELECT \"Order\" FROM tblPresetsOrder ORDER BY rowid");
+    std::vector<std::int32_t> order;
+    while (s.Step())
+        order.push_back(static_cast<std::int32_t>(s.ColumnInt(0)));
+    return order;
+}
+
+void TdmDB::WritePresetsOrder(const std::vector<std::int32_t>& order) {
+    Transaction([&] {
+        SqliteExec(db_, "DELETE FROM tblPresetsOrder");
+        SqliteStatement s(db_, "INSERT INTO tblPresetsOrder (\"Order\") VALUES (?1)");
+        for (std::int32_t id : order) {
+            s.Int(1, id);
+            s.Run();
+            s.Reset();
+        }
+    });
+}
+
+// ---- Settings -----------------------------------------------------------------------------
+
+std::string TdmDB::ReadConfigString(const std::string& name) const {
+    SqliteStatement s(db_, "SELECT DataValue FROM tblConfig WHERE Name = ?1 ORDER BY rowid LIMIT 1");
+    s.Text(1, LibraryText(name, kConfigNameSize));
+    return s.Step() ? s.ColumnText(0) : std::string();
+}
+
+int TdmDB::ReadConfigInt(const std::string& name) const {
+    const std::string text = ReadConfigString(name);
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    int value = 0;
+    auto [stop, ec] = std::from_chars(begin, end, value);
+    if (begin == end || ec != std::errc() || stop != end)
+        return -1;
+    return value;
+}
+
+void TdmDB::WriteConfigString(const std::string& name, const std::string& value) {
+    const std::string key = LibraryText(name, kConfigNameSize);
+    const std::string text = LibraryText(value, kConfigValueSize);
+    Transaction([&] {
+        SqliteStatement update(db_, "UPDATE tblConfig SET DataValue = ?1 WHERE rowid = "
+                                    "(SELECT rowid FROM tblConfig WHERE Name = ?2 ORDER BY rowid LIMIT 1)");
+        update.Text(1, text);
+        update.Text(2, key);
+        update.Run();
+        if (sqlite3_changes(db_) > 0)
+            return;
+        SqliteStatement insert(db_, "INSERT INTO tblConfig (Name, DataValue) VALUES (?1, ?2)");
+        insert.Text(1, key);
+        insert.Text(2, text);
+        insert.Run();
+    });
+}
+
+void TdmDB::WriteConfigInt(const std::string& name, int value) {
+    WriteConfigString(name, std::to_string(value));
+}
+
+} // namespace orvanel
