@@ -1,0 +1,193 @@
+#include "biabfiles/BiabEncoder.h"
+
+#include "biabfiles/BiabFile.h"
+#include "music/Pitch.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace orvanel {
+
+namespace {
+
+void Byte(std::string& out, int v) { out.push_back(static_cast<char>(v & 0xFF)); }
+
+void Word(std::string& out, int v) {
+    Byte(out, v);
+    Byte(out, v >> 8);
+}
+
+void Long(std::string& out, std::int32_t v) {
+    Word(out, v);
+    Word(out, v >> 16);
+}
+
+void Bytes(std::string& out, std::initializer_list<int> bytes) {
+    for (int b : bytes)
+        Byte(out, b);
+}
+
+void EmptyPairs(std::string& out, int count) {
+    for (int i = 0; i < count; ++i)
+        Bytes(out, {0x00, 0xFF});
+}
+
+// One of the two 1020-slot chord arrays: the chord list read through `field`.
+template <typename Field> void WriteChordArray(std::string& out, const std::vector<BiabChord>& chords,
+                                               Field field) {
+    int counter = 1;
+    for (std::size_t i = 0; i < chords.size(); ++i) {
+        Byte(out, field(chords[i]));
+        ++counter;
+        if (i + 1 < chords.size() && chords[i + 1].Position != chords[i].Position + 1) {
+            const int gap = (chords[i + 1].Position - chords[i].Position - 1) & 0xFFFF;
+            WriteSlotGap(out, gap);
+            counter += gap;
+        }
+    }
+    WriteSlotGap(out, (kChordSlots + 1 - counter) & 0xFFFF);
+}
+
+void WriteMarkers(std::string& out, const std::vector<BiabMarker>& markers) {
+    if (markers.empty()) {
+        EmptyPairs(out, 7);
+        Bytes(out, {0x00, 0xA0});
+        return;
+    }
+    int taken = 0;
+    Bytes(out, {0x00, 0xFF, 0x00, 0xFF});
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        if (i == 0) {
+            Bytes(out, {0x00, 0x04});
+            taken += 4;
+        } else {
+            const int d = markers[i].Bar - markers[i - 1].Bar - 1;
+            if (d >= 1) {
+                Bytes(out, {0x00, d});
+                taken += d;
+            }
+        }
+        Byte(out, markers[i].Value);
+        ++taken;
+    }
+    Bytes(out, {0x00, 0xFF, 0x00, 0xFF, 0x00, 118 - taken});
+    Bytes(out, {0x01, 0x01, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x77, 0xFF});
+}
+
+void WriteMelody(std::string& out, const std::vector<BiabEvent>& events, int choruses,
+                 std::uint8_t beatsPerBar) {
+    const std::size_t start = out.size();
+    const long total = static_cast<long>(choruses) * static_cast<long>(events.size());
+    std::int32_t time = beatsPerBar == 4 ? 960 : 728;
+    Long(out, time);
+    long written = 0;
+    for (int c = 0; c < choruses; ++c) {
+        for (const BiabEvent& e : events) {
+            Bytes(out, {e.Status, e.Data1, e.Data2, 0});
+            Word(out, e.Duration);
+            if (e.Status == kNoteStatus)
+                Bytes(out, {0x00, 0x00});
+            else
+                Bytes(out, {0x90, 0x1B});
+            if (++written < total) {
+                time += e.Advance;
+                Long(out, time);
+            } else {
+                Bytes(out, {0xFF, 0x01, 0x0F});
+            }
+        }
+    }
+    out.append(8, '\0');
+    Word(out, static_cast<int>(start));
+    Word(out, static_cast<int>(total + 1));
+}
+
+} // namespace
+
+void WriteSlotGap(std::string& out, int gap) {
+    Byte(out, 0);
+    while (gap > 255) {
+        Bytes(out, {0xFF, 0x00});
+        gap -= 255;
+    }
+    Byte(out, gap);
+}
+
+void TBiabEncoder::SetChorus(std::int32_t count) { ChorusCount = std::min(count, kMaxChoruses); }
+
+void TBiabEncoder::SetKey(const std::string& keyName) {
+    auto it = std::find(KeyNames.begin(), KeyNames.end(), keyName);
+    if (it != KeyNames.end())
+        KeyIndex = static_cast<std::uint8_t>(it - KeyNames.begin());
+}
+
+void TBiabEncoder::AddChord(std::uint8_t chordType, std::uint8_t root, std::int32_t position) {
+    chords_.push_back({chordType, root, position});
+}
+
+void TBiabEncoder::AddMarker(std::uint8_t bar, std::uint8_t value) {
+    markers_.push_back({bar, value});
+}
+
+void TBiabEncoder::AddEvent(std::vector<BiabEvent>& events, std::uint8_t status,
+                            std::uint8_t data1, std::uint8_t data2, std::int32_t duration,
+                            std::int32_t advance) {
+    events.push_back({status, data1, data2, duration, advance});
+}
+
+int TBiabEncoder::PadToBar(std::vector<BiabEvent>& events, std::size_t firstIndex) const {
+    long ticks = 0;
+    for (std::size_t i = firstIndex; i < events.size(); ++i)
+        ticks += events[i].Advance;
+    const long beats = (ticks + kTicksPerBeat - 1) / kTicksPerBeat;
+    const long bars = (beats + BeatsPerBar - 1) / BeatsPerBar;
+    const long fill = static_cast<long>(BeatsPerBar) * kTicksPerBeat * bars - ticks;
+    if (fill > 0)
+        AddEvent(events, kControlStatus, 86, 37, 0, static_cast<std::int32_t>(fill));
+    return static_cast<int>(bars);
+}
+
+void TBiabEncoder::Write(std::string& out, const std::vector<BiabEvent>& events, int barCount) {
+    out.clear();
+    std::transform(StyleFile.begin(), StyleFile.end(), StyleFile.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (chords_.empty())
+        AddChord(1, 1, 0);
+    const int choruses = std::max(ChorusCount, 0);
+    out.reserve(1024 + 14 * events.size() * static_cast<std::size_t>(choruses));
+
+    const int titleLength = static_cast<int>(Title.size());
+    Bytes(out, {0x49, titleLength});
+    out += Title;
+    Bytes(out, {0, 60 - titleLength, 1, KeyIndex + 1});
+    Word(out, Tempo);
+    Bytes(out, {1, 1, 0, barCount - 1, 1, 0, 254 - barCount});
+    WriteChordArray(out, chords_, [](const BiabChord& c) { return c.ChordType; });
+    WriteChordArray(out, chords_, [](const BiabChord& c) { return c.Root; });
+    Bytes(out, {1, 1, barCount, ChorusCount});
+    Bytes(out, {0x01, 0x00, 0x01, 0x20, 0x25, 0x28, 0x0B, 0x0B, 0x0B, 0x0B});
+    EmptyPairs(out, 26);
+    Bytes(out, {0x00, 0x29, 0x42});
+    const int styleLength = static_cast<int>(StyleFile.size());
+    Byte(out, styleLength);
+    out += StyleFile;
+    if (styleLength < 11)
+        Bytes(out, {0x00, 11 - styleLength, 0xF9});
+    else if (styleLength == 11)
+        Byte(out, 0xF9);
+    Bytes(out, {0x00, 0xFF, 0x00, 0x0D});
+    Word(out, static_cast<int>(static_cast<long>(choruses) * events.size() + 1));
+    Byte(out, 0xFF);
+    EmptyPairs(out, 7);
+    Bytes(out, {0x00, 0x13, 0x01, 0x01, 0x01, 0x00, 0x04, 0x01, 0xE1, 0x00, 0xC8, 0xA0, 0xB0, 0xC0, 0xE2,
+                0x00, 0x2D, 0x77, 0x00, 0x02, 0xE1, 0x00, 0xC8, 0xA0, 0xB0, 0xC0, 0xE2, 0x00, 0x2D, 0x77});
+    EmptyPairs(out, 12);
+    Bytes(out, {0x00, 0x1B, 0x01, 0x00, 0x01, 0x01});
+    EmptyPairs(out, 19);
+    Bytes(out, {0x00, 0x26, 0x17, 0x04, 0x01});
+    WriteMarkers(out, markers_);
+    Bytes(out, {0xA0, 0xB0, 0xC1});
+    WriteMelody(out, events, choruses, BeatsPerBar);
+}
+
+} // namespace orvanel

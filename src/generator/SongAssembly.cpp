@@ -1,0 +1,177 @@
+#include "generator/SongAssembly.h"
+
+#include "biabfiles/BiabEncoder.h"
+#include "biabfiles/BiabFile.h"
+#include "biabfiles/FileBytes.h"
+#include "generator/Schema.h"
+#include "music/Pitch.h"
+#include "store/LibraryStore.h"
+
+#include <numeric>
+
+namespace orvanel {
+
+namespace {
+
+constexpr int kNoteVelocity = 90;
+constexpr int kSlotsPerBar = 4; // chord slots per bar, in every metre
+constexpr long kMaxWrittenEvents = 65534;
+
+void AddSilence(std::vector<BiabEvent>& events, std::int32_t ticks) {
+    TBiabEncoder::AddEvent(events, kControlStatus, 86, 37, 0, ticks);
+}
+
+void CheckParams(const SongInputs& in, const GenerationParams& p) {
+    const int stepSum = std::accumulate(in.Steps.begin(), in.Steps.end(), 0);
+    if (in.Steps.empty() || in.Steps.size() > 127 || stepSum <= 0)
+        throw GenerationError("the mode's step list must hold 1 to 127 steps adding up to a "
+                              "positive number of semitones");
+    if (!HasSoundingValue(in.Rhythm))
+        throw GenerationError("the pattern has no sounding note value");
+    if (p.Tonics.empty())
+        throw GenerationError("no tonic to generate");
+    for (int t : p.Tonics) {
+        if (t < 0 || t >= kPitchClasses)
+            throw GenerationError("tonic " + std::to_string(t) + " is not a pitch class 0..11");
+    }
+    if (p.BeatsPerBar < 1 || p.BeatsPerBar > 255)
+        throw GenerationError("the beats per bar must be 1 to 255, not " +
+                              std::to_string(p.BeatsPerBar));
+    if (p.SilenceBars < 0)
+        throw GenerationError("the silent bars between scales cannot be negative");
+}
+
+void CheckBars(int bars) {
+    if (bars > kMaxSongBars)
+        throw GenerationError("the song would take " + std::to_string(bars) +
+                              " bars; a song file holds at most " +
+                              std::to_string(kMaxSongBars));
+}
+
+} // namespace
+
+SongInputs LoadSongInputs(TdmDB& db, const GenerationParams& params) {
+    SongInputs in;
+    if (params.InstrumentID >= 0) {
+        if (auto row = db.Instruments().Find(params.InstrumentID)) {
+            in.MinRange = row->MinRange;
+            in.MaxRange = row->MaxRange;
+            in.Transpose = row->Transpose;
+        }
+    }
+    auto mode = db.Modes().Find(params.ModeID);
+    if (!mode)
+        throw GenerationError("no mode with ID " + std::to_string(params.ModeID));
+    in.Steps = StepsFromBlob(mode->Data);
+    auto schema = db.Schemas().Find(params.SchemaID);
+    if (!schema)
+        throw GenerationError("no schema with ID " + std::to_string(params.SchemaID));
+    in.Schema = *schema;
+    auto pattern = db.Rhythms().Find(params.PatternID);
+    if (!pattern)
+        throw GenerationError("no pattern with ID " + std::to_string(params.PatternID));
+    in.Rhythm = PatternFromBlob(pattern->Data);
+    return in;
+}
+
+BuiltSong BuildSong(const SongInputs& in, const GenerationParams& p) {
+    CheckParams(in, p);
+    const std::vector<std::uint8_t> degreeChords = DegreeChords(in.Steps);
+    const TSchema schema(in.Schema, !p.DownFirst);
+    const int transpose = WrapPitchClass(in.Transpose);
+
+    TBiabEncoder encoder;
+    encoder.Title = kSongTitle;
+    encoder.StyleFile = p.StyleFile;
+    encoder.SetChorus(p.Choruses);
+    encoder.Tempo = p.Tempo;
+    encoder.SetKey(std::string(KeyNames[transpose]));
+    encoder.BeatsPerBar = static_cast<std::uint8_t>(p.BeatsPerBar);
+    const int barTicks = p.BeatsPerBar * kTicksPerBeat;
+
+    std::vector<BiabEvent> events;
+    BuiltSong song;
+    int firstScaleBars = 0;
+    NoteList walk;
+    for (std::size_t i = 0; i < p.Tonics.size(); ++i) {
+        const int tonic = p.Tonics[i];
+        const int root = WrapPitchClass(tonic + transpose);
+        walk.clear();
+        schema.Walk(BuildScalePitches(in.Steps, root, in.MinRange, in.MaxRange), walk,
+                    in.MinRange, in.MaxRange);
+        // A scale without notes takes no bars: it gets no chord and no marker either.
+        if (walk.empty())
+            continue;
+        if (!p.ChordPerBar)
+            encoder.AddChord(degreeChords[0], static_cast<std::uint8_t>(root + 1),
+                             kSlotsPerBar * song.Bars);
+        if (p.Tonics.size() > 1)
+            encoder.AddMarker(static_cast<std::uint8_t>(song.Bars + 4),
+                              static_cast<std::uint8_t>(tonic + 1));
+        song.Notes += static_cast<long>(walk.size());
+        const NoteList timed = ApplyPattern(std::move(walk), in.Rhythm);
+        walk = NoteList();
+
+        const std::size_t firstEvent = events.size();
+        long tick = static_cast<long>(song.Bars) * barTicks;
+        for (const ScaleNote& e : timed) {
+            if (p.ChordPerBar && tick % barTicks == 0)
+                encoder.AddChord(degreeChords[e.Degree], static_cast<std::uint8_t>(e.Pitch % 12 + 1),
+                                 static_cast<std::int32_t>(kSlotsPerBar * (tick / barTicks)));
+            if (e.IsRest)
+                AddSilence(events, e.Advance);
+            else
+                TBiabEncoder::AddEvent(events, kNoteStatus, e.Pitch, kNoteVelocity, e.Duration,
+                                       e.Advance);
+            tick += e.Advance;
+        }
+        song.Bars += encoder.PadToBar(events, firstEvent);
+        CheckBars(song.Bars);
+        if (i + 1 < p.Tonics.size()) {
+            for (int s = 0; s < p.SilenceBars; ++s)
+                AddSilence(events, barTicks);
+            song.Bars += p.SilenceBars;
+            CheckBars(song.Bars);
+        }
+        ++song.Scales;
+        if (firstScaleBars == 0)
+            firstScaleBars = song.Bars;
+        // Another scale only while one as long as the first still ends within the limit.
+        if (song.Bars + firstScaleBars > kCircleBarLimit)
+            break;
+    }
+
+    if (song.Scales == 0)
+        throw GenerationError("no scale produced a note: no group of the schema fits the "
+                              "instrument's range");
+    song.Events = static_cast<long>(events.size());
+    const long choruses = encoder.ChorusCount;
+    if (choruses * song.Events > kMaxWrittenEvents) {
+        const long fit = kMaxWrittenEvents / song.Events;
+        if (fit == 0)
+            throw GenerationError("one chorus of the song holds " + std::to_string(song.Events) +
+                                  " events; a song file holds at most " +
+                                  std::to_string(kMaxWrittenEvents));
+        throw GenerationError("the song holds " + std::to_string(song.Events) +
+                              " events per chorus: at most " + std::to_string(fit) +
+                              " choruses fit in a song file, not " + std::to_string(choruses));
+    }
+    encoder.Write(song.Bytes, events, song.Bars);
+    return song;
+}
+
+std::filesystem::path WriteSong(const std::filesystem::path& biabFolder, const BuiltSong& song) {
+    if (!std::filesystem::is_directory(biabFolder))
+        throw GenerationError("the Band-in-a-Box folder " + biabFolder.string() +
+                              " does not exist");
+    const std::filesystem::path file = biabFolder / kSongFileName;
+    ReplaceFileBytes(file, song.Bytes);
+    return file;
+}
+
+GenerationResult GenerateSong(TdmDB& db, const GenerationParams& params) {
+    const BuiltSong song = BuildSong(LoadSongInputs(db, params), params);
+    return {WriteSong(params.BiabFolder, song), song.Bars, song.Scales, song.Notes};
+}
+
+} // namespace orvanel

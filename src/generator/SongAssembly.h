@@ -1,0 +1,84 @@
+#pragma once
+// Song assembly: from the chosen library entries and tonics to the complete song file, built
+// in memory and written only when every step succeeded.
+
+#include "generator/Rhythm.h"
+#include "generator/ScaleBuild.h"
+#include "store/LibraryRows.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orvanel {
+
+class TdmDB;
+
+inline constexpr const char* kSongFileName = "Orvanel.mgu";
+inline constexpr const char* kSongTitle = "Orvanel";
+inline constexpr int kCircleBarLimit = 250;
+
+// A generation that cannot give a sensible song; nothing is written.
+class GenerationError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Everything one "Go !" needs, whatever window or command gathered it.
+struct GenerationParams {
+    std::int32_t ModeID = -1;
+    std::int32_t SchemaID = -1;
+    std::int32_t PatternID = -1;
+    std::int32_t InstrumentID = -1; // negative: none (range 48..96, tone C)
+    std::vector<int> Tonics;        // pitch classes in playing order; one for a single scale
+    bool DownFirst = false;         // "Down then Up"
+    bool ChordPerBar = false;       // "1 chord / mesure"
+    int Choruses = 3;
+    int Tempo = 80;
+    std::string StyleFile = "scales.sty";
+    int BeatsPerBar = 4;
+    int SilenceBars = 0; // silent bars between the scales of a circle
+    std::filesystem::path BiabFolder;
+};
+
+// The library rows a generation uses, resolved.
+struct SongInputs {
+    StepList Steps;
+    SchemaRow Schema;
+    Pattern Rhythm;
+    int MinRange = 48;
+    int MaxRange = 96;
+    int Transpose = 0;
+};
+
+struct BuiltSong {
+    std::string Bytes; // the song file
+    int Bars = 0;      // bars of one chorus
+    int Scales = 0;    // scales that made notes
+    long Notes = 0;    // notes of one chorus
+    long Events = 0;   // events of one chorus
+};
+
+struct GenerationResult {
+    std::filesystem::path File;
+    int Bars = 0;
+    int Scales = 0;
+    long Notes = 0;
+};
+
+// Looks the mode, schema, pattern and instrument up. Throws GenerationError for a missing
+// mode, schema or pattern row; a missing instrument gives the default range and tone.
+SongInputs LoadSongInputs(TdmDB& db, const GenerationParams& params);
+
+// The whole song in memory. Throws GenerationError when the song cannot be made.
+BuiltSong BuildSong(const SongInputs& inputs, const GenerationParams& params);
+
+// Replaces BiabFolder/Orvanel.mgu with the built song.
+std::filesystem::path WriteSong(const std::filesystem::path& biabFolder, const BuiltSong& song);
+
+// Load, build and write: the song file of one "Go !".
+GenerationResult GenerateSong(TdmDB& db, const GenerationParams& params);
+
+} // namespace orvanel
