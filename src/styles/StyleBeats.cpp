@@ -1,11 +1,8 @@
 #include "styles/StyleBeats.h"
 
+#include "styles/RawFile.h"
+
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <memory>
-#include <string>
-#include <system_error>
 
 namespace orvanel {
 
@@ -13,35 +10,26 @@ namespace {
 
 constexpr std::uint8_t kRunByte = 0x64;
 constexpr int kRunLength = 8;
-constexpr long kGapAfterRun = 13;
+constexpr std::int64_t kGapAfterRun = 13;
 constexpr std::uint16_t kShortForm = 0x0600;
-constexpr long kLongFormGap = 4;
+constexpr std::int64_t kLongFormGap = 4;
 
 // Reading ends the scan: every reader call answers false past the end, before the start or on
 // a read error, so the scan stops with the result found so far.
 class StyleReader {
 public:
-    explicit StyleReader(const std::filesystem::path& file) : file_(std::fopen(file.c_str(), "rb")) {
-        if (!file_)
-            throw std::system_error(errno, std::generic_category(),
-                                    "cannot open style file '" + file.string() + "'");
-        std::setvbuf(file_.get(), nullptr, _IONBF, 0); // the reader has its own buffer
-        if (std::fseek(file_.get(), 0, SEEK_END) == 0)
-            size_ = std::ftell(file_.get());
-        if (size_ < 0)
-            size_ = 0;
-    }
+    explicit StyleReader(const std::filesystem::path& file)
+        : file_(file, styles_detail::RawFile::Mode::Read, "style file"), size_(file_.Size()) {}
 
-    long Size() const { return size_; }
-    long Position() const { return pos_; }
+    std::int64_t Size() const { return size_; }
+    std::int64_t Position() const { return pos_; }
 
-    bool Seek(long pos) {
-        if (pos < 0)
+    bool Skip(std::int64_t count) {
+        if (pos_ + count < 0)
             return false;
-        pos_ = pos;
+        pos_ += count;
         return true;
     }
-    bool Skip(long count) { return Seek(pos_ + count); }
 
     bool ReadByte(std::uint8_t& b) {
         if (pos_ < bufStart_ || pos_ >= bufStart_ + bufLen_) {
@@ -55,23 +43,19 @@ public:
 
 private:
     bool Fill() {
-        if (pos_ >= size_ || std::fseek(file_.get(), pos_, SEEK_SET) != 0)
+        if (pos_ >= size_)
             return false;
-        std::size_t got = std::fread(buf_.data(), 1, buf_.size(), file_.get());
         bufStart_ = pos_;
-        bufLen_ = static_cast<long>(got);
-        return got > 0;
+        bufLen_ = static_cast<std::int64_t>(file_.ReadAt(pos_, buf_.data(), buf_.size()));
+        return bufLen_ > 0;
     }
 
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
+    styles_detail::RawFile file_;
+    std::int64_t size_;
     std::array<std::uint8_t, 16384> buf_{};
-    long bufStart_ = 0;
-    long bufLen_ = 0;
-    long pos_ = 0;
-    long size_ = 0;
+    std::int64_t bufStart_ = 0;
+    std::int64_t bufLen_ = 0;
+    std::int64_t pos_ = 0;
 };
 
 bool ReadRunOfFour(StyleReader& in, bool& allRun) {
@@ -123,7 +107,7 @@ bool ReadBeatsAfterRun(StyleReader& in, std::uint8_t& beats) {
 std::uint8_t ReadStyleBeats(const std::filesystem::path& file) {
     StyleReader in(file);
     std::uint8_t result = 4;
-    long last = -1;
+    std::int64_t last = -1;
     bool found = false;
     while (!found && in.Position() < in.Size() - 4) {
         if (in.Position() <= last)
