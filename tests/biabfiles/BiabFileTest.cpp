@@ -1,0 +1,108 @@
+#include "HexBytes.h"
+#include "TempDir.h"
+#include "biabfiles/BiabEncoder.h"
+#include "biabfiles/BiabFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace orvanel {
+namespace {
+
+using test::Hex;
+
+std::string Song(const std::string& title, const std::string& key, int tempo,
+                 const std::string& style) {
+    TBiabEncoder e;
+    e.Title = title;
+    e.StyleFile = style;
+    e.Tempo = tempo;
+    e.SetKey(key);
+    std::vector<BiabEvent> events;
+    TBiabEncoder::AddEvent(events, 144, 60, 90, 96, 120);
+    std::string out;
+    e.Write(out, events, 1);
+    return out;
+}
+
+TEST(BiabFile, ReadsBackWrittenSongs) {
+    const struct {
+        std::string title, key;
+        int tempo;
+        std::string style, readStyle;
+    } cases[] = {
+        {"Orvanel", "D", 300, "scales.sty", "SCALES.STY"},
+        {"Orvanel", "A#m", 80, "zzjazz.sty", "ZZJAZZ.STY"},
+        {"", "C", 255, "abcdefgh.sty", "ABCDEFGH.STY"},
+        {"A title of some length", "Bb", 500, "b.sty", "B.STY"},
+    };
+    for (const auto& c : cases) {
+        TBiabFile f;
+        f.ReadSongBytes(Song(c.title, c.key, c.tempo, c.style));
+        EXPECT_TRUE(f.Valid);
+        EXPECT_EQ(f.FormatByte, 0x49);
+        EXPECT_EQ(f.Title, c.title);
+        EXPECT_EQ(f.KeyName, c.key);
+        EXPECT_EQ(f.Tempo, c.tempo);
+        EXPECT_EQ(f.StyleFile, c.readStyle);
+    }
+}
+
+TEST(BiabFile, HeadVariants) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool valid;
+        std::string title, key;
+        int tempo;
+        std::string style;
+    } cases[] = {
+        {"empty", "", false, "", "", 0, ""},
+        // The high tempo byte only says "plus 256".
+        {"tempo high byte 2", Hex("49 01") + "T" + Hex("00 3B 01 01 2C 02 00 29 42 05") + "A.STY",
+         true, "T", "C", 300, "A.STY"},
+        {"built-in style number", Hex("49 01") + "T" + Hex("00 3B 08 03 50 00 42 05") + "A.STY",
+         true, "T", "D", 80, "zzwaltz.sty"},
+        {"key byte out of range", Hex("49 01") + "T" + Hex("00 3B 01 23 50 00"), true, "T", "", 80,
+         ""},
+        {"key byte 0", Hex("49 01") + "T" + Hex("00 3B 01 00 50 00"), true, "T", "", 80, ""},
+        // A byte after the title that is not 0 stands alone.
+        {"short filler", Hex("49 01") + "T" + Hex("07 01 01 50 00"), true, "T", "C", 80, ""},
+        {"record name not ending in .STY", Hex("49 00 00 3C 01 01 50 00 42 05") + "A.sty" +
+         Hex("42 06") + "AB.STY", true, "", "C", 80, "AB.STY"},
+        {"record length outside 5..12", Hex("49 00 00 3C 01 01 50 00 42 04") + ".STY", true, "",
+         "C", 80, ""},
+        {"cut in the title", Hex("49 05") + "Or", false, "", "", 0, ""},
+        {"cut after the key", Hex("49 01") + "T" + Hex("00 3B 01 05"), false, "T", "E", 0, ""},
+    };
+    for (const auto& c : cases) {
+        TBiabFile f;
+        f.Title = "stale";
+        f.ReadSongBytes(c.bytes);
+        EXPECT_EQ(f.Valid, c.valid) << c.name;
+        EXPECT_EQ(f.Title, c.title) << c.name;
+        EXPECT_EQ(f.KeyName, c.key) << c.name;
+        EXPECT_EQ(f.Tempo, c.tempo) << c.name;
+        EXPECT_EQ(f.StyleFile, c.style) << c.name;
+    }
+}
+
+TEST(BiabFile, ReadsFilesAndClearsForMissingOnes) {
+    test::TempDir dir;
+    const auto file = dir / "Orvanel.mgu";
+    {
+        std::ofstream(file, std::ios::binary) << Song("Orvanel", "Eb", 120, "scales.sty");
+    }
+    TBiabFile f;
+    f.ReadSong(file);
+    EXPECT_TRUE(f.Valid);
+    EXPECT_EQ(f.KeyName, "Eb");
+    f.ReadSong(dir / "missing.mgu");
+    EXPECT_FALSE(f.Valid);
+    EXPECT_EQ(f.Title, "");
+    EXPECT_EQ(f.FormatByte, 0);
+}
+
+} // namespace
+} // namespace orvanel
