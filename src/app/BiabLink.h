@@ -1,0 +1,42 @@
+#pragma once
+// What the main window uses of the Band-in-a-Box link: the folder, a program path the user
+// picked, loading a song, play, stop, the tempo steps and the joystick. The program uses the
+// real link; the window tests use a stand-in that needs no running Band-in-a-Box.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orvanel {
+
+struct JoystickReading {
+    unsigned Failure = 0; // 0: read; otherwise the failure code of the reading
+    std::uint32_t Y = 0;  // 0..65535
+};
+
+class BiabLink {
+public:
+    virtual ~BiabLink() = default;
+
+    // The Band-in-a-Box folder with a trailing separator; empty when it cannot be found.
+    virtual std::string BiabPath() = 0;
+    // Remembers a Band-in-a-Box program file the user picked.
+    virtual void StoreBiabFilename(const std::string& file) = 0;
+    // Has Band-in-a-Box (started when needed) load a song.
+    virtual void LoadSong(const std::string& file) = 0;
+    virtual void Play() = 0;
+    virtual void Stop() = 0;
+    virtual void TempoStep(bool up) = 0;
+    virtual std::string TempoText() = 0;
+    virtual JoystickReading ReadJoystick() = 0;
+
+    // Raised after each connection, and when the link is lost.
+    std::function<void()> OnConnected;
+    std::function<void()> OnDisconnected;
+};
+
+// The link to the real Band-in-a-Box.
+std::unique_ptr<BiabLink> MakeBiabLink();
+
+} // namespace orvanel

@@ -1,0 +1,928 @@
+#include "app/MainWindow.h"
+
+#include "app/Generation.h"
+#include "app/PresetsList.h"
+#include "app/StyleRow.h"
+#include "biabfiles/MetronomeStyle.h"
+#include "link/JoystickTempo.h"
+#include "music/Pitch.h"
+#include "store/LibraryStore.h"
+#include "store/LibraryText.h"
+#include "store/RememberedSettings.h"
+#include "windows/AboutDialog.h"
+#include "windows/CirclesDialog.h"
+#include "windows/DigitKeys.h"
+#include "windows/GlyphIcon.h"
+#include "windows/MetronomeDialog.h"
+#include "windows/Texts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace orvanel {
+namespace {
+
+constexpr int kIdRole = Qt::UserRole;
+constexpr int kChorusLow = 1, kChorusHigh = 40;
+constexpr int kTempoLow = 30, kTempoHigh = 500;
+constexpr int kExternalStyle = 2;
+constexpr int kPatternItemHeight = 19;
+constexpr const char* kSongFileName = "Orvanel.mgu";
+// The maker's address for "Send an email...", kept in the settings table.
+constexpr const char* kMailSetting = "KeyMailTo";
+
+std::string ToUtf8(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void SelectById(QComboBox* box, std::int32_t id)
+{
+    const int index = box->findData(id, kIdRole);
+    box->setCurrentIndex(index >= 0 ? index : (box->count() > 0 ? 0 : -1));
+}
+
+std::string WithTrailingSeparator(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        folder += '/';
+    return folder;
+}
+
+} // namespace
+
+TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
+                       std::unique_ptr<BiabLink> link, std::unique_ptr<UserPrompts> prompts,
+                       QWidget* parent)
+    : QMainWindow(parent),
+      db_(db),
+      programFolder_(std::move(programFolder)),
+      link_(std::move(link)),
+      prompts_(std::move(prompts))
+{
+    setObjectName("TfrmScales");
+    setWindowTitle("Orvanel");
+    BuildActions();
+    BuildControls();
+
+    link_->OnConnected = [this] {
+        actBiabPlay_->setEnabled(true);
+        actBiabStop_->setEnabled(true);
+        actBiabTempo_->setEnabled(true);
+    };
+    link_->OnDisconnected = [this] {
+        StopJoystick();
+        actBiabTempo_->setEnabled(false);
+    };
+
+    ReadSettings();
+    cbxScales_->setFocus();
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { AdjustStatusBar(now); });
+}
+
+TfrmScales::~TfrmScales()
+{
+    SaveOnExit();
+}
+
+// ---------------------------------------------------------------- building the window
+
+void TfrmScales::BuildActions()
+{
+    const auto make = [this](const char* name, const char* caption, const char* hint,
+                             const QIcon& icon) {
+        auto* a = new QAction(icon, Tr(caption), this);
+        a->setObjectName(name);
+        a->setToolTip(Tr(hint));
+        a->setStatusTip(Tr(hint));
+        return a;
+    };
+    const QColor library(0x2f, 0x6d, 0x9c), biab(0x3a, 0x8a, 0x4a), quit(0xa8, 0x3a, 0x3a);
+    actEditScales_ = make("actEditScales", "Scales", "Edit scales", GlyphIcon("Sc", library));
+    actEditInstru_ =
+        make("actEditInstru", "Instruments", "Edit intruments", GlyphIcon("In", library));
+    actEditSchemas_ = make("actEditSchemas", "Schemas", "Edit schemas", GlyphIcon("Sh", library));
+    actEditArtic_ = make("actEditArtic", "Patterns", "Edit patterns",
+                         GlyphIcon(QString(QChar(0x266A)), library));
+    actCycles_ = make("actCycles", "Circles", "Edit the circle of scales",
+                      GlyphIcon(QString(QChar(0x21BB)), QColor(0x6a, 0x4c, 0x93)));
+    actMetronome_ = make("actMetronome", "Metronome", "Metronome",
+                         GlyphIcon(QString(QChar(0x231B)), QColor(0x6a, 0x4c, 0x93)));
+    actBiabPlay_ = make("actBiabPlay", "Play", "Play", GlyphIcon(QString(QChar(0x25B6)), biab));
+    actBiabStop_ = make("actBiabStop", "Stop", "Stop", GlyphIcon(QString(QChar(0x25A0)), biab));
+    actBiabTempo_ = make("actBiabTempo", "Biab Tempo", "Change Biab Tempo using a JoyStick",
+                         GlyphIcon("J", biab));
+    actQuit_ = make("actQuit", "Exit", "Bye bye :-)", GlyphIcon(QString(QChar(0x23FB)), quit));
+    actQuit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    actQuit_->setMenuRole(QAction::QuitRole);
+    actBiabTempo_->setCheckable(true);
+
+    // The library editors join later; their entries are already in place.
+    for (QAction* a : {actEditScales_, actEditInstru_, actEditSchemas_, actEditArtic_})
+        a->setEnabled(false);
+    for (QAction* a : {actBiabPlay_, actBiabStop_, actBiabTempo_})
+        a->setEnabled(false);
+
+    actAutoLoad_ = new QAction(Tr("Auto-load in Biab"), this);
+    actAutoLoad_->setObjectName("actAutoLoad");
+    actAutoLoad_->setCheckable(true);
+    actAutoLoad_->setChecked(true);
+    actHelp_ = new QAction(Tr("Online Help"), this);
+    actHelp_->setObjectName("actHelp");
+    actHelp_->setShortcut(QKeySequence::HelpContents);
+    actMail_ = new QAction(Tr("Send an email..."), this);
+    actMail_->setObjectName("actMail");
+    actAbout_ = new QAction(Tr("About..."), this);
+    actAbout_->setObjectName("actAbout");
+    actAbout_->setMenuRole(QAction::AboutRole);
+
+    connect(actCycles_, &QAction::triggered, this, [this] { actCyclesExecute(); });
+    connect(actMetronome_, &QAction::triggered, this, [this] { actMetronomeExecute(); });
+    connect(actBiabPlay_, &QAction::triggered, this, [this] { RunLinkAction(&BiabLink::Play); });
+    connect(actBiabStop_, &QAction::triggered, this, [this] { RunLinkAction(&BiabLink::Stop); });
+    connect(actBiabTempo_, &QAction::triggered, this, [this] { actBiabTempoExecute(); });
+    connect(actQuit_, &QAction::triggered, this, &QWidget::close);
+    connect(actHelp_, &QAction::triggered, this, [this] {
+        // The help page travels inside the program; the browser gets a copy of it.
+        const QString language = QLocale().language() == QLocale::French ? "-fr" : "";
+        QString source = QString(":/help/orvanel-help%1.html").arg(language);
+        if (!QFile::exists(source))
+            source = ":/help/orvanel-help.html";
+        const QString target =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                .filePath(QFileInfo(source).fileName());
+        QFile::remove(target);
+        if (QFile::copy(source, target))
+            prompts_->OpenUrl(QUrl::fromLocalFile(target));
+        else
+            prompts_->ShowError(this, Tr("The help page could not be opened"));
+    });
+    connect(actMail_, &QAction::triggered, this, [this] {
+        const QString address = FromUtf8(db_.ReadConfigString(kMailSetting)).trimmed();
+        if (!address.isEmpty())
+            prompts_->OpenUrl(QUrl("mailto:" + address + "?subject=Orvanel"));
+    });
+    connect(actAbout_, &QAction::triggered, this, [this] {
+        TfrmAbout about(this);
+        about.exec();
+    });
+
+    auto* toolbar = addToolBar(Tr("Tools"));
+    toolbar->setObjectName("ToolBar1");
+    toolbar->setMovable(false);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar->setIconSize(QSize(24, 24));
+    toolbar->addActions({actEditScales_, actEditInstru_, actEditSchemas_, actEditArtic_,
+                         actCycles_, actMetronome_});
+    toolbar->addSeparator();
+    toolbar->addActions({actBiabPlay_, actBiabStop_, actBiabTempo_});
+    toolbar->addSeparator();
+    toolbar->addAction(actQuit_);
+    if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(actBiabTempo_)))
+        button->setObjectName("tlbtJoystick");
+
+    QMenu* file = menuBar()->addMenu(Tr("&File"));
+    file->addAction(actAutoLoad_);
+    file->addSeparator();
+    file->addAction(actQuit_);
+    QMenu* edit = menuBar()->addMenu(Tr("&Edit"));
+    edit->addActions({actEditScales_, actEditInstru_, actEditSchemas_, actEditArtic_, actCycles_,
+                      actMetronome_});
+    QMenu* help = menuBar()->addMenu("?");
+    help->addAction(actHelp_);
+    help->addAction(actMail_);
+    help->addSeparator();
+    help->addAction(actAbout_);
+
+    timJoystick_ = new QTimer(this);
+    timJoystick_->setObjectName("timJoystick");
+    timJoystick_->setInterval(300);
+    connect(timJoystick_, &QTimer::timeout, this, [this] { timJoystickTimer(); });
+}
+
+void TfrmScales::BuildControls()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    const auto combo = [central](const char* name, const char* hint) {
+        auto* box = new QComboBox(central);
+        box->setObjectName(name);
+        box->setToolTip(Tr(hint));
+        box->setEditable(false);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(12);
+        return box;
+    };
+    const auto label = [central](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(Tr(text), central);
+        l->setBuddy(buddy);
+        return l;
+    };
+    const auto check = [central](const char* name, const char* text, const char* hint) {
+        auto* c = new QCheckBox(Tr(text), central);
+        c->setObjectName(name);
+        c->setToolTip(Tr(hint));
+        return c;
+    };
+    const auto button = [central](const char* name, const QString& text, const char* hint) {
+        auto* b = new QPushButton(text, central);
+        b->setObjectName(name);
+        b->setToolTip(Tr(hint));
+        b->setEnabled(false);
+        return b;
+    };
+
+    cbxScales_ = combo("cbxScales", "Type of scale");
+    cbxMode_ = combo("cbxMode", "Scale Mode");
+    cbxSchema_ = combo("cbxSchema", "Step Schema");
+    cbxRhythms_ = combo("cbxRhythms", "Pattern to apply (not visible in Biab)");
+    chkUpDown_ = check("chkUpDown", "Down then Up", "Begin to go down then go up");
+    chkAddChords_ = check("chkAddChords", "1 chord / mesure", "Add a chord on each mesure");
+    cbxBiabStyle_ = combo("cbxBiabStyle",
+                          "Play with internal metronome or choose an external style");
+    cbxBiabStyle_->addItems(
+        {Tr("Metronome 3/4"), Tr("Metronome 4/4"), Tr("External style ->")});
+    cbxBiabStyle_->setCurrentIndex(-1);
+    edtBiabStyle_ = new QLineEdit(central);
+    edtBiabStyle_->setObjectName("edtBiabStyle");
+    edtBiabStyle_->setToolTip(Tr("Name of the external style"));
+    btnGetStyle_ = new QToolButton(central);
+    btnGetStyle_->setObjectName("btnGetStyle");
+    btnGetStyle_->setText("...");
+    btnGetStyle_->setToolTip(Tr("Choose an external style"));
+    btnGetStyle_->setAutoRaise(true);
+    cbxNoteBase_ = combo("cbxNoteBase",
+                         "Choose the tonic you want if you generate a single scale.\r\n"
+                         "(this parameter has no effect if you generate a circle)");
+    for (std::string_view name : TonicNames)
+        cbxNoteBase_->addItem(QString::fromLatin1(name.data(), name.size()));
+    cbxNoteBase_->setMinimumContentsLength(3);
+    cbxNoteBase_->setCurrentIndex(0);
+
+    const auto numberBox = [this, central](const char* name, const char* text, const char* hint) {
+        auto* box = new QLineEdit(text, central);
+        box->setObjectName(name);
+        box->setToolTip(Tr(hint));
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression("-?[0-9]*"), box));
+        box->setMaximumWidth(box->fontMetrics().horizontalAdvance("000000") + 16);
+        new NumberBoxFilter(box, [this] { StopJoystick(); });
+        box->installEventFilter(this);
+        return box;
+    };
+    edtChorus_ = numberBox("edtChorus", "3",
+                           "Number of chorus you want in Biab.\r\n(warning, lot of notes + "
+                           "circle = risk of overflow in Biab)");
+    edtTempo_ = numberBox("edtTempo", "80", "Enter the tempo.\r\n(you can use + - keys too)");
+
+    btnGenScale_ = button("btnGenScale", Tr("Go !"), "Generate the scale");
+    btnGenCycle_ = button("btnGenCycle", Tr("Go !"), "Generate the circle of the fifths");
+    btnGenScale_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    btnGenCycle_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    for (QPushButton* go : {btnGenScale_, btnGenCycle_}) {
+        go->setMinimumWidth(72);
+        go->setIcon(GlyphIcon(QString(QChar(0x266B)), QColor(0xc0, 0x6a, 0x1c)));
+    }
+
+    lstPresets_ = new PresetsList(central);
+    lstPresets_->setObjectName("lstPresets");
+    lstPresets_->setToolTip(Tr("Favorite settings. You can order them by drag and drop."));
+    lstPresets_->setMinimumWidth(170);
+    btnAddPreset_ = button("btnAddPreset", ">>", "Add theses parameters to presets");
+    btnAddPreset_->setMaximumWidth(40);
+    btnDelPreset_ = button("btnDelPreset", Tr("Delete"), "Delete selected preset");
+    btnRenPreset_ = button("btnRenPreset", Tr("Rename"), "Rename selected preset");
+    btnUp_ = button("btnUp", "", "Move item to top");
+    btnDown_ = button("btnDown", "", "Move item to bottom");
+    btnUp_->setIcon(GlyphIcon(QString(QChar(0x25B2)), QColor(0x3b, 0x6e, 0xa8)));
+    btnDown_->setIcon(GlyphIcon(QString(QChar(0x25BC)), QColor(0x3b, 0x6e, 0xa8)));
+
+    // Left: the song's choices, one row per subject.
+    auto* form = new QGridLayout;
+    form->setHorizontalSpacing(8);
+    form->setVerticalSpacing(6);
+    form->setColumnStretch(1, 1);
+    int row = 0;
+    form->addWidget(label("Scale :", cbxScales_), row, 0);
+    form->addWidget(cbxScales_, row++, 1, 1, 4);
+    form->addWidget(label("Mode :", cbxMode_), row, 0);
+    form->addWidget(cbxMode_, row++, 1, 1, 4);
+    form->addWidget(label("Schema :", cbxSchema_), row, 0);
+    form->addWidget(cbxSchema_, row++, 1, 1, 4);
+    form->addWidget(label("Pattern :", cbxRhythms_), row, 0);
+    form->addWidget(cbxRhythms_, row++, 1, 1, 4);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(chkUpDown_);
+    checks->addSpacing(16);
+    checks->addWidget(chkAddChords_);
+    checks->addStretch();
+    form->addLayout(checks, row++, 1, 1, 4);
+    form->addWidget(label("Biab Style :", cbxBiabStyle_), row, 0);
+    auto* styleRow = new QHBoxLayout;
+    styleRow->addWidget(cbxBiabStyle_);
+    styleRow->addWidget(edtBiabStyle_, 1);
+    styleRow->addWidget(btnGetStyle_);
+    form->addLayout(styleRow, row++, 1, 1, 4);
+
+    auto* goRow = new QHBoxLayout;
+    goRow->addWidget(label("Tonic :", cbxNoteBase_));
+    goRow->addWidget(cbxNoteBase_);
+    goRow->addWidget(btnGenScale_);
+    goRow->addSpacing(12);
+    goRow->addWidget(label("Chorus :", edtChorus_));
+    goRow->addWidget(edtChorus_);
+    goRow->addSpacing(12);
+    goRow->addWidget(label("Tempo :", edtTempo_));
+    goRow->addWidget(edtTempo_);
+    goRow->addStretch();
+    goRow->addWidget(label("Circle :", btnGenCycle_));
+    goRow->addWidget(btnGenCycle_);
+    form->addLayout(goRow, row++, 0, 1, 5);
+    form->setRowStretch(row, 1);
+
+    // Right: the presets panel.
+    auto* presetMoves = new QHBoxLayout;
+    presetMoves->addWidget(btnDelPreset_);
+    presetMoves->addWidget(btnRenPreset_);
+    presetMoves->addStretch();
+    presetMoves->addWidget(btnUp_);
+    presetMoves->addWidget(btnDown_);
+    auto* presets = new QVBoxLayout;
+    presets->addWidget(new QLabel(Tr("Presets :"), central));
+    presets->addWidget(lstPresets_, 1);
+    presets->addLayout(presetMoves);
+    auto* addColumn = new QVBoxLayout;
+    addColumn->addStretch();
+    addColumn->addWidget(btnAddPreset_);
+    addColumn->addStretch();
+
+    auto* layout = new QHBoxLayout(central);
+    layout->addLayout(form, 3);
+    layout->addLayout(addColumn);
+    layout->addLayout(presets, 2);
+
+    auto* status = new QStatusBar(this);
+    status->setObjectName("StatusBar1");
+    setStatusBar(status);
+
+    connect(cbxScales_, &QComboBox::activated, this, [this] { FillModes(-1); });
+    connect(cbxMode_, &QComboBox::activated, this, [this] { UpdateGoButtons(); });
+    connect(cbxBiabStyle_, &QComboBox::activated, this, [this] { cbxBiabStyleSelect(); });
+    connect(btnGetStyle_, &QToolButton::clicked, this, [this] { btnGetStyleClick(); });
+    connect(btnGenScale_, &QPushButton::clicked, this, [this] { Generate(false); });
+    connect(btnGenCycle_, &QPushButton::clicked, this, [this] { Generate(true); });
+    connect(btnAddPreset_, &QPushButton::clicked, this, [this] { AddPreset(); });
+    connect(btnDelPreset_, &QPushButton::clicked, this, [this] { DeletePreset(); });
+    connect(btnRenPreset_, &QPushButton::clicked, this, [this] { RenamePreset(); });
+    connect(btnUp_, &QPushButton::clicked, this, [this] {
+        const int i = lstPresets_->currentRow();
+        MovePreset(i, i - 1);
+    });
+    connect(btnDown_, &QPushButton::clicked, this, [this] {
+        const int i = lstPresets_->currentRow();
+        MovePreset(i, i + 1);
+    });
+    connect(lstPresets_, &QListWidget::itemClicked, this, [this] { DisplayPreset(); });
+    connect(lstPresets_, &PresetsList::moveRequested, this,
+            [this](int from, int to) { MovePreset(from, to); });
+    edtBiabStyle_->installEventFilter(this);
+
+    setTabOrder(cbxScales_, cbxMode_);
+    setTabOrder(cbxMode_, cbxSchema_);
+    setTabOrder(cbxSchema_, cbxRhythms_);
+    resize(760, 380);
+}
+
+// ---------------------------------------------------------------- start and stop
+
+void TfrmScales::ReadSettings()
+{
+    const RememberedSettings s = ReadRememberedSettings(db_);
+    FillScales(s.Scale, s.Mode);
+    FillPatterns(s.Pattern);
+    FillSchemas(s.Schema);
+    LoadPresetList();
+    UpdateAddPresetButton();
+    instrumentId_ = s.InstrumentID;
+    cbxNoteBase_->setCurrentIndex(s.Tonic);
+    edtChorus_->setText(FromUtf8(s.Chorus));
+    edtTempo_->setText(FromUtf8(s.Tempo));
+    chkAddChords_->setChecked(s.AddChord);
+    edtBiabStyle_->setText(FromUtf8(s.FileSty));
+    lastStyleIndex_ = s.UseMetro;
+    if (s.UseMetro >= 0 && s.UseMetro < cbxBiabStyle_->count())
+        cbxBiabStyle_->setCurrentIndex(s.UseMetro);
+    cbxBiabStyleSelect();
+    metroAccents_ = s.MetroAccents;
+    timebase_ = s.Timebase;
+    lastStyleBeats_ = 1;
+    beatsPerBar_ = s.BeatsPerBar;
+    styleCategory_ = s.StyleCategory;
+    biabFolder_ = s.BiabFolder;
+    silenceBars_ = s.SilenceBars;
+    LoadCircle();
+    actAutoLoad_->setChecked(s.AutoLoad);
+    actMail_->setEnabled(!FromUtf8(db_.ReadConfigString(kMailSetting)).trimmed().isEmpty());
+
+    std::error_code ec;
+    if (!biabFolder_.empty() && std::filesystem::is_directory(biabFolder_, ec))
+        StartCatalogueScan(biabFolder_, programFolder_);
+}
+
+void TfrmScales::showEvent(QShowEvent* event)
+{
+    setWindowTitle(QString("Orvanel  v.%1").arg(QString::fromStdString(ProgramVersion())));
+    QMainWindow::showEvent(event);
+}
+
+void TfrmScales::closeEvent(QCloseEvent* event)
+{
+    StopJoystick();
+    SaveOnExit();
+    QMainWindow::closeEvent(event);
+}
+
+void TfrmScales::SaveOnExit()
+{
+    if (saved_)
+        return;
+    saved_ = true;
+    RememberedSettings s;
+    s.Scale = SelectedId(cbxScales_);
+    s.Mode = SelectedId(cbxMode_);
+    s.InstrumentID = instrumentId_;
+    s.Schema = SelectedId(cbxSchema_);
+    s.Pattern = SelectedPattern();
+    s.UseMetro = cbxBiabStyle_->currentIndex();
+    s.Tonic = std::max(0, cbxNoteBase_->currentIndex());
+    s.Chorus = ToUtf8(edtChorus_->text());
+    s.Tempo = ToUtf8(edtTempo_->text());
+    s.FileSty = ToUtf8(edtBiabStyle_->text());
+    s.BiabFolder = biabFolder_;
+    s.SilenceBars = silenceBars_;
+    s.BeatsPerBar = beatsPerBar_;
+    s.AddChord = chkAddChords_->isChecked();
+    s.AutoLoad = actAutoLoad_->isChecked();
+    s.StyleCategory = styleCategory_;
+    try {
+        WriteRememberedSettings(db_, s);
+        if (presetOrderChanged_) {
+            std::vector<std::int32_t> order;
+            for (int i = 0; i < lstPresets_->count(); ++i)
+                order.push_back(lstPresets_->item(i)->data(kIdRole).toInt());
+            db_.WritePresetsOrder(order);
+            presetOrderChanged_ = false;
+        }
+    } catch (const std::exception& e) {
+        prompts_->ShowError(this, QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmScales::LoadCircle()
+{
+    const CircleChoice circle = orvanel::LoadCircle(db_);
+    circleTonics_ = circle.Tonics;
+    btnGenCycle_->setToolTip(Tr(circle.Hint.c_str()));
+}
+
+// ---------------------------------------------------------------- lists
+
+std::int32_t TfrmScales::SelectedId(const QComboBox* box) const
+{
+    return box->currentIndex() < 0 ? -1 : box->currentData(kIdRole).toInt();
+}
+
+std::int32_t TfrmScales::SelectedPattern() const
+{
+    const int index = cbxRhythms_->currentIndex();
+    if (index < 0 || index >= static_cast<int>(patternIds_.size()))
+        return -1;
+    return patternIds_[static_cast<std::size_t>(index)];
+}
+
+void TfrmScales::FillScales(std::int32_t categoryId, std::int32_t modeId)
+{
+    cbxScales_->clear();
+    for (const ModeCategRow& c : db_.ModeCategs().List())
+        cbxScales_->addItem(FromUtf8(c.Name), c.ID);
+    SelectById(cbxScales_, categoryId);
+    FillModes(modeId);
+}
+
+void TfrmScales::FillModes(std::int32_t modeId)
+{
+    cbxMode_->clear();
+    if (cbxScales_->currentIndex() >= 0) {
+        for (const ModeRow& m : db_.ModesOf(SelectedId(cbxScales_)))
+            cbxMode_->addItem(FromUtf8(m.Name), m.ID);
+        SelectById(cbxMode_, modeId);
+    }
+    UpdateGoButtons();
+}
+
+void TfrmScales::FillSchemas(std::int32_t schemaId)
+{
+    cbxSchema_->clear();
+    for (const SchemaRow& s : db_.Schemas().List())
+        cbxSchema_->addItem(FromUtf8(s.Name), s.ID);
+    SelectById(cbxSchema_, schemaId);
+    UpdateGoButtons();
+}
+
+void TfrmScales::FillPatterns(std::int32_t patternId)
+{
+    cbxRhythms_->clear();
+    patternIds_.clear();
+    QSize iconSize(16, kPatternItemHeight - 3);
+    for (const RhythmRow& r : db_.Rhythms().List()) {
+        const QImage picture = QImage::fromData(r.Graphic.data(), static_cast<int>(r.Graphic.size()));
+        QIcon icon;
+        if (!picture.isNull()) {
+            icon.addPixmap(QPixmap::fromImage(picture));
+            iconSize = iconSize.expandedTo(picture.size());
+        }
+        cbxRhythms_->addItem(icon, QString(), r.ID);
+        patternIds_.push_back(r.ID);
+    }
+    cbxRhythms_->setIconSize(iconSize);
+    const auto at = std::find(patternIds_.begin(), patternIds_.end(), patternId);
+    cbxRhythms_->setCurrentIndex(at != patternIds_.end() ? static_cast<int>(at - patternIds_.begin())
+                                 : patternIds_.empty() ? -1
+                                                       : 0);
+    UpdateGoButtons();
+}
+
+void TfrmScales::UpdateGoButtons()
+{
+    const bool ready = cbxMode_->currentIndex() >= 0 && instrumentId_ >= 0 &&
+                       cbxSchema_->currentIndex() >= 0 && cbxRhythms_->currentIndex() >= 0;
+    btnGenScale_->setEnabled(ready);
+    btnGenCycle_->setEnabled(ready);
+}
+
+void TfrmScales::SetInstrumentID(std::int32_t id)
+{
+    instrumentId_ = id;
+    UpdateGoButtons();
+}
+
+void TfrmScales::AdjustStatusBar(QWidget* focused)
+{
+    if (!focused || focused->window() != this || focused->toolTip().isEmpty())
+        return;
+    statusBar()->showMessage(focused->toolTip());
+}
+
+// ---------------------------------------------------------------- presets
+
+void TfrmScales::LoadPresetList()
+{
+    lstPresets_->clear();
+    const std::vector<std::int32_t> order = db_.ReadPresetsOrder();
+    std::vector<PresetRow> presets = db_.Presets().List();
+    if (!order.empty()) {
+        const auto position = [&order](std::int32_t id) {
+            const auto at = std::find(order.begin(), order.end(), id);
+            return at == order.end() ? -1 : static_cast<int>(at - order.begin());
+        };
+        std::stable_sort(presets.begin(), presets.end(),
+                         [&](const PresetRow& a, const PresetRow& b) {
+                             return position(a.ID) < position(b.ID);
+                         });
+    }
+    for (const PresetRow& p : presets) {
+        auto* item = new QListWidgetItem(FromUtf8(p.Caption), lstPresets_);
+        item->setData(kIdRole, p.ID);
+    }
+    presetOrderChanged_ = presets.size() > order.size();
+    UpdatePresetButtons();
+}
+
+void TfrmScales::UpdateAddPresetButton()
+{
+    btnAddPreset_->setEnabled(cbxScales_->currentIndex() >= 0 && cbxSchema_->currentIndex() >= 0 &&
+                              cbxMode_->currentIndex() >= 0 && cbxRhythms_->currentIndex() >= 0);
+}
+
+void TfrmScales::UpdatePresetButtons()
+{
+    const int i = lstPresets_->currentItem() && lstPresets_->currentItem()->isSelected()
+                      ? lstPresets_->currentRow()
+                      : -1;
+    btnDelPreset_->setEnabled(i >= 0);
+    btnRenPreset_->setEnabled(i >= 0);
+    btnDown_->setEnabled(i >= 0 && i + 1 < lstPresets_->count());
+    btnUp_->setEnabled(i > 0);
+}
+
+void TfrmScales::AddPreset()
+{
+    if (cbxScales_->currentIndex() < 0 || cbxMode_->currentIndex() < 0 ||
+        cbxSchema_->currentIndex() < 0 || cbxRhythms_->currentIndex() < 0)
+        return;
+    const QString proposal =
+        cbxSchema_->currentText() + " " + cbxScales_->currentText() + " " + cbxMode_->currentText();
+    const auto name = prompts_->AskText(this, Tr("Add preset"),
+                                        Tr("Please enter a name for this preset"), proposal);
+    if (!name || name->isEmpty())
+        return;
+    PresetRow row;
+    row.Scale = SelectedId(cbxScales_);
+    row.Mode = SelectedId(cbxMode_);
+    row.Schema = SelectedId(cbxSchema_);
+    row.Rhythm = SelectedPattern();
+    row.Caption = LibraryText(ToUtf8(*name), 50);
+    const std::int32_t id = db_.Presets().Append(row);
+    auto* item = new QListWidgetItem(*name, lstPresets_);
+    item->setData(kIdRole, id);
+    presetOrderChanged_ = true;
+    UpdatePresetButtons();
+}
+
+void TfrmScales::DisplayPreset()
+{
+    UpdatePresetButtons();
+    QListWidgetItem* item = lstPresets_->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    const auto preset = db_.Presets().Find(item->data(kIdRole).toInt());
+    if (preset) {
+        if (const int i = cbxScales_->findData(preset->Scale, kIdRole); i >= 0)
+            cbxScales_->setCurrentIndex(i);
+        FillModes(-1);
+        if (const int i = cbxMode_->findData(preset->Mode, kIdRole); i >= 0)
+            cbxMode_->setCurrentIndex(i);
+        if (const int i = cbxSchema_->findData(preset->Schema, kIdRole); i >= 0)
+            cbxSchema_->setCurrentIndex(i);
+        const auto at = std::find(patternIds_.begin(), patternIds_.end(), preset->Rhythm);
+        if (at != patternIds_.end())
+            cbxRhythms_->setCurrentIndex(static_cast<int>(at - patternIds_.begin()));
+        UpdateGoButtons();
+    }
+    QGuiApplication::clipboard()->setText(item->text());
+}
+
+void TfrmScales::RenamePreset()
+{
+    QListWidgetItem* item = lstPresets_->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    const auto name = prompts_->AskText(this, Tr("Add preset"),
+                                        Tr("Please enter a new name for this preset"), item->text());
+    if (!name || name->isEmpty())
+        return;
+    auto preset = db_.Presets().Find(item->data(kIdRole).toInt());
+    if (!preset)
+        return;
+    preset->Caption = LibraryText(ToUtf8(*name), 50);
+    db_.Presets().Update(*preset);
+    item->setText(*name);
+}
+
+void TfrmScales::DeletePreset()
+{
+    QListWidgetItem* item = lstPresets_->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    db_.Presets().Delete(item->data(kIdRole).toInt());
+    delete item;
+    lstPresets_->clearSelection();
+    lstPresets_->setCurrentRow(-1);
+    UpdatePresetButtons();
+}
+
+void TfrmScales::MovePreset(int from, int to)
+{
+    if (from < 0 || from >= lstPresets_->count() || to < 0 || to >= lstPresets_->count())
+        return;
+    QListWidgetItem* item = lstPresets_->takeItem(from);
+    lstPresets_->insertItem(to, item);
+    lstPresets_->setCurrentRow(to);
+    item->setSelected(true);
+    UpdatePresetButtons();
+    presetOrderChanged_ = true;
+}
+
+// ---------------------------------------------------------------- style row
+
+void TfrmScales::cbxBiabStyleSelect()
+{
+    const bool external = cbxBiabStyle_->currentIndex() == kExternalStyle;
+    QPalette palette = edtBiabStyle_->palette();
+    palette.setColor(QPalette::Base, QApplication::palette().color(external ? QPalette::Base
+                                                                            : QPalette::Button));
+    edtBiabStyle_->setPalette(palette);
+}
+
+void TfrmScales::edtBiabStyleExit()
+{
+    const std::string name = NormalisedStyleName(ToUtf8(edtBiabStyle_->text()));
+    edtBiabStyle_->setText(FromUtf8(name));
+    if (const auto beats = TypedStyleBeats(biabFolder_, name))
+        beatsPerBar_ = *beats;
+}
+
+void TfrmScales::btnGetStyleClick()
+{
+    const auto choice =
+        ChooseStyle(this, biabFolder_, programFolder_, styleCategory_, ToUtf8(edtBiabStyle_->text()));
+    if (!choice)
+        return;
+    const QString file = FromUtf8(choice->StyleFile);
+    edtBiabStyle_->setText(file);
+    cbxBiabStyle_->setCurrentIndex(kExternalStyle);
+    cbxBiabStyleSelect();
+    beatsPerBar_ = choice->BeatsPerBar;
+    styleCategory_ = choice->Category;
+    const QString text = QString("%1 (%2/4)").arg(file).arg(beatsPerBar_);
+    statusBar()->showMessage(text);
+    edtBiabStyle_->setToolTip(text);
+}
+
+// ---------------------------------------------------------------- number boxes
+
+bool TfrmScales::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == edtChorus_ || watched == edtTempo_)
+            checkIntValues(static_cast<QLineEdit*>(watched));
+        else if (watched == edtBiabStyle_)
+            edtBiabStyleExit();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmScales::checkIntValues(QLineEdit* box)
+{
+    const bool chorus = box == edtChorus_;
+    box->setText(QString::number(BoundedNumber(box->text(), chorus ? kChorusLow : kTempoLow,
+                                               chorus ? kChorusHigh : kTempoHigh)));
+}
+
+// ---------------------------------------------------------------- generation
+
+void TfrmScales::Generate(bool circle)
+{
+    if (!btnGenScale_->isEnabled())
+        return;
+    checkIntValues(edtChorus_);
+    checkIntValues(edtTempo_);
+    try {
+        biabFolder_ = link_->BiabPath();
+        if (biabFolder_.empty()) {
+            const QString program = prompts_->AskBiabProgram(this);
+            if (!program.isEmpty()) {
+                biabFolder_ = WithTrailingSeparator(ToUtf8(QFileInfo(program).absolutePath()));
+                link_->StoreBiabFilename(ToUtf8(QDir::toNativeSeparators(program)));
+            }
+        }
+        if (biabFolder_.empty())
+            return;
+        const std::filesystem::path folder(biabFolder_);
+        const int choice = cbxBiabStyle_->currentIndex();
+        if (choice != kExternalStyle) {
+            beatsPerBar_ = choice == 1 ? 4 : 3;
+            const std::filesystem::path style = folder / kMetronomeStyleName;
+            if (choice != lastStyleIndex_ || lastStyleBeats_ != beatsPerBar_)
+                std::filesystem::remove(style);
+            if (!std::filesystem::exists(style))
+                WriteMetronomeStyle(style, {metroAccents_, beatsPerBar_, timebase_});
+            lastStyleBeats_ = beatsPerBar_;
+        }
+        lastStyleIndex_ = choice;
+
+        GoRequest request;
+        request.Tonics = circle ? circleTonics_ : std::vector<int>{cbxNoteBase_->currentIndex()};
+        request.Mode = SelectedId(cbxMode_);
+        request.Schema = SelectedId(cbxSchema_);
+        request.Pattern = SelectedPattern();
+        request.Instrument = instrumentId_;
+        request.DownFirst = chkUpDown_->isChecked();
+        request.ChordPerBar = chkAddChords_->isChecked();
+        request.Choruses = edtChorus_->text().toInt();
+        request.Tempo = edtTempo_->text().toInt();
+        request.StyleChoice = choice;
+        request.ExternalStyle = ToUtf8(edtBiabStyle_->text());
+        request.BeatsPerBar = beatsPerBar_;
+        request.SilenceBars = silenceBars_;
+        request.BiabFolder = biabFolder_;
+        const std::filesystem::path song = WriteSong(db_, request);
+        if (actAutoLoad_->isChecked())
+            link_->LoadSong(song.string());
+        showMinimized();
+    } catch (const std::exception& e) {
+        prompts_->ShowError(this, QString::fromUtf8(e.what()));
+    }
+}
+
+// ---------------------------------------------------------------- dialogs and link
+
+void TfrmScales::actCyclesExecute()
+{
+    try {
+        TfmCycles dialog(db_, silenceBars_, this);
+        if (dialog.exec() == QDialog::Accepted)
+            silenceBars_ = dialog.SilenceBars();
+        LoadCircle();
+    } catch (const std::exception& e) {
+        prompts_->ShowError(this, QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmScales::actMetronomeExecute()
+{
+    try {
+        TfmMetronome dialog(metroAccents_, timebase_, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        metroAccents_ = dialog.Accents();
+        timebase_ = dialog.Timebase();
+        WriteMetronomeSettings(db_, metroAccents_, timebase_);
+        if (!biabFolder_.empty())
+            WriteMetronomeStyle(std::filesystem::path(biabFolder_) / kMetronomeStyleName,
+                                {metroAccents_, beatsPerBar_, timebase_});
+    } catch (const std::exception& e) {
+        prompts_->ShowError(this, QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmScales::RunLinkAction(void (BiabLink::*action)())
+{
+    try {
+        (link_.get()->*action)();
+    } catch (const std::exception& e) {
+        prompts_->ShowError(this, QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmScales::actBiabTempoExecute()
+{
+    if (timJoystick_->isActive()) {
+        StopJoystick();
+    } else {
+        timJoystick_->setInterval(300);
+        timJoystick_->start();
+        actBiabTempo_->setChecked(true);
+    }
+}
+
+void TfrmScales::StopJoystick()
+{
+    timJoystick_->stop();
+    actBiabTempo_->setChecked(false);
+}
+
+void TfrmScales::timJoystickTimer()
+{
+    const JoystickReading reading = link_->ReadJoystick();
+    if (reading.Failure != 0) {
+        StopJoystick();
+        const std::string message = JoystickFailureMessage(reading.Failure);
+        if (!message.empty())
+            prompts_->ShowError(this, Tr(message.c_str()));
+        return;
+    }
+    const JoystickStep step = JoystickStepFor(reading.Y);
+    timJoystick_->setInterval(step.IntervalMs);
+    try {
+        if (step.Move != TempoMove::None)
+            link_->TempoStep(step.Move == TempoMove::Up);
+        const std::string tempo = link_->TempoText();
+        if (tempo.empty())
+            actBiabTempo_->setChecked(false);
+        else
+            edtTempo_->setText(FromUtf8(tempo));
+    } catch (const std::exception& e) {
+        StopJoystick();
+        prompts_->ShowError(this, QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace orvanel

@@ -1,0 +1,44 @@
+#include "app/UserPrompts.h"
+
+#include "windows/Texts.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace orvanel {
+
+std::optional<QString> UserPrompts::AskText(QWidget* parent, const QString& caption,
+                                            const QString& prompt, const QString& initial)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString UserPrompts::AskBiabProgram(QWidget* parent)
+{
+    QFileDialog dialog(parent, Tr("Band-in-a-Box was not found"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter("Biab (bbw.exe)");
+    dialog.selectFile("bbw.exe");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+void UserPrompts::ShowError(QWidget* parent, const QString& message)
+{
+    QMessageBox::critical(parent, QStringLiteral("Orvanel"), message);
+}
+
+void UserPrompts::OpenUrl(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
+}
+
+} // namespace orvanel

@@ -1,0 +1,27 @@
+#pragma once
+// The questions and messages the main window puts to the user, and the pages it opens. The
+// program asks through Qt's standard dialogs; the window tests answer in their place.
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class QWidget;
+
+namespace orvanel {
+
+class UserPrompts {
+public:
+    virtual ~UserPrompts() = default;
+    // A single-line input box; nothing when cancelled.
+    virtual std::optional<QString> AskText(QWidget* parent, const QString& caption,
+                                           const QString& prompt, const QString& initial);
+    // The open-file dialog that asks for Band-in-a-Box's program file; empty when cancelled.
+    virtual QString AskBiabProgram(QWidget* parent);
+    virtual void ShowError(QWidget* parent, const QString& message);
+    // Opens a web page, a local page or a new mail with the system's handler.
+    virtual void OpenUrl(const QUrl& url);
+};
+
+} // namespace orvanel

@@ -1,0 +1,31 @@
+// Orvanel: practice songs of scales and modes for Band-in-a-Box. Takes no arguments.
+
+#include "app/AppTranslations.h"
+#include "app/BiabLink.h"
+#include "app/MainWindow.h"
+#include "app/ProgramStart.h"
+#include "app/UserPrompts.h"
+#include "store/LibraryStore.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Orvanel");
+    QApplication::setApplicationDisplayName("Orvanel");
+    orvanel::InstallTranslations(QLocale::system());
+
+    const std::filesystem::path folder = orvanel::ProgramFolder();
+    orvanel::UserPrompts prompts;
+    const std::unique_ptr<orvanel::TdmDB> db = orvanel::OpenLibrary(folder, prompts);
+    if (!db)
+        return 1;
+    int result = 0;
+    {
+        orvanel::TfrmScales window(*db, folder, orvanel::MakeBiabLink());
+        window.show();
+        result = app.exec();
+    }
+    return result;
+}

@@ -1,0 +1,58 @@
+#include "windows/AboutDialog.h"
+
+#include "store/LibraryStore.h"
+#include "windows/GlyphIcon.h"
+#include "windows/Texts.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace orvanel {
+
+TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("TfrmAbout");
+    setWindowTitle(Tr("About Orvanel"));
+
+    auto* picture = new QLabel(this);
+    picture->setPixmap(GlyphIcon(QString(QChar(0x266B)), QColor(0x2f, 0x5d, 0x8c))
+                           .pixmap(QSize(64, 64), devicePixelRatioF()));
+    picture->setAlignment(Qt::AlignTop);
+
+    auto* name = new QLabel("<b style='font-size:16pt'>Orvanel</b>", this);
+    auto* version = new QLabel(Tr("Version %1").arg(QString::fromStdString(ProgramVersion())), this);
+    version->setObjectName("lblVersion");
+    auto* purpose = new QLabel(Tr("Practice songs of scales and modes for Band-in-a-Box."), this);
+    purpose->setWordWrap(true);
+    auto* licence = new QLabel(
+        Tr("Licence: MIT. This program is free to use, copy, change and share; it comes "
+           "with no warranty."),
+        this);
+    licence->setObjectName("lblLicence");
+    licence->setWordWrap(true);
+
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(name);
+    texts->addWidget(version);
+    texts->addSpacing(8);
+    texts->addWidget(purpose);
+    texts->addWidget(licence);
+    texts->addStretch();
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(picture);
+    top->addSpacing(12);
+    top->addLayout(texts, 1);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(buttons);
+    setMinimumWidth(420);
+}
+
+} // namespace orvanel

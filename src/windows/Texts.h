@@ -1,0 +1,14 @@
+#pragma once
+// The translation layer of the windows: every text a window shows passes through Tr, which
+// looks the English text up in the installed catalogues (French under a French locale).
+
+#include <QString>
+
+namespace orvanel {
+
+QString Tr(const char* english);
+
+// A library text (UTF-8) as a window shows it.
+QString FromUtf8(const std::string& text);
+
+} // namespace orvanel
