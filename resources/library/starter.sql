@@ -146,7 +146,7 @@ INSERT INTO tblPresets (ID, Scale, Mode, Schema, Rhythm, Caption) VALUES (2, 1, 
 INSERT INTO tblPresets (ID, Scale, Mode, Schema, Rhythm, Caption) VALUES (3, 1, 5, 5, 1, 'Mixolydian sevenths');
 INSERT INTO tblPresets (ID, Scale, Mode, Schema, Rhythm, Caption) VALUES (4, 2, 14, 1, 3, 'Altered scale in triplets');
 INSERT INTO tblPresets (ID, Scale, Mode, Schema, Rhythm, Caption) VALUES (5, 5, 29, 1, 1, 'Major pentatonic');
-INSERT INTO tblPresets (ID, Scale, Mode, Schema, Rhythm, Caption) VALUES (6, 7, 33, 6, 6, 'Minor blues, groups of three, swing');
+INSERT INTO tblPresets (ID, Scale, Mode, Schema, Rhythm, Caption) VALUES (6, 7, 39, 6, 6, 'Minor blues, groups of three, swing');
 INSERT INTO tblPresetsOrder ("Order") VALUES (1);
 INSERT INTO tblPresetsOrder ("Order") VALUES (2);
 INSERT INTO tblPresetsOrder ("Order") VALUES (3);
