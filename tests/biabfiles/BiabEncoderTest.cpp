@@ -1,4 +1,4 @@
-#include "HexBytes.h"
+#include "biabfiles/HexBytes.h"
 #include "biabfiles/BiabEncoder.h"
 
 #include <gtest/gtest.h>

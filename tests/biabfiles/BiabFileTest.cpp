@@ -1,5 +1,5 @@
-#include "HexBytes.h"
-#include "TempDir.h"
+#include "biabfiles/HexBytes.h"
+#include "support/TempDir.h"
 #include "biabfiles/BiabEncoder.h"
 #include "biabfiles/BiabFile.h"
 

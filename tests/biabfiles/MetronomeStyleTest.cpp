@@ -1,5 +1,5 @@
-#include "HexBytes.h"
-#include "TempDir.h"
+#include "biabfiles/HexBytes.h"
+#include "support/TempDir.h"
 #include "biabfiles/MetronomeStyle.h"
 #include "styles/StyleBeats.h"
 
