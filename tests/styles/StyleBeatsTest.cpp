@@ -22,7 +22,7 @@ struct BeatsCase {
 class ReadStyleBeatsTest : public ::testing::TestWithParam<BeatsCase> {};
 
 TEST_P(ReadStyleBeatsTest, ReadsTheLandmark) {
-    test::TempFolder dir;
+    test::TempDir dir;
     const auto file = dir / "X.STY";
     test::WriteBytes(file, GetParam().contents);
     EXPECT_EQ(ReadStyleBeats(file), GetParam().beats) << GetParam().what;
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Cat({Repeat(0x11, 16), {0x64}, Repeat(0x11, 3), Landmark(3)}), 4}));
 
 TEST(ReadStyleBeats, MissingFileThrowsNamingIt) {
-    test::TempFolder dir;
+    test::TempDir dir;
     const auto file = dir / "GONE.STY";
     try {
         ReadStyleBeats(file);

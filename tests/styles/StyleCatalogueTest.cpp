@@ -36,12 +36,12 @@ TEST(CatalogueRecord, Layout) {
 }
 
 TEST(LoadStyleCatalogue, MissingFileIsEmpty) {
-    test::TempFolder dir;
+    test::TempDir dir;
     EXPECT_EQ(LoadStyleCatalogue(dir / "none.dat").Count(), 0u);
 }
 
 TEST(LoadStyleCatalogue, ReadsWholeRecordsTrimmedAndFindsAnyCase) {
-    test::TempFolder dir;
+    test::TempDir dir;
     const auto file = dir / "bb_styles.dat";
     test::WriteBytes(file, test::Cat({Record("zed", 3), Record(" Ab ", 4), Record("ZED", 3),
                                       Bytes{12, 'G', 'A', 'R', 'B', 'A', 'G', 'E', '!', 7},
@@ -59,7 +59,7 @@ TEST(LoadStyleCatalogue, ReadsWholeRecordsTrimmedAndFindsAnyCase) {
 
 // A folder of styles and a catalogue beside it, with a reader that counts the files it opens.
 struct ScanFixture : ::testing::Test {
-    test::TempFolder dir;
+    test::TempDir dir;
     std::filesystem::path folder = dir / "biab";
     std::filesystem::path catalogue = dir / "bb_styles.dat";
     std::vector<std::string> opened;

@@ -9,7 +9,7 @@ namespace {
 // Jazz -> Swing -> ABC (4 beats in the catalogue), Favorites -> XYZ (not catalogued, 3 beats
 // in its file), a second "Swing" under Latin holding ABC too.
 struct ChooserFixture : ::testing::Test {
-    test::TempFolder dir;
+    test::TempDir dir;
     TDividerList catalogue{{{"ABC", 4}}};
     StyleChooser chooser{dir.Path()};
 
@@ -97,7 +97,7 @@ TEST(NormaliseTypedStyleName, Table) {
 }
 
 TEST(TypedStyleBeats, ReadsOnlyStylesOfTheFolder) {
-    test::TempFolder dir;
+    test::TempDir dir;
     const auto folder = dir / "biab";
     std::filesystem::create_directory(folder);
     test::WriteBytes(folder / "WALTZ.STY", test::StyleWithLandmarkAt(124, 3));

@@ -11,7 +11,7 @@ namespace {
 
 // A Band-in-a-Box folder with style files, the two lists and a catalogue.
 struct TreeFixture : ::testing::Test {
-    test::TempFolder dir;
+    test::TempDir dir;
 
     void Styles(std::initializer_list<const char*> files) {
         for (const char* f : files)
