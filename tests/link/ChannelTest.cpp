@@ -1,0 +1,326 @@
+// The link against stand-in hosts running in their own processes: the messages each operation
+// sends on the 32-bit channel and through the relay program, as the host logs them.
+
+#include "LinkTestSupport.h"
+#include "link/Biab32.h"
+#include "platform/Messages.h"
+#include "platform/SharedMemory.h"
+
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace orvanel::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+using platform::kNoWindow;
+
+// A link whose relay program goes into a private folder, counting its events.
+struct CountingLink {
+    explicit CountingLink(const std::filesystem::path& relayFolder) {
+        biab.RelayFolder = relayFolder;
+        biab.OnConnected = [this](TBiab32&) { ++connected; };
+        biab.OnFileLoaded = [this](TBiab32&) { ++loaded; };
+        biab.OnFileNotFound = [this](TBiab32&) { ++notFound; };
+    }
+    TBiab32 biab;
+    int connected = 0;
+    int loaded = 0;
+    int notFound = 0;
+};
+
+std::vector<std::string> ReadArguments(platform::ProcessId process) {
+    std::ifstream in("/proc/" + std::to_string(process) + "/cmdline", std::ios::binary);
+    std::string all(std::istreambuf_iterator<char>(in), {});
+    std::vector<std::string> args;
+    for (std::size_t at = 0; at < all.size();) {
+        const std::size_t end = all.find('\0', at);
+        args.push_back(all.substr(at, end - at));
+        at = end == std::string::npos ? all.size() : end + 1;
+    }
+    return args;
+}
+
+class ChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetRegistryRows("", "", ""); }
+    TempDir relayFolder_;
+};
+
+TEST_F(ChannelTest, ConnectOnThe32BitChannel) {
+    StandinHost host;
+    CountingLink link(relayFolder_.Path());
+    link.biab.Connect();
+    EXPECT_EQ(link.biab.BiabWindow(), host.MainWindow());
+    EXPECT_TRUE(link.biab.Is32());
+    EXPECT_EQ(link.connected, 1);
+    EXPECT_EQ(host.Log(), (Lines{"0x4C8 0 0 -> 2", "0x503 0 0 -> 259", "0x502 0 0 -> 1",
+                                 "0x421 0 0 -> 1"}));
+    EXPECT_FALSE(std::filesystem::exists(relayFolder_ / "pg16serv"));
+}
+
+TEST_F(ChannelTest, ConnectThroughTheRelayProgram) {
+    StandinHost host({"--16bit"});
+    CountingLink link(relayFolder_.Path());
+    link.biab.Connect();
+    EXPECT_FALSE(link.biab.Is32());
+    EXPECT_EQ(link.connected, 1);
+    EXPECT_EQ(Heads(host.Log()), (Lines{"0x4C8 0", "0x503 0", "0x4F0 0"}));
+    EXPECT_EQ(Answers(host.Log()), (Lines{"0x4C8 -> 2", "0x503 -> 0", "0x4F0 -> 1"}));
+
+    // The relay program was written from the carried copy and started with the relay window.
+    const std::filesystem::path relay = relayFolder_ / "pg16serv";
+    ASSERT_TRUE(std::filesystem::exists(relay));
+    EXPECT_EQ(std::filesystem::file_size(relay), RelayImageSize());
+    const platform::WindowHandle server = link.biab.ServerWindow();
+    ASSERT_NE(server, kNoWindow);
+    EXPECT_EQ(platform::WindowClassName(server), "TPg16BitsServer");
+    EXPECT_EQ(platform::WindowTitle(server), "Pg16BitsServer");
+    EXPECT_EQ(ReadArguments(platform::WindowProcessId(server)),
+              (Lines{relay.string(), std::to_string(link.biab.RelayWindow())}));
+}
+
+TEST_F(ChannelTest, AnExistingRelayFileIsNotReplaced) {
+    // Not a program: starting it fails, the handshake goes on without a relay.
+    std::ofstream(relayFolder_ / "pg16serv") << "not a program";
+    StandinHost host({"--16bit"});
+    CountingLink link(relayFolder_.Path());
+    link.biab.Connect();
+    EXPECT_EQ(std::filesystem::file_size(relayFolder_ / "pg16serv"), 13u);
+    EXPECT_EQ(link.biab.ServerWindow(), kNoWindow);
+    EXPECT_EQ(link.biab.RelayWindow(), kNoWindow);
+    EXPECT_EQ(link.connected, 1);
+    EXPECT_EQ(link.biab.TempoText(), "140");
+}
+
+TEST_F(ChannelTest, DiscoveryTakesOnlyWindowsThatAnswer) {
+    StandinHost host({"--title", "BAR SETTINGS: verse"});
+    // A newer window of this process with a matching title that does not answer 2.
+    const platform::WindowHandle silent = platform::CreateOwnWindow(
+        "Band-in-a-Box (silent)", "TSilent",
+        [](platform::MessageId, platform::WParam, platform::LParam) {
+            return std::optional<platform::LResult>(1);
+        },
+        kNoWindow, true);
+    CountingLink link(relayFolder_.Path());
+    link.biab.Connect();
+    EXPECT_EQ(link.biab.BiabWindow(), host.MainWindow());
+    platform::DestroyOwnWindow(silent);
+}
+
+TEST_F(ChannelTest, TempoControlsOfBothChannels) {
+    const struct {
+        std::vector<std::string> options;
+        Lines upMessages;
+        Lines downMessages;
+    } cases[] = {
+        {{}, {"0x100 38 0 -> 0", "0x101 38 0 -> 0"}, {"0x100 40 0 -> 0", "0x101 40 0 -> 0"}},
+        {{"--16bit"},
+         {"0x204 1 5 -> 0", "0x205 0 5 -> 0"},
+         {"0x204 1 1048576 -> 0", "0x205 0 1048576 -> 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.empty() ? "32-bit" : "16-bit");
+        StandinHost host(c.options);
+        CountingLink link(relayFolder_.Path());
+        link.biab.Connect();
+        EXPECT_EQ(link.biab.TempoText(), "140");
+        host.MarkLog();
+        link.biab.TempoStep(true);
+        EXPECT_EQ(host.LogSinceMark(), c.upMessages);
+        EXPECT_EQ(link.biab.TempoText(), "141");
+        host.MarkLog();
+        link.biab.TempoStep(false);
+        EXPECT_EQ(host.LogSinceMark(), c.downMessages);
+        link.biab.TempoStep(false);
+        EXPECT_EQ(link.biab.TempoText(), "139");
+    }
+}
+
+TEST_F(ChannelTest, WithoutTempoControlsNothingStepsAndTheTempoIs120) {
+    CountingLink unconnected(relayFolder_.Path());
+    EXPECT_EQ(unconnected.biab.TempoText(), "120");
+    StandinHost host({"--no-tempo-controls"});
+    CountingLink link(relayFolder_.Path());
+    link.biab.Connect();
+    host.MarkLog();
+    link.biab.TempoStep(true);
+    EXPECT_EQ(link.biab.TempoText(), "120");
+    EXPECT_EQ(host.LogSinceMark(), Lines{});
+}
+
+TEST_F(ChannelTest, LoadOnBothChannels) {
+    const std::filesystem::path song = relayFolder_ / "Orvanel.mgu";
+    WriteSong(song, 95);
+    const struct {
+        std::vector<std::string> options;
+        Lines heads;
+    } cases[] = {
+        {{}, {"0x4D7 0", "0x4F3 0", "0x4F4 0"}},
+        {{"--16bit"}, {"0x4D7 0", "0x4F3 0", "0x4F4 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.empty() ? "32-bit" : "16-bit");
+        StandinHost host(c.options);
+        CountingLink link(relayFolder_.Path());
+        link.biab.Connect();
+        host.MarkLog();
+        link.biab.LoadSong(song.string());
+        const Lines log = host.LogSinceMark();
+        EXPECT_EQ(Heads(log), c.heads);
+        EXPECT_EQ(Answers(log), (Lines{"0x4D7 -> 1", "0x4F3 -> 1", "0x4F4 -> 1"}));
+        EXPECT_EQ(link.loaded, 1);
+        EXPECT_EQ(link.biab.CurrentSong(), song.string());
+        ASSERT_NE(link.biab.SongSummary(), nullptr);
+        EXPECT_EQ(link.biab.SongSummary()->Tempo, 95);
+        EXPECT_EQ(link.biab.FileToLoad(), "");
+        EXPECT_EQ(link.biab.TempoText(), "95");
+    }
+}
+
+TEST_F(ChannelTest, ARefusedSongShowsTheHost) {
+    const std::filesystem::path song = relayFolder_ / "Orvanel.mgu";
+    const std::filesystem::path notASong = relayFolder_ / "empty.mgu";
+    WriteSong(song, 95);
+    std::ofstream{notASong};
+    const struct {
+        std::vector<std::string> options;
+        std::filesystem::path file;
+    } cases[] = {
+        {{"--refuse"}, song},
+        {{"--16bit", "--refuse"}, song},
+        {{}, notASong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.filename().string() + (c.options.empty() ? "" : " " + c.options[0]));
+        StandinHost host(c.options);
+        CountingLink link(relayFolder_.Path());
+        link.biab.Connect();
+        host.MarkLog();
+        link.biab.LoadSong(c.file.string());
+        EXPECT_EQ(Answers(host.LogSinceMark()),
+                  (Lines{"0x4D7 -> 1", "0x4F3 -> 0", "0x4C8 -> 2"}));
+        EXPECT_EQ(platform::WindowShowCommand(host.MainWindow()), platform::kSwShowDefault);
+        EXPECT_EQ(link.loaded, 0);
+        EXPECT_EQ(link.biab.FileToLoad(), c.file.string());
+        EXPECT_EQ(link.biab.PendingAction(), TBiab32::TPendingAction::None);
+    }
+}
+
+TEST_F(ChannelTest, SongPathsLongerThanTheBlockAreRefusedBeforeLoading) {
+    StandinHost host;
+    CountingLink link(relayFolder_.Path());
+    link.biab.Connect();
+    for (const std::size_t length : {255u, 256u}) {
+        SCOPED_TRACE(length);
+        // Folders of 100 characters, then a file name that makes up the length.
+        std::filesystem::path file = relayFolder_.Path();
+        while (file.string().size() + 1 + 100 + 1 + 20 < length)
+            file /= std::string(100, 'd');
+        file /= std::string(length - file.string().size() - 1, 's');
+        std::filesystem::create_directories(file.parent_path());
+        WriteSong(file, 100);
+        ASSERT_EQ(file.string().size(), length);
+
+        host.MarkLog();
+        if (length == 255) {
+            link.biab.LoadSong(file.string());
+            EXPECT_EQ(link.loaded, 1);
+            continue;
+        }
+        try {
+            link.biab.LoadSong(file.string());
+            ADD_FAILURE() << "no exception";
+        } catch (const platform::EMemMapException& e) {
+            EXPECT_STREQ(e.what(), "Buffer 'Size' is too big!");
+        }
+        EXPECT_EQ(Heads(host.LogSinceMark()), (Lines{"0x4D7 0"}));
+    }
+}
+
+TEST_F(ChannelTest, PlayStartsAClosedHostAndPlaysOnceConnected) {
+    StandinHost host({}, false);
+    host.Register();
+    CountingLink link(relayFolder_.Path());
+    link.biab.Play();
+    ASSERT_NE(link.biab.BiabWindow(), kNoWindow);
+    host.Adopt(platform::WindowProcessId(link.biab.BiabWindow()));
+    EXPECT_EQ(host.Log(), (Lines{"0x4C8 0 0 -> 2", "0x503 0 0 -> 259", "0x502 0 0 -> 1",
+                                 "0x421 0 0 -> 1", "0x4D6 0 0 -> 1"}));
+    EXPECT_EQ(link.biab.PendingAction(), TBiab32::TPendingAction::None);
+    EXPECT_EQ(link.connected, 1);
+}
+
+TEST_F(ChannelTest, LoadStartsAClosedHostThroughTheRelay) {
+    const std::filesystem::path song = relayFolder_ / "Orvanel.mgu";
+    WriteSong(song, 95);
+    StandinHost host({"--16bit"}, false);
+    host.Register();
+    CountingLink link(relayFolder_.Path());
+    link.biab.LoadSong(song.string());
+    ASSERT_NE(link.biab.BiabWindow(), kNoWindow);
+    host.Adopt(platform::WindowProcessId(link.biab.BiabWindow()));
+    EXPECT_EQ(Heads(host.Log()),
+              (Lines{"0x4C8 0", "0x503 0", "0x4F0 0", "0x4D7 0", "0x4F3 0", "0x4F4 0"}));
+    EXPECT_EQ(link.loaded, 1);
+    EXPECT_EQ(link.biab.PendingAction(), TBiab32::TPendingAction::None);
+}
+
+TEST_F(ChannelTest, NothingRunningAndNothingLocated) {
+    CountingLink link(relayFolder_.Path());
+    link.biab.Play();
+    EXPECT_EQ(link.notFound, 1);
+    EXPECT_EQ(link.connected, 0);
+    EXPECT_EQ(link.biab.PendingAction(), TBiab32::TPendingAction::Play);
+    EXPECT_EQ(link.biab.Stop(), 0);
+}
+
+TEST_F(ChannelTest, DisconnectAndDestruction) {
+    {
+        StandinHost host;
+        {
+            CountingLink link(relayFolder_.Path());
+            link.biab.Connect();
+            host.MarkLog();
+        }
+        EXPECT_EQ(host.LogSinceMark(), (Lines{"0x4F1 0 0 -> 1"}));
+    }
+    {
+        StandinHost host({"--16bit"});
+        platform::WindowHandle server;
+        {
+            CountingLink link(relayFolder_.Path());
+            link.biab.Connect();
+            server = link.biab.ServerWindow();
+            ASSERT_NE(server, kNoWindow);
+            host.MarkLog();
+        }
+        // The link's goodbye, then the relay program's own as it closes.
+        EXPECT_TRUE(WaitUntil([&] { return host.LogSinceMark().size() >= 2; }));
+        EXPECT_TRUE(WaitUntil([&] { return !platform::IsWindowAlive(server); }));
+        EXPECT_EQ(Heads(host.LogSinceMark()), (Lines{"0x4F1 0", "0x4F1 0"}));
+    }
+}
+
+TEST_F(ChannelTest, AHostThatDiesOrHangsGivesFailedSends) {
+    for (const int signal : {SIGKILL, SIGSTOP}) {
+        SCOPED_TRACE(signal);
+        StandinHost host;
+        CountingLink link(relayFolder_.Path());
+        link.biab.Connect();
+        ::kill(static_cast<pid_t>(host.Process()), signal);
+        if (signal == SIGKILL)
+            WaitUntil([&] { return !platform::IsProcessAlive(host.Process()); });
+        EXPECT_EQ(link.biab.Stop(), 0);
+        EXPECT_EQ(link.biab.TempoText(), "");
+        link.biab.Play(); // reconnects: nothing answers and nothing is registered
+        EXPECT_EQ(link.biab.BiabWindow(), kNoWindow);
+        EXPECT_EQ(link.notFound, 1);
+        EXPECT_EQ(link.biab.PendingAction(), TBiab32::TPendingAction::Play);
+    }
+}
+
+} // namespace
+} // namespace orvanel::test
