@@ -31,6 +31,23 @@ public:
         return true;
     }
 
+    // Steps over 4-byte blocks, each starting below limit, until one is all run bytes: true
+    // with the position just after it; false when no such block starts below limit.
+    bool SkipToRunBlock(std::int64_t limit) {
+        while (pos_ < limit) {
+            if (!Ensure(4))
+                return false;
+            const std::uint8_t* p = buf_.data() + (pos_ - bufStart_);
+            std::int64_t available = bufStart_ + bufLen_ - pos_;
+            for (; available >= 4 && pos_ < limit; available -= 4, p += 4) {
+                pos_ += 4;
+                if (p[0] == kRunByte && p[1] == kRunByte && p[2] == kRunByte && p[3] == kRunByte)
+                    return true;
+            }
+        }
+        return false;
+    }
+
     bool ReadByte(std::uint8_t& b) {
         if (pos_ < bufStart_ || pos_ >= bufStart_ + bufLen_) {
             if (!Fill())
@@ -42,6 +59,13 @@ public:
     }
 
 private:
+    // At least count bytes from the position in the buffer; false when the file has fewer.
+    bool Ensure(std::int64_t count) {
+        if (pos_ >= bufStart_ && pos_ + count <= bufStart_ + bufLen_)
+            return true;
+        return Fill() && bufLen_ >= count;
+    }
+
     bool Fill() {
         if (pos_ >= size_)
             return false;
@@ -57,17 +81,6 @@ private:
     std::int64_t bufLen_ = 0;
     std::int64_t pos_ = 0;
 };
-
-bool ReadRunOfFour(StyleReader& in, bool& allRun) {
-    allRun = true;
-    for (int i = 0; i < 4; ++i) {
-        std::uint8_t b;
-        if (!in.ReadByte(b))
-            return false;
-        allRun = allRun && b == kRunByte;
-    }
-    return true;
-}
 
 // Steps back before a block of four run bytes, finds where the run begins and measures it;
 // false when the file ends (or the start is passed) before the run's end is known.
@@ -108,22 +121,19 @@ std::uint8_t ReadStyleBeats(const std::filesystem::path& file) {
     StyleReader in(file);
     std::uint8_t result = 4;
     std::int64_t last = -1;
-    bool found = false;
-    while (!found && in.Position() < in.Size() - 4) {
+    const std::int64_t limit = in.Size() - 4;
+    while (in.Position() < limit) {
         if (in.Position() <= last)
             break; // no progress
-        last = in.Position();
-        bool allRun = false;
-        if (!ReadRunOfFour(in, allRun))
+        if (!in.SkipToRunBlock(limit))
             break;
-        if (!allRun)
-            continue;
+        last = in.Position() - 4;
         int length = 0;
         if (!MeasureRun(in, length))
             break;
         if (length == kRunLength) {
-            found = true;
             ReadBeatsAfterRun(in, result);
+            break;
         }
     }
     return result;

@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Cat({Repeat(0x11, 124), Landmark(3, 0x06, 0x00)}), 3},
         BeatsCase{"unaligned landmark", test::StyleWithLandmarkAt(126, 7), 7},
         BeatsCase{"landmark far in (second buffer)", test::StyleWithLandmarkAt(40001, 3), 3},
+        BeatsCase{"run across a buffer boundary", test::StyleWithLandmarkAt(16380 - 3, 3), 3},
         BeatsCase{"beats byte 0 wraps", test::StyleWithLandmarkAt(16, 255), 255},
         BeatsCase{"no run", Repeat(0x11, 300), 4},
         BeatsCase{"empty file", {}, 4},
