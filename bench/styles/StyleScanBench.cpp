@@ -10,15 +10,13 @@
 #include "styles/StyleTree.h"
 
 #include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -82,7 +80,8 @@ private:
             body[at + 23] = 0x06;
             body[at + 24] = static_cast<char>(i % 3 == 0 ? 4 : 5);
             const fs::path file = biab_ / name;
-            std::ofstream(file, std::ios::binary).write(body.data(), static_cast<std::streamsize>(size));
+            std::ofstream(file, std::ios::binary)
+                .write(body.data(), static_cast<std::streamsize>(size));
             files_.push_back(file);
             bytes_ += size;
             if (i % 50 == 0)

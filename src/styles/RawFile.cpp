@@ -28,7 +28,9 @@ RawFile::RawFile(const std::filesystem::path& file, Mode mode, const std::string
                                          : (_O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY);
     fd_ = _wopen(file.c_str(), flags, _S_IREAD | _S_IWRITE);
 #else
-    const int flags = mode == Mode::Read ? O_RDONLY : (O_WRONLY | O_APPEND | O_CREAT);
+    // Non-blocking open: a pipe named like a style must not stall the reader.
+    const int flags =
+        mode == Mode::Read ? (O_RDONLY | O_NONBLOCK) : (O_WRONLY | O_APPEND | O_CREAT);
     fd_ = ::open(file.c_str(), flags | O_CLOEXEC, 0666);
 #endif
     if (fd_ < 0)

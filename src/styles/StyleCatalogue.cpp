@@ -46,8 +46,8 @@ TDividerList LoadStyleCatalogue(const std::filesystem::path& catalogueFile) {
         bytes.resize(static_cast<std::size_t>(in.Size()));
         std::size_t got = 0;
         while (got < bytes.size()) {
-            const std::size_t n = in.ReadAt(static_cast<std::int64_t>(got), bytes.data() + got,
-                                             bytes.size() - got);
+            const std::size_t n =
+                in.ReadAt(static_cast<std::int64_t>(got), bytes.data() + got, bytes.size() - got);
             if (n == 0)
                 break;
             got += n;
@@ -60,9 +60,11 @@ TDividerList LoadStyleCatalogue(const std::filesystem::path& catalogueFile) {
     }
     std::vector<TDivider> entries;
     entries.reserve(bytes.size() / kCatalogueRecordSize);
-    for (std::size_t at = 0; at + kCatalogueRecordSize <= bytes.size(); at += kCatalogueRecordSize) {
+    for (std::size_t at = 0; at + kCatalogueRecordSize <= bytes.size();
+         at += kCatalogueRecordSize) {
         CatalogueRecord r;
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), kCatalogueRecordSize, r.begin());
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), kCatalogueRecordSize,
+                    r.begin());
         entries.push_back(DecodeCatalogueRecord(r));
     }
     return TDividerList(std::move(entries));

@@ -1,6 +1,7 @@
 #include "styles/StyleNames.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace orvanel {
 
@@ -9,7 +10,9 @@ unsigned char Fold(char c) {
     const auto u = static_cast<unsigned char>(c);
     return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
 }
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 } // namespace
 
 int CompareStyleNames(std::string_view a, std::string_view b) {
@@ -43,16 +46,35 @@ std::string_view TrimBlanks(std::string_view text) {
 
 bool StyleNameOfEntry(std::string_view fileName, std::string& name) {
     const std::size_t ext = kStyleExtension.size();
-    if (fileName.size() < ext || !SameStyleName(fileName.substr(fileName.size() - ext), kStyleExtension))
+    if (fileName.size() < ext ||
+        !SameStyleName(fileName.substr(fileName.size() - ext), kStyleExtension))
         return false;
     name.assign(fileName.substr(0, fileName.size() - ext));
     return true;
 }
 
+std::vector<StyleFileEntry> ListStyleFiles(const std::filesystem::path& folder) {
+    std::vector<StyleFileEntry> files;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    std::string name;
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError))
+            continue;
+        if (StyleNameOfEntry(it->path().filename().string(), name))
+            files.push_back({name, it->path()});
+    }
+    if (ec)
+        throw std::system_error(ec, "cannot list '" + folder.string() + "'");
+    return files;
+}
+
 bool IsPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..")
         return false;
-    return name.find_first_of("/\\:") == std::string_view::npos && name.find('\0') == std::string_view::npos;
+    return name.find_first_of("/\\:") == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
 }
 
 } // namespace orvanel

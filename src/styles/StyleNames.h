@@ -2,8 +2,10 @@
 // Style names compare without regard to ASCII case, as Band-in-a-Box's own folder does.
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvanel {
 
@@ -31,6 +33,16 @@ std::string_view TrimBlanks(std::string_view text);
 
 // Name of a "*.sty" directory entry without its extension; false for other names.
 bool StyleNameOfEntry(std::string_view fileName, std::string& name);
+
+struct StyleFileEntry {
+    std::string Name; // file name without ".sty"
+    std::filesystem::path File;
+};
+
+// The folder's "*.sty" files (any case of the extension; folders, pipes and other non-files
+// left out) in the order the listing gives them. Throws std::system_error naming the folder
+// when it cannot be listed.
+std::vector<StyleFileEntry> ListStyleFiles(const std::filesystem::path& folder);
 
 // The name as a catalogue record holds it: its first eight bytes.
 inline std::string_view CatalogueName(std::string_view name) {

@@ -14,37 +14,18 @@ namespace orvanel {
 
 namespace {
 
-struct NewStyle {
-    std::string name;
-    std::filesystem::path file;
-};
-
 // Styles of the folder whose catalogue name is not known yet, in listing order. Names are
 // compared by their catalogue form (the first 8 bytes): a longer name can only be recorded
 // that way, and comparing it whole would read and append it again at every start.
-std::vector<NewStyle> UncataloguedStyles(const std::filesystem::path& folder,
-                                         const TDividerList& known) {
-    std::vector<NewStyle> found;
+std::vector<StyleFileEntry> UncataloguedStyles(const std::filesystem::path& folder,
+                                               const TDividerList& known) {
+    std::vector<StyleFileEntry> found;
     std::set<std::string, StyleNameLess> seen;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder, ec);
-    if (ec)
-        throw std::system_error(ec, "cannot list '" + folder.string() + "'");
-    std::string name;
-    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_directory(typeError))
-            continue;
-        const std::string fileName = it->path().filename().string();
-        if (!StyleNameOfEntry(fileName, name))
-            continue;
-        const std::string key(CatalogueName(name));
-        if (known.Find(key) || !seen.insert(key).second)
-            continue;
-        found.push_back({name, it->path()});
+    for (StyleFileEntry& style : ListStyleFiles(folder)) {
+        const std::string key(CatalogueName(style.Name));
+        if (!known.Find(key) && seen.insert(key).second)
+            found.push_back(std::move(style));
     }
-    if (ec)
-        throw std::system_error(ec, "cannot list '" + folder.string() + "'");
     return found;
 }
 
@@ -57,7 +38,8 @@ TStyleDividerThread::TStyleDividerThread(std::filesystem::path folder,
       readBeats_(std::move(readBeats)) {}
 
 std::size_t TStyleDividerThread::Execute() const {
-    const std::vector<NewStyle> styles = UncataloguedStyles(folder_, LoadStyleCatalogue(catalogueFile_));
+    const std::vector<StyleFileEntry> styles =
+        UncataloguedStyles(folder_, LoadStyleCatalogue(catalogueFile_));
     if (styles.empty())
         return 0;
     styles_detail::RawFile out(catalogueFile_, styles_detail::RawFile::Mode::Append,
@@ -67,14 +49,14 @@ std::size_t TStyleDividerThread::Execute() const {
     if (size % static_cast<std::int64_t>(kCatalogueRecordSize) != 0)
         out.Truncate(size - size % static_cast<std::int64_t>(kCatalogueRecordSize));
     std::size_t added = 0;
-    for (const NewStyle& s : styles) {
+    for (const StyleFileEntry& s : styles) {
         std::uint8_t beats;
         try {
-            beats = readBeats_(s.file);
+            beats = readBeats_(s.File);
         } catch (const std::exception&) {
             continue; // unreadable now; tried again at the next start
         }
-        const CatalogueRecord record = EncodeCatalogueRecord(s.name, beats);
+        const CatalogueRecord record = EncodeCatalogueRecord(s.Name, beats);
         out.Append(record.data(), record.size());
         ++added;
     }

@@ -16,19 +16,13 @@ namespace {
 // name (without ".sty") -> file name, one entry per name whatever its case.
 using StyleFiles = std::map<std::string, std::string, StyleNameLess>;
 
-StyleFiles ListStyleFiles(const std::filesystem::path& folder) {
+StyleFiles StyleFilesOf(const std::filesystem::path& folder) {
     StyleFiles files;
     std::error_code ec;
-    std::filesystem::directory_iterator it(folder, ec);
-    std::string name;
-    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_directory(typeError))
-            continue;
-        const std::string fileName = it->path().filename().string();
-        if (StyleNameOfEntry(fileName, name))
-            files.emplace(name, fileName);
-    }
+    if (!std::filesystem::is_directory(folder, ec))
+        return files;
+    for (const StyleFileEntry& style : ListStyleFiles(folder))
+        files.emplace(style.Name, style.File.filename().string());
     return files;
 }
 
@@ -162,6 +156,9 @@ std::set<std::string, StyleNameLess> AddStyleList(TreeBuilder& tree, const Style
 } // namespace
 
 std::vector<std::string> ReadTextLines(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return {}; // a folder or a pipe in its place reads as nothing
     std::ifstream in(file, std::ios::binary);
     std::stringstream whole;
     whole << in.rdbuf();
@@ -183,7 +180,7 @@ std::vector<std::string> ReadTextLines(const std::filesystem::path& file) {
 
 StyleTree BuildTree(const std::filesystem::path& biabFolder, const TDividerList& catalogue,
                     const StyleTreeTexts& texts) {
-    const StyleFiles files = ListStyleFiles(biabFolder);
+    const StyleFiles files = StyleFilesOf(biabFolder);
     TreeBuilder tree(files, catalogue);
     AddFavorites(tree, files, biabFolder / kStyleFavoritesFileName, texts.Favorites);
     const int notReferenced = tree.AddGroup(std::nullopt, texts.NotReferenced);

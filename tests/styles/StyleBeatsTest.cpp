@@ -1,8 +1,8 @@
-#include "StyleTestFiles.h"
 #include "styles/StyleBeats.h"
 
-#include <gtest/gtest.h>
+#include "StyleTestFiles.h"
 
+#include <gtest/gtest.h>
 #include <system_error>
 
 namespace orvanel {
@@ -40,14 +40,18 @@ INSTANTIATE_TEST_SUITE_P(
         BeatsCase{"landmark far in (second buffer)", test::StyleWithLandmarkAt(40001, 3), 3},
         BeatsCase{"run across a buffer boundary", test::StyleWithLandmarkAt(16380 - 3, 3), 3},
         BeatsCase{"beats byte 0 wraps", test::StyleWithLandmarkAt(16, 255), 255},
-        BeatsCase{"no run", Repeat(0x11, 300), 4},
-        BeatsCase{"empty file", {}, 4},
+        BeatsCase{"no run", Repeat(0x11, 300), 4}, BeatsCase{"empty file", {}, 4},
         BeatsCase{"four bytes", Repeat(0x64, 4), 4},
-        BeatsCase{"run of seven", Cat({Repeat(0x11, 16), Repeat(0x64, 7), {0x00},
-                                       Repeat(0x01, 13), {0x00, 0x06, 0x04}, Repeat(0, 8)}),
+        BeatsCase{"run of seven",
+                  Cat({Repeat(0x11, 16),
+                       Repeat(0x64, 7),
+                       {0x00},
+                       Repeat(0x01, 13),
+                       {0x00, 0x06, 0x04},
+                       Repeat(0, 8)}),
                   4},
-        BeatsCase{"run of nine is not the landmark", Cat({Repeat(0x11, 16), kNineRun, Repeat(0, 8)}),
-                  4},
+        BeatsCase{"run of nine is not the landmark",
+                  Cat({Repeat(0x11, 16), kNineRun, Repeat(0, 8)}), 4},
         BeatsCase{"scan goes on after a run of nine",
                   Cat({Repeat(0x11, 16), kNineRun, Repeat(0x11, 7), Landmark(3)}), 3},
         BeatsCase{"landmark at offset 0: stepping back passes the start", Landmark(3), 4},

@@ -1,11 +1,12 @@
-#include "StyleTestFiles.h"
 #include "styles/StyleCatalogue.h"
+
+#include "StyleTestFiles.h"
 #include "styles/StyleScan.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 #include <thread>
 
 namespace orvanel {
@@ -84,10 +85,11 @@ TEST_F(ScanFixture, FirstRunCataloguesEveryStyleAndLaterRunsOnlyTheNewOnes) {
     AddStyle("LONGSTYLENAME.sty", 3);
     AddStyle("NOTASTYLE.TXT", 3);
     std::filesystem::create_directory(folder / "DIR.STY");
+    ASSERT_EQ(mkfifo((folder / "PIPE.STY").c_str(), 0600), 0); // must not stall the scan
 
     EXPECT_EQ(Scan(), 3u);
-    EXPECT_EQ(Records(catalogue), (std::multimap<std::string, int>{
-                                      {"JAZZ", 3}, {"LONGSTYL", 3}, {"pop", 4}}));
+    EXPECT_EQ(Records(catalogue),
+              (std::multimap<std::string, int>{{"JAZZ", 3}, {"LONGSTYL", 3}, {"pop", 4}}));
 
     opened.clear();
     EXPECT_EQ(Scan(), 0u);

@@ -1,5 +1,6 @@
-#include "StyleTestFiles.h"
 #include "styles/StyleChooser.h"
+
+#include "StyleTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ TEST_F(ChooserFixture, PreselectsTheTypedStyleInTheRememberedCategory) {
         {"Jazz", "ABC.STY", std::nullopt},            // only direct children count
         {"Gone", "ABC.STY", std::nullopt},            // the category no longer exists
         {"", "ABC.STY", std::nullopt},
-        {"Favorites", "XYZ", std::nullopt},           // no ".sty": no chosen style
+        {"Favorites", "XYZ", std::nullopt}, // no ".sty": no chosen style
     };
     for (const Case& c : cases) {
         StyleChooser fresh(dir.Path());
@@ -110,7 +111,9 @@ TEST(TypedStyleBeats, ReadsOnlyStylesOfTheFolder) {
     EXPECT_EQ(TypedStyleBeats(folder, ".sty"), std::nullopt);
 }
 
-TEST(StyleStatusText, Format) { EXPECT_EQ(StyleStatusText("ABC.STY", 3), "ABC.STY (3/4)"); }
+TEST(StyleStatusText, Format) {
+    EXPECT_EQ(StyleStatusText("ABC.STY", 3), "ABC.STY (3/4)");
+}
 
 } // namespace
 } // namespace orvanel

@@ -2,7 +2,6 @@
 #include "styles/StyleCatalogue.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 namespace orvanel {
@@ -33,8 +32,7 @@ struct CliFixture : ::testing::Test {
 
     CliRun Cli(const std::string& args) {
         const std::string command = std::string("'") + ORVANEL_CLI_PATH + "' " + args + " >'" +
-                                    (dir / "out").string() + "' 2>'" + (dir / "err").string() +
-                                    "'";
+                                    (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out"),
                 Slurp(dir / "err")};

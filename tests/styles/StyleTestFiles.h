@@ -29,7 +29,9 @@ inline Bytes ReadBytes(const std::filesystem::path& file) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline Bytes Repeat(std::uint8_t b, std::size_t n) { return Bytes(n, b); }
+inline Bytes Repeat(std::uint8_t b, std::size_t n) {
+    return Bytes(n, b);
+}
 
 inline Bytes Cat(std::initializer_list<Bytes> parts) {
     Bytes all;

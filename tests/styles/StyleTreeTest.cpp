@@ -1,10 +1,11 @@
-#include "StyleTestFiles.h"
-#include "styles/StyleChooser.h"
 #include "styles/StyleTree.h"
 
-#include <gtest/gtest.h>
+#include "StyleTestFiles.h"
+#include "styles/StyleChooser.h"
 
+#include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
 
 namespace orvanel {
 namespace {
@@ -62,9 +63,12 @@ TEST_F(TreeFixture, DescriptionsFromStyleLines) {
         const char* line;
         const char* description;
     } cases[] = {
-        {"@A.STY,\\Slow blues^1^2", "Slow blues"}, {"@A.STY,Bossa^", "Bossa"},
-        {"@A.STY,\\no caret", ""},                 {"@A.STY", ""},
-        {"@A.STY,", ""},                           {"@a.sty \\\\Two^", "\\Two"},
+        {"@A.STY,\\Slow blues^1^2", "Slow blues"},
+        {"@A.STY,Bossa^", "Bossa"},
+        {"@A.STY,\\no caret", ""},
+        {"@A.STY", ""},
+        {"@A.STY,", ""},
+        {"@a.sty \\\\Two^", "\\Two"},
     };
     for (const Case& c : cases) {
         List(std::string("~G\n") + c.line + "\n");
@@ -106,7 +110,9 @@ TEST_F(TreeFixture, GarbageListsAreHarmless) {
     std::filesystem::create_directory(dir / "X");
     std::filesystem::rename(dir / kStyleListFileName, dir / "X" / "moved");
     std::filesystem::create_directory(dir / kStyleListFileName); // a folder in its place
-    EXPECT_NO_THROW(BuildTree(dir.Path(), {}));
+    std::filesystem::remove(dir / kStyleFavoritesFileName);
+    ASSERT_EQ(mkfifo((dir / kStyleFavoritesFileName).c_str(), 0600), 0); // must not stall
+    EXPECT_EQ(BuildTree(dir.Path(), {}).Roots.size(), 1u);
 }
 
 TEST(StyleImageIndex, ByKindAndBeats) {
