@@ -17,11 +17,6 @@ void Word(std::string& out, int v) {
     Byte(out, v >> 8);
 }
 
-void Long(std::string& out, std::int32_t v) {
-    Word(out, v);
-    Word(out, v >> 16);
-}
-
 void Bytes(std::string& out, std::initializer_list<int> bytes) {
     for (int b : bytes)
         Byte(out, b);
@@ -74,32 +69,54 @@ void WriteMarkers(std::string& out, const std::vector<BiabMarker>& markers) {
     Bytes(out, {0x01, 0x01, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x77, 0xFF});
 }
 
+// Little-endian stores into a buffer sized in advance: the melody is most of the file.
+unsigned char* Put16(unsigned char* at, int v) {
+    at[0] = static_cast<unsigned char>(v);
+    at[1] = static_cast<unsigned char>(v >> 8);
+    return at + 2;
+}
+
+unsigned char* Put32(unsigned char* at, std::int32_t v) {
+    return Put16(Put16(at, v), v >> 16);
+}
+
 void WriteMelody(std::string& out, const std::vector<BiabEvent>& events, int choruses,
                  std::uint8_t beatsPerBar) {
     const std::size_t start = out.size();
-    const long total = static_cast<long>(choruses) * static_cast<long>(events.size());
+    const std::size_t total = static_cast<std::size_t>(choruses) * events.size();
+    // Start time, 12 bytes per event with the next start time (3 for the last's end mark),
+    // eight zeros, P and the count.
+    const std::size_t size = 4 + (total == 0 ? 0 : total * 12 - 1) + 8 + 4;
+    out.resize(start + size);
+    auto* at = reinterpret_cast<unsigned char*>(out.data()) + start;
     std::int32_t time = beatsPerBar == 4 ? 960 : 728;
-    Long(out, time);
-    long written = 0;
+    at = Put32(at, time);
+    std::size_t written = 0;
     for (int c = 0; c < choruses; ++c) {
         for (const BiabEvent& e : events) {
-            Bytes(out, {e.Status, e.Data1, e.Data2, 0});
-            Word(out, e.Duration);
-            if (e.Status == kNoteStatus)
-                Bytes(out, {0x00, 0x00});
-            else
-                Bytes(out, {0x90, 0x1B});
+            at[0] = e.Status;
+            at[1] = e.Data1;
+            at[2] = e.Data2;
+            at[3] = 0;
+            at = Put16(at + 4, e.Duration);
+            const bool note = e.Status == kNoteStatus;
+            at[0] = note ? 0x00 : 0x90;
+            at[1] = note ? 0x00 : 0x1B;
+            at += 2;
             if (++written < total) {
                 time += e.Advance;
-                Long(out, time);
+                at = Put32(at, time);
             } else {
-                Bytes(out, {0xFF, 0x01, 0x0F});
+                at[0] = 0xFF;
+                at[1] = 0x01;
+                at[2] = 0x0F;
+                at += 3;
             }
         }
     }
-    out.append(8, '\0');
-    Word(out, static_cast<int>(start));
-    Word(out, static_cast<int>(total + 1));
+    std::fill(at, at + 8, 0);
+    at = Put16(at + 8, static_cast<int>(start));
+    Put16(at, static_cast<int>(total + 1));
 }
 
 } // namespace
@@ -154,7 +171,7 @@ void TBiabEncoder::Write(std::string& out, const std::vector<BiabEvent>& events,
     if (chords_.empty())
         AddChord(1, 1, 0);
     const int choruses = std::max(ChorusCount, 0);
-    out.reserve(1024 + 14 * events.size() * static_cast<std::size_t>(choruses));
+    out.reserve(4096 + 12 * events.size() * static_cast<std::size_t>(choruses));
 
     const int titleLength = static_cast<int>(Title.size());
     Bytes(out, {0x49, titleLength});

@@ -1,0 +1,126 @@
+// The largest song the program makes: a 12-key circle of the chromatic scale over the whole
+// MIDI range in sixteenth notes, chords per bar, filling 240 of the 250 bars, with as many
+// choruses (up to 40) as the song file holds.
+
+#include "biabfiles/BiabEncoder.h"
+#include "generator/SongAssembly.h"
+#include "store/LibraryStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace orvanel {
+namespace {
+
+constexpr std::uint8_t kSixteenth = 4;
+
+GenerationParams LargestParams(const std::filesystem::path& folder) {
+    GenerationParams p;
+    p.Tonics = {0, 5, 10, 3, 8, 1, 6, 11, 4, 9, 2, 7};
+    p.ChordPerBar = true;
+    p.Choruses = 40;
+    p.Tempo = 120;
+    p.BeatsPerBar = 4;
+    p.SilenceBars = 4;
+    p.BiabFolder = folder;
+    return p;
+}
+
+SongInputs LargestInputs() {
+    SongInputs in;
+    in.Steps = StepList(12, 1);
+    in.Schema.StepUp = 1;
+    in.Schema.StepDown = 1;
+    in.Rhythm = PatternFromBlob({kSixteenth});
+    in.MinRange = 0;
+    in.MaxRange = 127;
+    return in;
+}
+
+// As many choruses as fit, at most 40.
+void FitChoruses(const SongInputs& in, GenerationParams& p) {
+    p.Choruses = 1;
+    const long events = static_cast<long>(BuildSong(in, p).Events.size());
+    p.Choruses = static_cast<int>(std::min<long>(kMaxChoruses, 65534 / events));
+}
+
+struct Workspace {
+    Workspace() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orvanel-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        folder = pattern;
+        TdmDB::CreateEmpty(TdmDB::PathIn(folder));
+        db = std::make_unique<TdmDB>(folder);
+        const SongInputs in = LargestInputs();
+        params = LargestParams(folder);
+        ModeRow mode;
+        mode.Name = "Chromatic";
+        mode.Data = std::vector<std::uint8_t>(12, 1);
+        params.ModeID = db->Modes().Append(mode);
+        SchemaRow schema = in.Schema;
+        schema.Name = "Plain";
+        params.SchemaID = db->Schemas().Append(schema);
+        RhythmRow rhythm;
+        rhythm.Data = {kSixteenth};
+        params.PatternID = db->Rhythms().Append(rhythm);
+        InstrumentRow all;
+        all.Name = "Whole range";
+        all.MinRange = 0;
+        all.MaxRange = 127;
+        params.InstrumentID = db->Instruments().Append(all);
+        FitChoruses(in, params);
+    }
+    ~Workspace() {
+        db.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    std::filesystem::path folder;
+    std::unique_ptr<TdmDB> db;
+    GenerationParams params;
+};
+
+void Report(benchmark::State& state, const BuiltSong& song, int choruses) {
+    state.counters["bars"] = song.Bars;
+    state.counters["events"] = static_cast<double>(song.Events.size() * choruses);
+    state.counters["choruses"] = choruses;
+    state.counters["file_bytes"] = static_cast<double>(song.Bytes.size());
+}
+
+// The whole "Go !": library rows, song in memory, file written.
+void BM_GenerateLargestSong(benchmark::State& state) {
+    Workspace w;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GenerateSong(*w.db, w.params));
+    Report(state, BuildSong(LoadSongInputs(*w.db, w.params), w.params), w.params.Choruses);
+}
+BENCHMARK(BM_GenerateLargestSong)->Unit(benchmark::kMicrosecond);
+
+// The song in memory only: scales, walks, rhythm, events and the encoded bytes.
+void BM_BuildLargestSong(benchmark::State& state) {
+    const SongInputs in = LargestInputs();
+    GenerationParams p = LargestParams({});
+    FitChoruses(in, p);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildSong(in, p));
+    Report(state, BuildSong(in, p), p.Choruses);
+}
+BENCHMARK(BM_BuildLargestSong)->Unit(benchmark::kMicrosecond);
+
+// Writing the built song's file.
+void BM_WriteLargestSong(benchmark::State& state) {
+    Workspace w;
+    const BuiltSong song = BuildSong(LargestInputs(), w.params);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteSong(w.folder, song));
+    Report(state, song, w.params.Choruses);
+}
+BENCHMARK(BM_WriteLargestSong)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace orvanel
+
+BENCHMARK_MAIN();

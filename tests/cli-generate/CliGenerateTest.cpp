@@ -1,0 +1,203 @@
+#include "biabfiles/MetronomeStyle.h"
+#include "store/LibraryStore.h"
+#include "styles/StyleBeats.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace orvanel {
+namespace {
+
+struct CliRun {
+    int exit;
+    std::string out, err;
+};
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Start time of the song's melody: 960 for 4/4, 728 otherwise.
+int MelodyStart(const std::string& song) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(song[i]); };
+    const std::size_t p = byte(song.size() - 4) | byte(song.size() - 3) << 8;
+    return byte(p) | byte(p + 1) << 8;
+}
+
+class CliGenerate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(biab);
+        TdmDB::CreateEmpty(TdmDB::PathIn(lib.Path()));
+        TdmDB db(lib.Path());
+        ModeCategRow major;
+        major.Name = "Major";
+        major.Data = {2, 2, 1, 2, 2, 2, 1};
+        const std::int32_t category = db.ModeCategs().Append(major);
+        ModeRow mode;
+        mode.Category = category;
+        mode.Name = "Ionian";
+        mode.Data = major.Data;
+        modeID = db.Modes().Append(mode);
+        SchemaRow schema;
+        schema.Name = "Plain";
+        schema.StepUp = schema.StepDown = 1;
+        db.Schemas().Append(schema);
+        RhythmRow rhythm;
+        rhythm.Data = {2}; // quarter notes
+        db.Rhythms().Append(rhythm);
+        InstrumentRow flute;
+        flute.Name = "Flute";
+        flute.MinRange = 60;
+        flute.MaxRange = 72;
+        instrumentID = db.Instruments().Append(flute);
+    }
+
+    void Settings(const std::vector<std::pair<std::string, std::string>>& values) {
+        TdmDB db(lib.Path());
+        for (const auto& [name, value] : values)
+            db.WriteConfigString(name, value);
+    }
+
+    CliRun Cli(const std::string& args) {
+        const std::string command = std::string("'") + ORVANEL_CLI + "' " + args + " >'" +
+                                    (tmp / "out").string() + "' 2>'" + (tmp / "err").string() +
+                                    "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(tmp / "out"),
+                ReadAll(tmp / "err")};
+    }
+
+    std::string Library() const { return "--library '" + TdmDB::PathIn(lib.Path()).string() + "'"; }
+    std::string Folder() const { return "--biab-folder '" + biab.string() + "'"; }
+    std::string Base() const {
+        return Library() + " " + Folder() + " --instrument " + std::to_string(instrumentID);
+    }
+
+    test::TempDir lib, tmp;
+    std::filesystem::path biab = tmp / "biab";
+    std::int32_t modeID = 0, instrumentID = 0;
+};
+
+TEST_F(CliGenerate, GeneratesAndReadsBack) {
+    const CliRun r = Cli("generate " + Base() + " --style metronome-4/4 --tempo 120");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "wrote " + (biab / "Orvanel.mgu").string() + ": 4 bars, 1 scale, 15 notes\n");
+    EXPECT_EQ(ReadStyleBeats(biab / "scales.sty"), 4);
+    EXPECT_EQ(ReadAll(biab / "scales.sty").size(), kMetronomeStyleSize);
+
+    const CliRun read = Cli("read-song '" + (biab / "Orvanel.mgu").string() + "'");
+    EXPECT_EQ(read.exit, 0);
+    EXPECT_EQ(read.out,
+              "format: 73\ntitle: Orvanel\nkey: C\ntempo: 120\nstyle: SCALES.STY\nvalid: yes\n");
+}
+
+TEST_F(CliGenerate, StartsFromTheRememberedSettings) {
+    Settings({{"KeyBbwExe", biab.string() + "/"},
+              {"KeyInstru", std::to_string(instrumentID)},
+              {"KeyTempo", "150"},
+              {"KeyChorus", ""},
+              {"KeyUseMetro", "0"},
+              {"KeyMetro1", "100"},
+              {"KeyTimebase", "12"},
+              {"KeyIdxCycles", "2"},
+              {"KeyCycles", "00O07N02O"}});
+    const CliRun r = Cli("generate " + Library() + " --circle");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.out.find("2 scales"), std::string::npos) << r.out;
+    const CliRun read = Cli("read-song '" + (biab / "Orvanel.mgu").string() + "'");
+    EXPECT_NE(read.out.find("tempo: 150\n"), std::string::npos);
+    EXPECT_EQ(MelodyStart(ReadAll(biab / "Orvanel.mgu")), 728);
+    EXPECT_EQ(ReadAll(biab / "scales.sty"),
+              MetronomeStyleBytes(MetronomeSettings{{100, 80, 80, 80}, 3, 12}));
+}
+
+TEST_F(CliGenerate, ExternalStyleBeats) {
+    WriteMetronomeStyle(biab / "WALTZ.STY", MetronomeSettings{{80, 80, 80, 80}, 3, 16});
+    const struct {
+        std::string options;
+        int start;
+        std::string style;
+    } cases[] = {
+        {"--style WALTZ.STY", 728, "WALTZ.STY"},
+        {"--style WALTZ.STY --beats 4", 960, "WALTZ.STY"},
+        {"--style missing.sty", 960, "MISSING.STY"},
+        {"--style missing.sty --beats 3", 728, "MISSING.STY"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = Cli("generate " + Base() + " " + c.options);
+        ASSERT_EQ(r.exit, 0) << c.options << ": " << r.err;
+        const std::string song = ReadAll(biab / "Orvanel.mgu");
+        EXPECT_EQ(MelodyStart(song), c.start) << c.options;
+        EXPECT_NE(Cli("read-song '" + (biab / "Orvanel.mgu").string() + "'").out.find(
+                      "style: " + c.style + "\n"),
+                  std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(biab / "scales.sty"));
+}
+
+TEST_F(CliGenerate, FailuresLeaveTheFormerFiles) {
+    {
+        std::ofstream(biab / "Orvanel.mgu") << "former song";
+    }
+    const struct {
+        std::string args;
+        std::string message;
+    } cases[] = {
+        {"generate " + Base() + " --mode 999", "orvanel-cli: no mode with ID 999\n"},
+        {"generate " + Base() + " --instrument -1 --tonics 0 --pattern 999",
+         "orvanel-cli: no pattern with ID 999\n"},
+        {"generate " + Library() + " --instrument 1",
+         "orvanel-cli: no Band-in-a-Box folder is remembered; give one with --biab-folder\n"},
+        {"generate " + Library() + " --biab-folder '" + (tmp / "none").string() + "'",
+         "orvanel-cli: the Band-in-a-Box folder " + (tmp / "none").string() + " does not exist\n"},
+        {"read-song '" + (tmp / "none.mgu").string() + "'",
+         "orvanel-cli: no song file " + (tmp / "none.mgu").string() + "\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = Cli(c.args);
+        EXPECT_EQ(r.exit, 1) << c.args;
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(ReadAll(biab / "Orvanel.mgu"), "former song");
+    EXPECT_FALSE(std::filesystem::exists(biab / "scales.sty"));
+    EXPECT_EQ(Cli("style-beats '" + (tmp / "none.sty").string() + "'").exit, 1);
+}
+
+TEST_F(CliGenerate, UsageErrors) {
+    for (const std::string options :
+         {"--tonic H", "--choruses 0", "--choruses 41", "--tempo 501", "--tonic C --circle",
+          "--tonics 0,12", "--tonics 1,x", "--unknown", "--style metronome-4/4 --beats 3",
+          "--style jazz", "--style ../JAZZ.STY", "--accents 1,2,3", "--silence -1", "extra"}) {
+        const CliRun r = Cli("generate " + Base() + " " + options);
+        EXPECT_EQ(r.exit, 2) << options;
+        EXPECT_EQ(r.err.rfind("orvanel-cli: ", 0), 0u) << options;
+        EXPECT_NE(r.err.find("usage: orvanel-cli"), std::string::npos) << options;
+    }
+    EXPECT_FALSE(std::filesystem::exists(biab / "Orvanel.mgu"));
+    EXPECT_EQ(Cli("write-style '" + (tmp / "s.sty").string() + "' --accents 1,2,3,4 --beats 3")
+                  .exit,
+              2);
+    EXPECT_EQ(Cli("read-song").exit, 2);
+    EXPECT_EQ(Cli("--help").exit, 0);
+}
+
+TEST_F(CliGenerate, WritesAndReadsStyles) {
+    const std::string file = (tmp / "scales.sty").string();
+    const CliRun w = Cli("write-style '" + file + "' --accents 100,80,80,80 --beats 3 --timebase 12");
+    EXPECT_EQ(w.exit, 0) << w.err;
+    EXPECT_EQ(ReadAll(file), MetronomeStyleBytes(MetronomeSettings{{100, 80, 80, 80}, 3, 12}));
+    const CliRun r = Cli("style-beats '" + file + "'");
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.out, "3\n");
+}
+
+} // namespace
+} // namespace orvanel
