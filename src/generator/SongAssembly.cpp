@@ -110,7 +110,6 @@ BuiltSong BuildSong(const SongInputs& in, const GenerationParams& p) {
                               static_cast<std::uint8_t>(tonic + 1));
         song.Notes += static_cast<long>(walk.size());
         const NoteList timed = ApplyPattern(std::move(walk), in.Rhythm);
-        walk = NoteList();
 
         const std::size_t firstEvent = events.size();
         long tick = static_cast<long>(song.Bars) * barTicks;
@@ -144,19 +143,22 @@ BuiltSong BuildSong(const SongInputs& in, const GenerationParams& p) {
     if (song.Scales == 0)
         throw GenerationError("no scale produced a note: no group of the schema fits the "
                               "instrument's range");
-    song.Events = static_cast<long>(events.size());
+    const long eventCount = static_cast<long>(events.size());
     const long choruses = encoder.ChorusCount;
-    if (choruses * song.Events > kMaxWrittenEvents) {
-        const long fit = kMaxWrittenEvents / song.Events;
+    if (choruses * eventCount > kMaxWrittenEvents) {
+        const long fit = kMaxWrittenEvents / eventCount;
         if (fit == 0)
-            throw GenerationError("one chorus of the song holds " + std::to_string(song.Events) +
+            throw GenerationError("one chorus of the song holds " + std::to_string(eventCount) +
                                   " events; a song file holds at most " +
                                   std::to_string(kMaxWrittenEvents));
-        throw GenerationError("the song holds " + std::to_string(song.Events) +
+        throw GenerationError("the song holds " + std::to_string(eventCount) +
                               " events per chorus: at most " + std::to_string(fit) +
                               " choruses fit in a song file, not " + std::to_string(choruses));
     }
     encoder.Write(song.Bytes, events, song.Bars);
+    song.Events = std::move(events);
+    song.Chords = encoder.Chords();
+    song.Markers = encoder.Markers();
     return song;
 }
 

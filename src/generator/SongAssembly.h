@@ -2,6 +2,7 @@
 // Song assembly: from the chosen library entries and tonics to the complete song file, built
 // in memory and written only when every step succeeded.
 
+#include "biabfiles/BiabEncoder.h"
 #include "generator/Rhythm.h"
 #include "generator/ScaleBuild.h"
 #include "store/LibraryRows.h"
@@ -58,7 +59,10 @@ struct BuiltSong {
     int Bars = 0;      // bars of one chorus
     int Scales = 0;    // scales that made notes
     long Notes = 0;    // notes of one chorus
-    long Events = 0;   // events of one chorus
+    // What the file holds, for inspection: one chorus of events, the chords and markers.
+    std::vector<BiabEvent> Events;
+    std::vector<BiabChord> Chords;
+    std::vector<BiabMarker> Markers;
 };
 
 struct GenerationResult {
