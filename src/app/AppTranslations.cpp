@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+// Outside the namespace, as the resource's own initialiser is.
 static void InitResources()
 {
     Q_INIT_RESOURCE(orvanel);
@@ -13,9 +14,14 @@ static void InitResources()
 
 namespace orvanel {
 
-void InstallTranslations(const QLocale& locale)
+void InitProgramResources()
 {
     InitResources();
+}
+
+void InstallTranslations(const QLocale& locale)
+{
+    InitProgramResources();
     static std::vector<std::unique_ptr<QTranslator>> installed;
     for (const auto& t : installed)
         QCoreApplication::removeTranslator(t.get());

@@ -8,4 +8,7 @@ namespace orvanel {
 
 void InstallTranslations(const QLocale& locale);
 
+// Makes the resources built into the program (catalogues, help pages) available.
+void InitProgramResources();
+
 } // namespace orvanel

@@ -1,19 +1,15 @@
 #pragma once
 // What the main window uses of the Band-in-a-Box link: the folder, a program path the user
-// picked, loading a song, play, stop, the tempo steps and the joystick. The program uses the
+// picked, loading a song, play, stop and the tempo by joystick. The program uses the
 // real link; the window tests use a stand-in that needs no running Band-in-a-Box.
 
-#include <cstdint>
+#include "link/JoystickTempo.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace orvanel {
-
-struct JoystickReading {
-    unsigned Failure = 0; // 0: read; otherwise the failure code of the reading
-    std::uint32_t Y = 0;  // 0..65535
-};
 
 class BiabLink {
 public:
@@ -27,9 +23,8 @@ public:
     virtual void LoadSong(const std::string& file) = 0;
     virtual void Play() = 0;
     virtual void Stop() = 0;
-    virtual void TempoStep(bool up) = 0;
-    virtual std::string TempoText() = 0;
-    virtual JoystickReading ReadJoystick() = 0;
+    // One tick of the joystick timer: reads the joystick, steps the tempo, reads it back.
+    virtual JoystickTickResult JoystickTick() = 0;
 
     // Raised after each connection, and when the link is lost.
     std::function<void()> OnConnected;

@@ -1,40 +1,46 @@
 #include "app/BiabLink.h"
 
-#include <stdexcept>
+#include "link/Biab32.h"
+#include "platform/Joystick.h"
 
 namespace orvanel {
 namespace {
 
-// Until the link to Band-in-a-Box is part of the build: no folder is found (the window asks
-// for it) and remote control reports that it is unavailable.
-class UnavailableLink : public BiabLink {
+class RealLink : public BiabLink {
 public:
-    std::string BiabPath() override { return folder_; }
-    void StoreBiabFilename(const std::string& file) override
+    RealLink()
     {
-        const auto slash = file.find_last_of("/\\");
-        folder_ = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+        biab_.AutoPlay = false;
+        biab_.StayOnTop = true;
+        biab_.OnConnected = [this](TBiab32&) {
+            if (OnConnected)
+                OnConnected();
+        };
+        biab_.OnDisconnected = [this](TBiab32&) {
+            if (OnDisconnected)
+                OnDisconnected();
+        };
     }
-    void LoadSong(const std::string&) override { Unavailable(); }
-    void Play() override { Unavailable(); }
-    void Stop() override { Unavailable(); }
-    void TempoStep(bool) override { Unavailable(); }
-    std::string TempoText() override { return {}; }
-    JoystickReading ReadJoystick() override { return {167, 0}; }
+
+    std::string BiabPath() override { return biab_.BiabPath(); }
+    void StoreBiabFilename(const std::string& file) override { biab_.StoreBiabFilename(file); }
+    void LoadSong(const std::string& file) override { biab_.LoadSong(file); }
+    void Play() override { biab_.Play(); }
+    void Stop() override { biab_.Stop(); }
+    JoystickTickResult JoystickTick() override
+    {
+        return orvanel::JoystickTick(platform::SystemJoystick(), biab_);
+    }
 
 private:
-    [[noreturn]] static void Unavailable()
-    {
-        throw std::runtime_error("The link to Band-in-a-Box is not part of this build yet");
-    }
-    std::string folder_;
+    TBiab32 biab_;
 };
 
 } // namespace
 
 std::unique_ptr<BiabLink> MakeBiabLink()
 {
-    return std::make_unique<UnavailableLink>();
+    return std::make_unique<RealLink>();
 }
 
 } // namespace orvanel

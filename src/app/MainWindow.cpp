@@ -1,19 +1,22 @@
 #include "app/MainWindow.h"
 
-#include "app/Generation.h"
+#include "app/AppTranslations.h"
 #include "app/PresetsList.h"
-#include "app/StyleRow.h"
 #include "biabfiles/MetronomeStyle.h"
+#include "generator/SongAssembly.h"
 #include "link/JoystickTempo.h"
 #include "music/Pitch.h"
 #include "store/LibraryStore.h"
 #include "store/LibraryText.h"
 #include "store/RememberedSettings.h"
+#include "styles/StyleChooser.h"
+#include "styles/StyleScan.h"
 #include "windows/AboutDialog.h"
 #include "windows/CirclesDialog.h"
 #include "windows/DigitKeys.h"
 #include "windows/GlyphIcon.h"
 #include "windows/MetronomeDialog.h"
+#include "windows/StyleChooserWindow.h"
 #include "windows/Texts.h"
 
 #include <QAction>
@@ -52,7 +55,6 @@ constexpr int kChorusLow = 1, kChorusHigh = 40;
 constexpr int kTempoLow = 30, kTempoHigh = 500;
 constexpr int kExternalStyle = 2;
 constexpr int kPatternItemHeight = 19;
-constexpr const char* kSongFileName = "Orvanel.mgu";
 // The maker's address for "Send an email...", kept in the settings table.
 constexpr const char* kMailSetting = "KeyMailTo";
 
@@ -88,6 +90,7 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
 {
     setObjectName("TfrmScales");
     setWindowTitle("Orvanel");
+    InitProgramResources();
     BuildActions();
     BuildControls();
 
@@ -304,8 +307,19 @@ void TfrmScales::BuildControls()
 
     btnGenScale_ = button("btnGenScale", Tr("Go !"), "Generate the scale");
     btnGenCycle_ = button("btnGenCycle", Tr("Go !"), "Generate the circle of the fifths");
-    btnGenScale_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    btnGenCycle_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    // Keyboard shortcuts of the Go buttons, active anywhere in the window.
+    const auto goShortcut = [this](QPushButton* go, QKeySequence keys) {
+        auto* action = new QAction(this);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, go, [go] {
+            if (go->isEnabled())
+                go->click();
+        });
+    };
+    goShortcut(btnGenScale_, QKeySequence(Qt::CTRL | Qt::Key_G));
+    goShortcut(btnGenCycle_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
     for (QPushButton* go : {btnGenScale_, btnGenCycle_}) {
         go->setMinimumWidth(72);
         go->setIcon(GlyphIcon(QString(QChar(0x266B)), QColor(0xc0, 0x6a, 0x1c)));
@@ -431,6 +445,7 @@ void TfrmScales::ReadSettings()
     LoadPresetList();
     UpdateAddPresetButton();
     instrumentId_ = s.InstrumentID;
+    UpdateGoButtons(); // the lists were filled before the instrument was known
     cbxNoteBase_->setCurrentIndex(s.Tonic);
     edtChorus_->setText(FromUtf8(s.Chorus));
     edtTempo_->setText(FromUtf8(s.Tempo));
@@ -453,7 +468,7 @@ void TfrmScales::ReadSettings()
 
     std::error_code ec;
     if (!biabFolder_.empty() && std::filesystem::is_directory(biabFolder_, ec))
-        StartCatalogueScan(biabFolder_, programFolder_);
+        StartStyleScan(biabFolder_, programFolder_ / kStyleCatalogueFileName);
 }
 
 void TfrmScales::showEvent(QShowEvent* event)
@@ -597,7 +612,8 @@ void TfrmScales::AdjustStatusBar(QWidget* focused)
 {
     if (!focused || focused->window() != this || focused->toolTip().isEmpty())
         return;
-    statusBar()->showMessage(focused->toolTip());
+    // The status bar is one line: the hint's line breaks become spaces.
+    statusBar()->showMessage(focused->toolTip().replace("\r\n", " ").replace('\n', ' '));
 }
 
 // ---------------------------------------------------------------- presets
@@ -743,16 +759,26 @@ void TfrmScales::cbxBiabStyleSelect()
 
 void TfrmScales::edtBiabStyleExit()
 {
-    const std::string name = NormalisedStyleName(ToUtf8(edtBiabStyle_->text()));
+    const std::string name = NormaliseTypedStyleName(ToUtf8(edtBiabStyle_->text()));
     edtBiabStyle_->setText(FromUtf8(name));
-    if (const auto beats = TypedStyleBeats(biabFolder_, name))
-        beatsPerBar_ = *beats;
+    try {
+        if (!biabFolder_.empty())
+            if (const auto beats = TypedStyleBeats(biabFolder_, name))
+                beatsPerBar_ = *beats;
+    } catch (const std::exception& e) {
+        prompts_->ShowError(this, QString::fromUtf8(e.what()));
+    }
 }
 
 void TfrmScales::btnGetStyleClick()
 {
-    const auto choice =
-        ChooseStyle(this, biabFolder_, programFolder_, styleCategory_, ToUtf8(edtBiabStyle_->text()));
+    std::optional<StyleChoice> choice;
+    try {
+        choice = ChooseStyle(this, biabFolder_, programFolder_ / kStyleCatalogueFileName,
+                             styleCategory_, ToUtf8(edtBiabStyle_->text()));
+    } catch (const std::exception& e) {
+        prompts_->ShowError(this, QString::fromUtf8(e.what()));
+    }
     if (!choice)
         return;
     const QString file = FromUtf8(choice->StyleFile);
@@ -761,7 +787,7 @@ void TfrmScales::btnGetStyleClick()
     cbxBiabStyleSelect();
     beatsPerBar_ = choice->BeatsPerBar;
     styleCategory_ = choice->Category;
-    const QString text = QString("%1 (%2/4)").arg(file).arg(beatsPerBar_);
+    const QString text = FromUtf8(StyleStatusText(choice->StyleFile, beatsPerBar_));
     statusBar()->showMessage(text);
     edtBiabStyle_->setToolTip(text);
 }
@@ -818,24 +844,24 @@ void TfrmScales::Generate(bool circle)
         }
         lastStyleIndex_ = choice;
 
-        GoRequest request;
-        request.Tonics = circle ? circleTonics_ : std::vector<int>{cbxNoteBase_->currentIndex()};
-        request.Mode = SelectedId(cbxMode_);
-        request.Schema = SelectedId(cbxSchema_);
-        request.Pattern = SelectedPattern();
-        request.Instrument = instrumentId_;
-        request.DownFirst = chkUpDown_->isChecked();
-        request.ChordPerBar = chkAddChords_->isChecked();
-        request.Choruses = edtChorus_->text().toInt();
-        request.Tempo = edtTempo_->text().toInt();
-        request.StyleChoice = choice;
-        request.ExternalStyle = ToUtf8(edtBiabStyle_->text());
-        request.BeatsPerBar = beatsPerBar_;
-        request.SilenceBars = silenceBars_;
-        request.BiabFolder = biabFolder_;
-        const std::filesystem::path song = WriteSong(db_, request);
+        GenerationParams params;
+        params.Tonics = circle ? circleTonics_ : std::vector<int>{cbxNoteBase_->currentIndex()};
+        params.ModeID = SelectedId(cbxMode_);
+        params.SchemaID = SelectedId(cbxSchema_);
+        params.PatternID = SelectedPattern();
+        params.InstrumentID = instrumentId_;
+        params.DownFirst = chkUpDown_->isChecked();
+        params.ChordPerBar = chkAddChords_->isChecked();
+        params.Choruses = edtChorus_->text().toInt();
+        params.Tempo = edtTempo_->text().toInt();
+        params.StyleFile =
+            choice == kExternalStyle ? ToUtf8(edtBiabStyle_->text()) : kMetronomeStyleName;
+        params.BeatsPerBar = beatsPerBar_;
+        params.SilenceBars = silenceBars_;
+        params.BiabFolder = folder;
+        const GenerationResult song = GenerateSong(db_, params);
         if (actAutoLoad_->isChecked())
-            link_->LoadSong(song.string());
+            link_->LoadSong(song.File.string());
         showMinimized();
     } catch (const std::exception& e) {
         prompts_->ShowError(this, QString::fromUtf8(e.what()));
@@ -901,28 +927,25 @@ void TfrmScales::StopJoystick()
 
 void TfrmScales::timJoystickTimer()
 {
-    const JoystickReading reading = link_->ReadJoystick();
-    if (reading.Failure != 0) {
-        StopJoystick();
-        const std::string message = JoystickFailureMessage(reading.Failure);
-        if (!message.empty())
-            prompts_->ShowError(this, Tr(message.c_str()));
-        return;
-    }
-    const JoystickStep step = JoystickStepFor(reading.Y);
-    timJoystick_->setInterval(step.IntervalMs);
+    JoystickTickResult tick;
     try {
-        if (step.Move != TempoMove::None)
-            link_->TempoStep(step.Move == TempoMove::Up);
-        const std::string tempo = link_->TempoText();
-        if (tempo.empty())
-            actBiabTempo_->setChecked(false);
-        else
-            edtTempo_->setText(FromUtf8(tempo));
+        tick = link_->JoystickTick();
     } catch (const std::exception& e) {
         StopJoystick();
         prompts_->ShowError(this, QString::fromUtf8(e.what()));
+        return;
     }
+    if (tick.Failed) {
+        StopJoystick();
+        if (!tick.FailureMessage.empty())
+            prompts_->ShowError(this, Tr(tick.FailureMessage.c_str()));
+        return;
+    }
+    timJoystick_->setInterval(tick.IntervalMs);
+    if (tick.TempoText.empty())
+        actBiabTempo_->setChecked(false);
+    else
+        edtTempo_->setText(FromUtf8(tick.TempoText));
 }
 
 } // namespace orvanel

@@ -1,0 +1,149 @@
+#include "app/AppFixture.h"
+
+#include "music/NoteValues.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace orvanel::test {
+
+JoystickTickResult FakeLink::JoystickTick()
+{
+    if (Ticks.empty())
+        return {};
+    JoystickTickResult next = Ticks.front();
+    Ticks.pop_front();
+    return next;
+}
+
+std::optional<QString> FakePrompts::AskText(QWidget*, const QString& caption,
+                                            const QString& prompt, const QString& initial)
+{
+    Prompts << caption + "|" + prompt + "|" + initial;
+    if (Answers.empty())
+        return std::nullopt;
+    const bool cancelled = !Answers.front().has_value();
+    const QString text = Answers.front().value_or(QString());
+    Answers.pop_front();
+    if (cancelled)
+        return std::nullopt;
+    return text;
+}
+
+QString FakePrompts::AskBiabProgram(QWidget*)
+{
+    ++ProgramAsked;
+    return Program;
+}
+
+Bytes BmpPicture(int width, int height, QColor colour)
+{
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+TestProgram::TestProgram(bool filled)
+{
+    folder_ = dir_.path().toStdString();
+    TdmDB::CreateEmpty(TdmDB::PathIn(folder_));
+    std::filesystem::create_directories(BiabFolder());
+    db_ = std::make_unique<TdmDB>(folder_);
+    if (!filled)
+        return;
+    const Bytes major = {2, 2, 1, 2, 2, 2, 1};
+    ids_.Major = db_->ModeCategs().Append({0, "Major", 7, major});
+    ids_.Minor = db_->ModeCategs().Append({0, "Minor", 7, {2, 1, 2, 2, 1, 2, 2}});
+    ids_.Ionian = db_->Modes().Append({0, ids_.Major, 1, "Ionian", major});
+    ids_.Dorian = db_->Modes().Append({0, ids_.Major, 2, "Dorian", {2, 1, 2, 2, 2, 1, 2}});
+    ids_.Aeolian = db_->Modes().Append({0, ids_.Minor, 1, "Aeolian", {2, 1, 2, 2, 1, 2, 2}});
+    ids_.Plain = db_->Schemas().Append({0, "Plain", 1, 1, {}, {}});
+    ids_.Thirds = db_->Schemas().Append({0, "Thirds", 2, 2, {}, {}});
+    const auto note = [](TNoteType t) { return static_cast<std::uint8_t>(t); };
+    ids_.Quarters = db_->Rhythms().Append(
+        {0, {note(TNoteType::ntNoire)}, BmpPicture(60, 19, QColor(200, 220, 255))});
+    ids_.Eighths = db_->Rhythms().Append(
+        {0, {note(TNoteType::ntCroche)}, BmpPicture(40, 19, QColor(255, 220, 200))});
+    ids_.Flute = db_->Instruments().Append({0, "Flute", 0, 60, 84, "C"});
+}
+
+TestProgram::~TestProgram()
+{
+    window_.reset();
+}
+
+TfrmScales& TestProgram::Start()
+{
+    Stop();
+    auto link = std::make_unique<FakeLink>();
+    auto prompts = std::make_unique<FakePrompts>();
+    link_ = link.get();
+    prompts_ = prompts.get();
+    link_->Folder = BiabFolder().string() + "/";
+    window_ = std::make_unique<TfrmScales>(*db_, folder_, std::move(link), std::move(prompts));
+    window_->show();
+    window_->activateWindow();
+    if (!QTest::qWaitForWindowActive(window_.get()))
+        throw std::runtime_error("the main window did not become active");
+    return *window_;
+}
+
+void TestProgram::Stop()
+{
+    if (!window_)
+        return;
+    window_->close();
+    window_.reset();
+    link_ = nullptr;
+    prompts_ = nullptr;
+}
+
+void OnNextModal(std::function<void(QWidget*)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        }
+    });
+    timer->start();
+}
+
+QStringList SettingNames(TdmDB& db)
+{
+    QStringList names;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db.Handle(), "SELECT Name FROM tblConfig", -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    return names;
+}
+
+std::string ReadFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+} // namespace orvanel::test

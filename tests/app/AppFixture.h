@@ -1,0 +1,116 @@
+#pragma once
+// A program folder with its own library, and stand-ins for Band-in-a-Box and for the user's
+// answers, so the window tests run the real main window without outside programs.
+
+#include "app/BiabLink.h"
+#include "app/MainWindow.h"
+#include "app/UserPrompts.h"
+#include "store/LibraryStore.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvanel::test {
+
+class FakeLink : public BiabLink {
+public:
+    std::string Folder;                     // what BiabPath answers
+    std::string StoredProgram;              // the last StoreBiabFilename
+    std::vector<std::string> Loaded;        // songs asked to load
+    int Plays = 0;
+    std::deque<JoystickTickResult> Ticks;   // answers of the next ticks
+
+    std::string BiabPath() override { return Folder; }
+    void StoreBiabFilename(const std::string& file) override { StoredProgram = file; }
+    void LoadSong(const std::string& file) override { Loaded.push_back(file); }
+    void Play() override { ++Plays; }
+    void Stop() override {}
+    JoystickTickResult JoystickTick() override;
+};
+
+class FakePrompts : public UserPrompts {
+public:
+    std::deque<std::optional<QString>> Answers; // the next input boxes' answers
+    QStringList Prompts;                        // the input boxes asked: "caption|prompt|initial"
+    QString Program;                            // the file picked when asked for bbw.exe
+    int ProgramAsked = 0;
+    QStringList Errors;
+    std::vector<QUrl> Opened;
+
+    std::optional<QString> AskText(QWidget*, const QString& caption, const QString& prompt,
+                                   const QString& initial) override;
+    QString AskBiabProgram(QWidget*) override;
+    void ShowError(QWidget*, const QString& message) override { Errors << message; }
+    void OpenUrl(const QUrl& url) override { Opened.push_back(url); }
+};
+
+// IDs of the rows a fresh test library holds.
+struct LibraryIds {
+    std::int32_t Major = 0, Minor = 0;         // categories
+    std::int32_t Ionian = 0, Dorian = 0;       // modes of Major
+    std::int32_t Aeolian = 0;                  // mode of Minor
+    std::int32_t Plain = 0, Thirds = 0;        // schemas
+    std::int32_t Quarters = 0, Eighths = 0;    // patterns
+    std::int32_t Flute = 0;                    // instrument
+};
+
+// A program folder with a library, and a Band-in-a-Box folder beside it.
+class TestProgram {
+public:
+    // filled: the library gets two categories, three modes, two schemas, two patterns and an
+    // instrument; otherwise it stays empty.
+    explicit TestProgram(bool filled = true);
+    ~TestProgram();
+
+    const std::filesystem::path& Folder() const { return folder_; }
+    std::filesystem::path BiabFolder() const { return folder_ / "biab"; }
+    TdmDB& Db() { return *db_; }
+    const LibraryIds& Ids() const { return ids_; }
+
+    // Starts the main window (closing a running one first, as at the end of a program run).
+    TfrmScales& Start();
+    // Closes the window as the user does, which saves the settings.
+    void Stop();
+    TfrmScales& Window() { return *window_; }
+    FakeLink& Link() { return *link_; }
+    FakePrompts& Prompts() { return *prompts_; }
+
+private:
+    QTemporaryDir dir_;
+    std::filesystem::path folder_;
+    std::unique_ptr<TdmDB> db_;
+    LibraryIds ids_;
+    std::unique_ptr<TfrmScales> window_;
+    FakeLink* link_ = nullptr;
+    FakePrompts* prompts_ = nullptr;
+};
+
+// The child of the window with that object name; fails the test when there is none.
+template <typename T> T* Child(QWidget* window, const char* name)
+{
+    T* child = window->findChild<T*>(QString::fromLatin1(name));
+    if (!child)
+        throw std::runtime_error(std::string("no child named ") + name);
+    return child;
+}
+
+// Runs action on the next modal dialog once it is shown (the dialog is open when action runs).
+void OnNextModal(std::function<void(QWidget*)> action);
+
+// A Windows bitmap of the given size, as pattern pictures are stored.
+Bytes BmpPicture(int width, int height, QColor colour);
+
+// Names of the settings rows of the library.
+QStringList SettingNames(TdmDB& db);
+
+std::string ReadFile(const std::filesystem::path& file);
+void WriteFile(const std::filesystem::path& file, const std::string& bytes);
+
+} // namespace orvanel::test

@@ -1,0 +1,442 @@
+// The main window: start and stop with the remembered settings, the input rules of the number
+// boxes, the Go buttons and the generation flow, the style row, the joystick and the help menu.
+
+#include "app/AppFixture.h"
+#include "app/ProgramStart.h"
+#include "biabfiles/MetronomeStyle.h"
+#include "generator/SongAssembly.h"
+#include "store/RememberedSettings.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace orvanel;
+using namespace orvanel::test;
+
+namespace {
+
+QComboBox* Combo(QWidget* w, const char* name) { return Child<QComboBox>(w, name); }
+QLineEdit* Edit(QWidget* w, const char* name) { return Child<QLineEdit>(w, name); }
+QPushButton* Button(QWidget* w, const char* name) { return Child<QPushButton>(w, name); }
+QAction* Action(QWidget* w, const char* name) { return Child<QAction>(w, name); }
+
+// The song the generator makes for these tonics from the window's other choices.
+std::string ExpectedSong(TestProgram& p, const std::vector<int>& tonics, int beats,
+                         const std::string& style)
+{
+    TfrmScales& w = p.Window();
+    GenerationParams params;
+    params.ModeID = Combo(&w, "cbxMode")->currentData().toInt();
+    params.SchemaID = Combo(&w, "cbxSchema")->currentData().toInt();
+    params.PatternID = w.PatternIDs().at(Combo(&w, "cbxRhythms")->currentIndex());
+    params.InstrumentID = w.InstrumentID();
+    params.Tonics = tonics;
+    params.DownFirst = Child<QCheckBox>(&w, "chkUpDown")->isChecked();
+    params.ChordPerBar = Child<QCheckBox>(&w, "chkAddChords")->isChecked();
+    params.Choruses = Edit(&w, "edtChorus")->text().toInt();
+    params.Tempo = Edit(&w, "edtTempo")->text().toInt();
+    params.StyleFile = style;
+    params.BeatsPerBar = beats;
+    params.SilenceBars = w.SilenceBars();
+    params.BiabFolder = p.BiabFolder();
+    return BuildSong(LoadSongInputs(p.Db(), params), params).Bytes;
+}
+
+std::string MetronomeFile(const std::array<std::uint8_t, 4>& accents, int beats, int timebase)
+{
+    return MetronomeStyleBytes({accents, static_cast<std::uint8_t>(beats),
+                                static_cast<std::uint8_t>(timebase)});
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartShowsTheDefaults();
+    void settingsAreWrittenAtExitAndReadBack();
+    void storedValuesOutOfRangeFallBack();
+    void goButtonsNeedAllFourChoices_data();
+    void goButtonsNeedAllFourChoices();
+    void numberBoxRules_data();
+    void numberBoxRules();
+    void goButtonsWriteTheSongOfTheTonicOrTheCircle();
+    void metronomeStyleIsRewrittenOnlyWhenItsChoiceChanges();
+    void missingBiabFolderAsksForTheProgram();
+    void generationErrorIsShownAndTheWindowStays();
+    void typedStyleNameIsNormalisedAndGivesItsBeats();
+    void joystickFailureStopsTheTimerWithItsMessage();
+    void statusBarShowsTheFocusedControlsHint();
+    void missingLibraryIsReported();
+    void helpAndMailOpenTheirPages();
+};
+
+void MainWindowTest::firstStartShowsTheDefaults()
+{
+    TestProgram p;
+    TfrmScales& w = p.Start();
+    QCOMPARE(Combo(&w, "cbxScales")->currentText(), QString("Major"));
+    QCOMPARE(Combo(&w, "cbxMode")->currentText(), QString("Ionian"));
+    QCOMPARE(Combo(&w, "cbxMode")->count(), 2);
+    QCOMPARE(Combo(&w, "cbxSchema")->currentText(), QString("Plain"));
+    QCOMPARE(Combo(&w, "cbxRhythms")->currentIndex(), 0);
+    QCOMPARE(w.PatternIDs(), (std::vector<std::int32_t>{p.Ids().Quarters, p.Ids().Eighths}));
+    QVERIFY(!Combo(&w, "cbxRhythms")->itemIcon(0).isNull());
+    QCOMPARE(w.InstrumentID(), -1);
+    QVERIFY(!Button(&w, "btnGenScale")->isEnabled());
+    QVERIFY(!Button(&w, "btnGenCycle")->isEnabled());
+    QCOMPARE(Combo(&w, "cbxNoteBase")->currentText(), QString("C"));
+    QCOMPARE(Edit(&w, "edtChorus")->text(), QString("3"));
+    QCOMPARE(Edit(&w, "edtTempo")->text(), QString("80"));
+    QCOMPARE(Combo(&w, "cbxBiabStyle")->currentIndex(), -1);
+    QVERIFY(Action(&w, "actAutoLoad")->isChecked());
+    QCOMPARE(w.CircleTonics(), CircleOfFifths());
+    QCOMPARE(Button(&w, "btnGenCycle")->toolTip(), QString("Generate circle of fifths"));
+    QCOMPARE(w.windowTitle(), QString("Orvanel  v.") + QString::fromStdString(ProgramVersion()));
+    for (const char* name : {"actEditScales", "actEditInstru", "actEditSchemas", "actEditArtic",
+                             "actBiabPlay", "actBiabStop", "actBiabTempo", "actMail"})
+        QVERIFY2(!Action(&w, name)->isEnabled(), name);
+    QVERIFY(Action(&w, "actCycles")->isEnabled());
+
+    p.Stop();
+    QStringList expected = {"KeyScale", "KeyMode", "KeySchema", "KeyPattern", "KeyUseMetro",
+                            "KeyTonic", "KeyChorus", "KeyTempo", "KeyFileSty", "KeyBbwExe",
+                            "KeySilence", "KeySignature", "KeyAddChord", "KeyAutoLoad",
+                            "KeyCatStyle"};
+    QStringList written = SettingNames(p.Db());
+    expected.sort();
+    written.sort();
+    QCOMPARE(written, expected);
+}
+
+void MainWindowTest::settingsAreWrittenAtExitAndReadBack()
+{
+    TestProgram p;
+    {
+        TfrmScales& w = p.Start();
+        Combo(&w, "cbxScales")->setCurrentIndex(1);
+        w.FillModes(-1);
+        Combo(&w, "cbxSchema")->setCurrentIndex(1);
+        Combo(&w, "cbxRhythms")->setCurrentIndex(1);
+        w.SetInstrumentID(p.Ids().Flute);
+        Combo(&w, "cbxNoteBase")->setCurrentIndex(3);
+        Edit(&w, "edtChorus")->setText("7");
+        Edit(&w, "edtTempo")->setText("123");
+        Child<QCheckBox>(&w, "chkAddChords")->setChecked(true);
+        Combo(&w, "cbxBiabStyle")->setCurrentIndex(2);
+        Edit(&w, "edtBiabStyle")->setText("JAZZ.sty");
+        Action(&w, "actAutoLoad")->setChecked(false);
+    }
+    p.Stop();
+    QCOMPARE(p.Db().ReadConfigInt("KeyInstru"), p.Ids().Flute);
+    QCOMPARE(p.Db().ReadConfigInt("KeyUseMetro"), 2);
+
+    TfrmScales& w = p.Start();
+    QCOMPARE(Combo(&w, "cbxScales")->currentText(), QString("Minor"));
+    QCOMPARE(Combo(&w, "cbxMode")->currentText(), QString("Aeolian"));
+    QCOMPARE(Combo(&w, "cbxSchema")->currentText(), QString("Thirds"));
+    QCOMPARE(Combo(&w, "cbxRhythms")->currentIndex(), 1);
+    QCOMPARE(w.InstrumentID(), p.Ids().Flute);
+    QVERIFY(Button(&w, "btnGenScale")->isEnabled());
+    QCOMPARE(Combo(&w, "cbxNoteBase")->currentText(), QString("Eb"));
+    QCOMPARE(Edit(&w, "edtChorus")->text(), QString("7"));
+    QCOMPARE(Edit(&w, "edtTempo")->text(), QString("123"));
+    QVERIFY(Child<QCheckBox>(&w, "chkAddChords")->isChecked());
+    QCOMPARE(Combo(&w, "cbxBiabStyle")->currentIndex(), 2);
+    QCOMPARE(Edit(&w, "edtBiabStyle")->text(), QString("JAZZ.sty"));
+    QVERIFY(!Action(&w, "actAutoLoad")->isChecked());
+}
+
+void MainWindowTest::storedValuesOutOfRangeFallBack()
+{
+    TestProgram p;
+    p.Db().WriteConfigInt("KeyTonic", 12);
+    p.Db().WriteConfigInt("KeyScale", 999);
+    p.Db().WriteConfigInt("KeyUseMetro", 1);
+    p.Db().WriteConfigInt("KeyIdxCycles", 2);
+    p.Db().WriteConfigString("KeyCycles", "00O07N02O");
+    TfrmScales& w = p.Start();
+    QCOMPARE(Combo(&w, "cbxNoteBase")->currentText(), QString("C"));
+    QCOMPARE(Combo(&w, "cbxScales")->currentText(), QString("Major"));
+    QCOMPARE(Combo(&w, "cbxBiabStyle")->currentIndex(), 1);
+    QCOMPARE(w.CircleTonics(), (std::vector<int>{0, 2}));
+    QCOMPARE(Button(&w, "btnGenCycle")->toolTip(), QString("Generate custom circle"));
+}
+
+void MainWindowTest::goButtonsNeedAllFourChoices_data()
+{
+    QTest::addColumn<bool>("modes");
+    QTest::addColumn<bool>("schemas");
+    QTest::addColumn<bool>("patterns");
+    QTest::addColumn<bool>("instrument");
+    QTest::newRow("all four") << true << true << true << true;
+    QTest::newRow("no instrument") << true << true << true << false;
+    QTest::newRow("no mode") << false << true << true << true;
+    QTest::newRow("no schema") << true << false << true << true;
+    QTest::newRow("no pattern") << true << true << false << true;
+}
+
+void MainWindowTest::goButtonsNeedAllFourChoices()
+{
+    QFETCH(bool, modes);
+    QFETCH(bool, schemas);
+    QFETCH(bool, patterns);
+    QFETCH(bool, instrument);
+    TestProgram p;
+    if (!modes)
+        p.Db().Modes().Empty();
+    if (!schemas)
+        p.Db().Schemas().Empty();
+    if (!patterns)
+        p.Db().Rhythms().Empty();
+    if (instrument)
+        p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
+    TfrmScales& w = p.Start();
+    const bool ready = modes && schemas && patterns && instrument;
+    QCOMPARE(Button(&w, "btnGenScale")->isEnabled(), ready);
+    QCOMPARE(Button(&w, "btnGenCycle")->isEnabled(), ready);
+    QCOMPARE(Button(&w, "btnAddPreset")->isEnabled(), modes && schemas && patterns);
+}
+
+void MainWindowTest::numberBoxRules_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("plus passes the upper bound") << "edtTempo" << "500" << "+" << "501" << "500";
+    QTest::newRow("minus below the lower bound") << "edtTempo" << "30" << "--" << "28" << "30";
+    QTest::newRow("empty tempo") << "edtTempo" << "" << "" << "" << "30";
+    QTest::newRow("empty chorus") << "edtChorus" << "" << "" << "" << "1";
+    QTest::newRow("chorus above 40") << "edtChorus" << "4" << "5" << "45" << "40";
+    QTest::newRow("letters are swallowed") << "edtChorus" << "3" << "a.b" << "3" << "3";
+    QTest::newRow("plus on an empty box") << "edtTempo" << "" << "+" << "1" << "30";
+    QTest::newRow("digits pass") << "edtTempo" << "" << "96" << "96" << "96";
+}
+
+void MainWindowTest::numberBoxRules()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, keys);
+    QFETCH(QString, typed);
+    QFETCH(QString, left);
+    TestProgram p;
+    TfrmScales& w = p.Start();
+    w.activateWindow();
+    QLineEdit* edit = Edit(&w, box.toLatin1().constData());
+    edit->setFocus();
+    edit->setText(text);
+    edit->end(false);
+    QTest::keyClicks(edit, keys);
+    QCOMPARE(edit->text(), typed);
+    Combo(&w, "cbxScales")->setFocus();
+    QCOMPARE(edit->text(), left);
+}
+
+void MainWindowTest::goButtonsWriteTheSongOfTheTonicOrTheCircle()
+{
+    TestProgram p;
+    p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
+    p.Db().WriteConfigInt("KeyIdxCycles", 2);
+    p.Db().WriteConfigString("KeyCycles", "07O00N02O");
+    p.Db().WriteConfigInt("KeySilence", 2);
+    const std::filesystem::path song = p.BiabFolder() / kSongFileName;
+    const struct {
+        const char* button;
+        std::vector<int> tonics;
+    } cases[] = {{"btnGenScale", {4}}, {"btnGenCycle", {7, 2}}};
+    for (const auto& c : cases) {
+        TfrmScales& w = p.Start();
+        Combo(&w, "cbxNoteBase")->setCurrentIndex(4);
+        Combo(&w, "cbxBiabStyle")->setCurrentIndex(1);
+        QTest::mouseClick(Button(&w, c.button), Qt::LeftButton);
+        QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
+        QVERIFY(ReadFile(song) == ExpectedSong(p, c.tonics, 4, kMetronomeStyleName));
+        QCOMPARE(p.Link().Loaded, std::vector<std::string>{song.string()});
+        QVERIFY(w.isMinimized());
+        QCOMPARE(w.BiabFolder(), p.Link().Folder);
+    }
+    // An external style: its name and the beats the window holds go into the song.
+    std::filesystem::remove(p.BiabFolder() / kMetronomeStyleName);
+    TfrmScales& w = p.Start();
+    Combo(&w, "cbxBiabStyle")->setCurrentIndex(2);
+    Edit(&w, "edtBiabStyle")->setText("JAZZ.sty");
+    Action(&w, "actAutoLoad")->setChecked(false);
+    QTest::keyClick(w.windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
+    QVERIFY(w.isMinimized());
+    QVERIFY(ReadFile(song) ==
+            ExpectedSong(p, {Combo(&w, "cbxNoteBase")->currentIndex()}, w.BeatsPerBar(), "JAZZ.sty"));
+    QVERIFY(p.Link().Loaded.empty());
+    QVERIFY(!std::filesystem::exists(p.BiabFolder() / kMetronomeStyleName));
+}
+
+void MainWindowTest::metronomeStyleIsRewrittenOnlyWhenItsChoiceChanges()
+{
+    TestProgram p;
+    p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
+    TfrmScales& w = p.Start();
+    const std::filesystem::path style = p.BiabFolder() / kMetronomeStyleName;
+    WriteFile(style, "from an earlier run");
+    const auto go = [&](int choice) {
+        Combo(&w, "cbxBiabStyle")->setCurrentIndex(choice);
+        w.Generate(false);
+        QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
+    };
+    const auto accents = w.MetroAccents();
+    go(1); // the first generation of the run rewrites the file
+    QVERIFY(ReadFile(style) == MetronomeFile(accents, 4, 16));
+    QCOMPARE(w.BeatsPerBar(), 4);
+    WriteFile(style, "kept");
+    go(1); // same choice: kept
+    QCOMPARE(ReadFile(style), std::string("kept"));
+    go(0); // another metre: rewritten
+    QVERIFY(ReadFile(style) == MetronomeFile(accents, 3, 16));
+    QCOMPARE(w.BeatsPerBar(), 3);
+    std::filesystem::remove(style);
+    go(0); // missing: written again
+    QVERIFY(ReadFile(style) == MetronomeFile(accents, 3, 16));
+    WriteFile(style, "kept");
+    go(-1); // no accompaniment chosen works as "Metronome 3/4" and counts as a new choice
+    QVERIFY(ReadFile(style) == MetronomeFile(accents, 3, 16));
+    QCOMPARE(w.BeatsPerBar(), 3);
+}
+
+void MainWindowTest::missingBiabFolderAsksForTheProgram()
+{
+    TestProgram p;
+    p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
+    TfrmScales& w = p.Start();
+    p.Link().Folder.clear();
+    w.Generate(false); // cancelled: nothing happens
+    QCOMPARE(p.Prompts().ProgramAsked, 1);
+    QVERIFY(!std::filesystem::exists(p.BiabFolder() / kSongFileName));
+    QVERIFY(!w.isMinimized());
+    QVERIFY(p.Prompts().Errors.isEmpty());
+
+    const QString program = QString::fromStdString((p.BiabFolder() / "bbw.exe").string());
+    p.Prompts().Program = program;
+    w.Generate(true);
+    QCOMPARE(w.BiabFolder(), p.BiabFolder().string() + "/");
+    QCOMPARE(p.Link().StoredProgram, program.toStdString());
+    QVERIFY(std::filesystem::exists(p.BiabFolder() / kSongFileName));
+}
+
+void MainWindowTest::generationErrorIsShownAndTheWindowStays()
+{
+    TestProgram p;
+    p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
+    TfrmScales& w = p.Start();
+    p.Link().Folder = (p.Folder() / "no such folder").string() + "/";
+    w.Generate(false);
+    QCOMPARE(p.Prompts().Errors.size(), 1);
+    QVERIFY(!w.isMinimized());
+    QVERIFY(p.Link().Loaded.empty());
+}
+
+void MainWindowTest::typedStyleNameIsNormalisedAndGivesItsBeats()
+{
+    TestProgram p;
+    p.Db().WriteConfigString("KeyBbwExe", p.BiabFolder().string() + "/");
+    WriteFile(p.BiabFolder() / "waltz.sty", MetronomeFile({80, 80, 80, 80}, 3, 16));
+    TfrmScales& w = p.Start();
+    w.activateWindow();
+    QLineEdit* edit = Edit(&w, "edtBiabStyle");
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {{"mystyle", "mystyle.sty"},
+                 {"LONGSTYLENAME.sty", "LONGSTYL.sty"},
+                 {"ABC.STY", "ABC.sty"},
+                 {"", ".sty"},
+                 {"waltz", "waltz.sty"}};
+    for (const auto& c : cases) {
+        edit->setFocus();
+        edit->setText(c.typed);
+        Combo(&w, "cbxScales")->setFocus();
+        QCOMPARE(edit->text(), QString(c.kept));
+    }
+    QCOMPARE(w.BeatsPerBar(), 3);
+}
+
+void MainWindowTest::joystickFailureStopsTheTimerWithItsMessage()
+{
+    TestProgram p;
+    TfrmScales& w = p.Start();
+    p.Link().OnConnected();
+    QAction* tempo = Action(&w, "actBiabTempo");
+    QVERIFY(tempo->isEnabled() && Action(&w, "actBiabPlay")->isEnabled());
+    JoystickTickResult running;
+    running.IntervalMs = 100;
+    running.TempoText = "132";
+    JoystickTickResult unplugged;
+    unplugged.Failed = true;
+    unplugged.FailureMessage = "Joystick not plugged";
+    p.Link().Ticks = {running, unplugged};
+    auto* timer = Child<QTimer>(&w, "timJoystick");
+    tempo->trigger();
+    QVERIFY(timer->isActive() && tempo->isChecked());
+    QTRY_COMPARE(Edit(&w, "edtTempo")->text(), QString("132"));
+    QCOMPARE(timer->interval(), 100);
+    QTRY_VERIFY(!timer->isActive());
+    QVERIFY(!tempo->isChecked());
+    QCOMPARE(p.Prompts().Errors, QStringList{"Joystick not plugged"});
+
+    // Typing into the tempo box switches the joystick off.
+    tempo->trigger();
+    QVERIFY(timer->isActive());
+    Edit(&w, "edtTempo")->setFocus();
+    QTest::keyClick(Edit(&w, "edtTempo"), Qt::Key_1);
+    QVERIFY(!timer->isActive() && !tempo->isChecked());
+}
+
+void MainWindowTest::statusBarShowsTheFocusedControlsHint()
+{
+    TestProgram p;
+    TfrmScales& w = p.Start();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    Edit(&w, "edtTempo")->setFocus();
+    QCOMPARE(w.statusBar()->currentMessage(),
+             QString("Enter the tempo. (you can use + - keys too)"));
+    Combo(&w, "cbxSchema")->setFocus();
+    QCOMPARE(w.statusBar()->currentMessage(), QString("Step Schema"));
+}
+
+void MainWindowTest::missingLibraryIsReported()
+{
+    QTemporaryDir empty;
+    FakePrompts prompts;
+    QVERIFY(!OpenLibrary(empty.path().toStdString(), prompts));
+    QCOMPARE(prompts.Errors, QStringList{"The file Orvanel.tdb was not found"});
+    QVERIFY(!std::filesystem::exists(TdmDB::PathIn(empty.path().toStdString())));
+}
+
+void MainWindowTest::helpAndMailOpenTheirPages()
+{
+    TestProgram p;
+    p.Db().WriteConfigString("KeyMailTo", "maker@example.org");
+    TfrmScales& w = p.Start();
+    Action(&w, "actHelp")->trigger();
+    QVERIFY(Action(&w, "actMail")->isEnabled());
+    Action(&w, "actMail")->trigger();
+    QCOMPARE(p.Prompts().Opened.size(), std::size_t{2});
+    const QUrl help = p.Prompts().Opened[0];
+    QVERIFY(help.isLocalFile());
+    QFile page(help.toLocalFile());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QVERIFY(page.readAll().contains("Go !"));
+    QCOMPARE(p.Prompts().Opened[1], QUrl("mailto:maker@example.org?subject=Orvanel"));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
