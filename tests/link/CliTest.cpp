@@ -2,43 +2,42 @@
 
 #include "LinkTestSupport.h"
 
-#include <array>
-#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 namespace orvanel::test {
 namespace {
 
-struct Run {
+struct CliRun {
     int exitCode;
     std::string output; // stdout and stderr
 };
 
-Run RunCli(const std::string& words) {
-    const std::string command =
-        "timeout 60 '" + std::string(ORVANEL_CLI_PATH) + "' biab " + words + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        throw std::runtime_error("cannot run orvanel-cli");
-    Run run{0, ""};
-    std::array<char, 256> chunk;
-    for (std::size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;)
-        run.output.append(chunk.data(), n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+// The output goes through a file, not a pipe: a host that the command starts keeps the
+// command's standard output open for as long as it runs.
+CliRun RunCli(const std::string& words) {
+    TempDir temp;
+    const std::filesystem::path output = temp / "output";
+    const std::string command = "timeout 60 '" + std::string(ORVANEL_CLI_PATH) + "' biab " +
+                                words + " >'" + output.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(output);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            std::string(std::istreambuf_iterator<char>(in), {})};
 }
 
 TEST(BiabCommands, LocateReportsTheRegisteredProgram) {
     SetRegistryRows("", "", "");
-    const Run missing = RunCli("locate");
+    const CliRun missing = RunCli("locate");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.output, "orvanel-cli: Band-in-a-Box was not found\n");
 
     StandinHost host({}, false);
     host.Register();
-    const Run found = RunCli("locate");
+    const CliRun found = RunCli("locate");
     EXPECT_EQ(found.exitCode, 0);
     EXPECT_EQ(found.output, host.ProgramFile().string() + "\n");
 }
@@ -49,7 +48,7 @@ TEST(BiabCommands, CommandsStartTheHostAndDriveIt) {
     const std::filesystem::path song = host.Temp() / "Orvanel.mgu";
     WriteSong(song, 95);
 
-    const Run load = RunCli("load '" + song.string() + "'");
+    const CliRun load = RunCli("load '" + song.string() + "'");
     EXPECT_EQ(load.exitCode, 0) << load.output;
     EXPECT_EQ(load.output, "loaded " + song.string() + "\n");
     ASSERT_TRUE(WaitUntil([&] { return !host.Log().empty(); }));
@@ -57,7 +56,7 @@ TEST(BiabCommands, CommandsStartTheHostAndDriveIt) {
         if (platform::WindowClassName(w) == "TBandWindow")
             host.Adopt(platform::WindowProcessId(w));
 
-    const Run tempo = RunCli("tempo up");
+    const CliRun tempo = RunCli("tempo up");
     EXPECT_EQ(tempo.exitCode, 0) << tempo.output;
     EXPECT_EQ(tempo.output, "96\n");
     EXPECT_EQ(RunCli("tempo").output, "96\n");
@@ -73,7 +72,7 @@ TEST(BiabCommands, CommandsStartTheHostAndDriveIt) {
 }
 
 TEST(BiabCommands, LoadOfAMissingSongFails) {
-    const Run run = RunCli("load /nonexistent/Orvanel.mgu");
+    const CliRun run = RunCli("load /nonexistent/Orvanel.mgu");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("was not found"), std::string::npos);
 }

@@ -58,8 +58,9 @@ TEST_F(LocateTest, FollowsTheRegistryRowsInOrder) {
         const std::string folder =
             expected.empty() ? "" : expected.substr(0, expected.size() - std::string("bbw.exe").size());
         EXPECT_EQ(biab.BiabPath(), folder);
-        if (!folder.empty())
+        if (!folder.empty()) {
             EXPECT_EQ(folder.back(), '/');
+        }
     }
 }
 
