@@ -2,6 +2,7 @@
 
 #include "StyleTestFiles.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <system_error>
 
@@ -59,7 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
                   Cat({Repeat(0x11, 16), Repeat(0x64, 8), {0x00}, Repeat(0x01, 5)}), 4},
         BeatsCase{"file ends inside the run", Cat({Repeat(0x11, 16), Repeat(0x64, 300)}), 4},
         BeatsCase{"a lone 0x64 just before the run stops the scan",
-                  Cat({Repeat(0x11, 16), {0x64}, Repeat(0x11, 3), Landmark(3)}), 4}));
+                  Cat({Repeat(0x11, 16), {0x64}, Repeat(0x11, 3), Landmark(3)}), 4}),
+    [](const ::testing::TestParamInfo<BeatsCase>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
 
 TEST(ReadStyleBeats, MissingFileThrowsNamingIt) {
     test::TempDir dir;
