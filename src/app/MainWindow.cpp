@@ -137,12 +137,12 @@ void TfrmScales::BuildActions()
     actCycles_ = make("actCycles", "Circles", "Edit the circle of scales",
                       GlyphIcon(QString(QChar(0x21BB)), QColor(0x6a, 0x4c, 0x93)));
     actMetronome_ = make("actMetronome", "Metronome", "Metronome",
-                         GlyphIcon(QString(QChar(0x231B)), QColor(0x6a, 0x4c, 0x93)));
+                         GlyphIcon(QString(QChar(0x2669)), QColor(0x6a, 0x4c, 0x93)));
     actBiabPlay_ = make("actBiabPlay", "Play", "Play", GlyphIcon(QString(QChar(0x25B6)), biab));
     actBiabStop_ = make("actBiabStop", "Stop", "Stop", GlyphIcon(QString(QChar(0x25A0)), biab));
     actBiabTempo_ = make("actBiabTempo", "Biab Tempo", "Change Biab Tempo using a JoyStick",
                          GlyphIcon("J", biab));
-    actQuit_ = make("actQuit", "Exit", "Bye bye :-)", GlyphIcon(QString(QChar(0x23FB)), quit));
+    actQuit_ = make("actQuit", "Exit", "Bye bye :-)", GlyphIcon(QString(QChar(0x00D7)), quit));
     actQuit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     actQuit_->setMenuRole(QAction::QuitRole);
     actBiabTempo_->setCheckable(true);
@@ -365,20 +365,24 @@ void TfrmScales::BuildControls()
     styleRow->addWidget(btnGetStyle_);
     form->addLayout(styleRow, row++, 1, 1, 4);
 
+    auto* numbers = new QHBoxLayout;
+    numbers->addWidget(edtChorus_);
+    numbers->addSpacing(16);
+    numbers->addWidget(label("Tempo :", edtTempo_));
+    numbers->addWidget(edtTempo_);
+    numbers->addStretch();
+    form->addWidget(label("Chorus :", edtChorus_), row, 0);
+    form->addLayout(numbers, row++, 1, 1, 4);
+
+    // The single scale's Go sits by its tonic; the circle's Go at the end of the row.
     auto* goRow = new QHBoxLayout;
-    goRow->addWidget(label("Tonic :", cbxNoteBase_));
     goRow->addWidget(cbxNoteBase_);
     goRow->addWidget(btnGenScale_);
-    goRow->addSpacing(12);
-    goRow->addWidget(label("Chorus :", edtChorus_));
-    goRow->addWidget(edtChorus_);
-    goRow->addSpacing(12);
-    goRow->addWidget(label("Tempo :", edtTempo_));
-    goRow->addWidget(edtTempo_);
     goRow->addStretch();
     goRow->addWidget(label("Circle :", btnGenCycle_));
     goRow->addWidget(btnGenCycle_);
-    form->addLayout(goRow, row++, 0, 1, 5);
+    form->addWidget(label("Tonic :", cbxNoteBase_), row, 0);
+    form->addLayout(goRow, row++, 1, 1, 4);
     form->setRowStretch(row, 1);
 
     // Right: the presets panel.

@@ -1,2 +1,102 @@
+// Writes a picture of every window, in English and in French, into the folder given as the
+// only argument: main, chooser, circles, metronome and about, each as <window>-<language>.png.
+
+#include "app/AppFixture.h"
+#include "app/AppTranslations.h"
+#include "biabfiles/MetronomeStyle.h"
+#include "styles/StyleCatalogue.h"
+#include "windows/AboutDialog.h"
+#include "windows/CirclesDialog.h"
+#include "windows/MetronomeDialog.h"
+#include "windows/StyleChooserWindow.h"
+
 #include <QApplication>
-int main(int c,char**v){QApplication a(c,v);return 0;}
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <iostream>
+
+using namespace orvanel;
+using namespace orvanel::test;
+
+namespace {
+
+void Save(QWidget* window, const QString& folder, const QString& name) {
+    window->show();
+    QTest::qWait(50);
+    const QString file = QDir(folder).filePath(name + ".png");
+    if (!window->grab().save(file))
+        throw std::runtime_error("cannot write " + file.toStdString());
+    std::cout << file.toStdString() << "\n";
+}
+
+void Shoot(const QString& folder, const QString& language) {
+    TestProgram p;
+    TdmDB& db = p.Db();
+    db.Presets().Append(
+        {0, p.Ids().Major, p.Ids().Ionian, p.Ids().Plain, p.Ids().Quarters, "Plain Major Ionian"});
+    db.Presets().Append({0, p.Ids().Minor, p.Ids().Aeolian, p.Ids().Thirds, p.Ids().Eighths,
+                         "Thirds Minor Aeolian"});
+    db.WriteConfigInt("KeyInstru", p.Ids().Flute);
+    db.WriteConfigInt("KeyUseMetro", 1);
+    db.WriteConfigInt("KeyIdxCycles", 2);
+    db.WriteConfigString("KeyCycles", "07O00O02O09N04O11O06N01O08O03O10O05O");
+    db.WriteConfigString("KeyBbwExe", p.BiabFolder().string() + "/");
+    const auto style = [&](const char* name, int beats) {
+        WriteFile(p.BiabFolder() / name,
+                  MetronomeStyleBytes({{80, 80, 80, 80}, static_cast<std::uint8_t>(beats), 16}));
+    };
+    style("ZZJAZZ.STY", 4);
+    style("WALTZ.STY", 3);
+    style("BOSSA.STY", 4);
+    style("POPROCK.STY", 4);
+    WriteFile(p.BiabFolder() / "bbw.lst",
+              "~Jazz\r\n~ Swing\r\n@ZZJAZZ.STY,\\Medium jazz swing^\r\n@WALTZ.STY,\\Jazz waltz^\r\n"
+              "~Latin\r\n@BOSSA.STY,\\Bossa nova^\r\n");
+    WriteFile(p.BiabFolder() / "StyleFavorites.txt", "WALTZ.STY\r\n");
+
+    TfrmScales& w = p.Start();
+    Save(&w, folder, "main-" + language);
+
+    {
+        TfmStyle chooser(&w, p.BiabFolder(), p.Folder() / kStyleCatalogueFileName);
+        chooser.SetCategory("Swing");
+        chooser.SetStyleName("WALTZ.sty");
+        chooser.BuildTree();
+        Save(&chooser, folder, "chooser-" + language);
+
+        TfmCycles circles(db, 2, &w);
+        Save(&circles, folder, "circles-" + language);
+
+        TfmMetronome metronome({127, 80, 90, 80}, 16, &w);
+        Save(&metronome, folder, "metronome-" + language);
+
+        TfrmAbout about(&w);
+        Save(&about, folder, "about-" + language);
+    }
+    p.Stop();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::cerr << "usage: orvanel_screenshots FOLDER\n";
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+    try {
+        InstallTranslations(QLocale(QLocale::English, QLocale::UnitedStates));
+        Shoot(folder, "en");
+        InstallTranslations(QLocale(QLocale::French, QLocale::France));
+        Shoot(folder, "fr");
+    } catch (const std::exception& e) {
+        std::cerr << "orvanel_screenshots: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
