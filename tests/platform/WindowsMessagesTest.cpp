@@ -1,0 +1,203 @@
+#include "DesktopFixture.h"
+#include "PeerMessages.h"
+#include "platform/Messages.h"
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace orvanel::platform::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(Windows, AnotherProcessWindowsAreFoundWithTheirChildren) {
+    Peer peer("\"Band-in-a-Box Test\" TBandWindow --child \"Title Area\" TTitleWindow "
+              "--child 120 TSpinEdit");
+    WindowHandle band = FindTopLevel("Band-in-a-Box Test");
+    ASSERT_NE(band, kNoWindow);
+    EXPECT_EQ(band, peer.window());
+    EXPECT_EQ(WindowClassName(band), "TBandWindow");
+    EXPECT_EQ(WindowProcessId(band), peer.pid());
+    EXPECT_TRUE(IsWindowVisible(band));
+
+    WindowHandle area = FindDescendantByTitle(band, "Title Area");
+    WindowHandle spin = FindDescendantByClass(band, "TSpinEdit");
+    ASSERT_NE(area, kNoWindow);
+    ASSERT_NE(spin, kNoWindow);
+    EXPECT_EQ(ChildWindows(band), std::vector<WindowHandle>{area});
+    EXPECT_EQ(DescendantWindows(band), (std::vector<WindowHandle>{area, spin}));
+    EXPECT_EQ(ParentWindow(spin), area);
+    EXPECT_EQ(FindDescendantByClass(band, "tspinedit"), kNoWindow); // exact case
+    EXPECT_EQ(FindDescendantByTitle(spin, "120"), kNoWindow);       // descendants only
+    // Child windows are not top-level windows.
+    for (WindowHandle window : TopLevelWindows())
+        EXPECT_NE(window, spin);
+}
+
+TEST(Messages, SendsReturnTheAnswerOfAnotherProcess) {
+    Peer peer("SendPeer TSendPeer --child 120 TSpinEdit");
+    WindowHandle spin = FindDescendantByClass(peer.window(), "TSpinEdit");
+    EXPECT_EQ(SendWindowMessage(peer.window(), kAdd, 40, 2), 42);
+    EXPECT_EQ(SendWindowMessage(spin, kAdd, 1, -5), -4); // a child answers too
+
+    // Texts travel with WM_GETTEXT and WM_SETTEXT.
+    EXPECT_EQ(SendWindowMessage(spin, kWmGetTextLength), 3);
+    struct Case {
+        std::size_t size;
+        LResult answer;
+        std::string text;
+    };
+    for (const Case& c : {Case{4, 3, "120"}, Case{3, 2, "12"}, Case{1, 0, ""}}) {
+        std::string buffer(c.size, '#');
+        EXPECT_EQ(SendWindowMessage(spin, kWmGetText, c.size, reinterpret_cast<LParam>(buffer.data())),
+                  c.answer);
+        EXPECT_EQ(std::string(buffer.c_str()), c.text) << "buffer of " << c.size;
+    }
+    EXPECT_EQ(SendWindowMessage(spin, kWmSetText, 0, reinterpret_cast<LParam>("121")), 1);
+    EXPECT_EQ(WindowTitle(spin), "121");
+
+    char buffer[16] = "far pointer";
+    EXPECT_EQ(SendWindowMessageBuffer(peer.window(), kUpperBuffer, sizeof buffer, buffer), 7);
+    EXPECT_STREQ(buffer, "FAR POINTER");
+}
+
+TEST(Messages, HandlersRunOnTheWindowThreadEvenWhileItWaitsForItsOwnSend) {
+    Peer peer("AskPeer TAskPeer");
+    int calls = 0;
+    WindowHandle mine = CreateOwnWindow("Asked", "TAsked",
+                                        [&calls](MessageId m, WParam w, LParam l) -> std::optional<LResult> {
+                                            if (m != kAdd)
+                                                return std::nullopt;
+                                            ++calls;
+                                            return static_cast<LResult>(w) + l;
+                                        });
+    // The peer answers by sending back to this process, which is still waiting.
+    EXPECT_EQ(SendWindowMessage(peer.window(), kAskBack, mine), 43);
+    EXPECT_EQ(calls, 1);
+    // Own windows: a send from the window thread calls the handler directly, and unhandled
+    // messages get the default handling.
+    EXPECT_EQ(SendWindowMessage(mine, kAdd, 2, 3), 5);
+    EXPECT_EQ(SendWindowMessage(mine, kWmGetTextLength), 5);
+    SendWindowMessage(mine, kWmClose);
+    EXPECT_FALSE(IsWindowAlive(mine));
+}
+
+TEST(Messages, PostsAreHandledLaterAndWmCloseEndsThePeer) {
+    Peer peer("PostPeer TPostPeer");
+    EXPECT_TRUE(PostWindowMessage(peer.window(), kSetTitleFromPost, 5));
+    EXPECT_TRUE(Eventually([&] { return WindowTitle(peer.window()) == "posted 5"; }));
+    EXPECT_TRUE(PostWindowMessage(peer.window(), kWmClose));
+    EXPECT_TRUE(Eventually([&] { return !IsProcessAlive(peer.pid()); }));
+    EXPECT_FALSE(IsWindowAlive(peer.window()));
+    EXPECT_FALSE(PostWindowMessage(peer.window(), kSetTitleFromPost, 6));
+}
+
+TEST(Messages, APeerThatNeverAnswersFailsTheSendAfterTheTimeOut) {
+    Peer peer("HangPeer THangPeer --hang");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SendWindowMessageTimeout(peer.window(), kAdd, 1, 1, 100ms), std::nullopt);
+    EXPECT_EQ(SendWindowMessage(peer.window(), kAdd, 1, 1), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kTestSendTimeout + 3s);
+}
+
+TEST(Messages, ADeadPeerFailsTheSendAtOnceAndItsWindowsGo) {
+    Peer dying("DyingPeer TDyingPeer");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SendWindowMessageTimeout(dying.window(), kDie, 0, 0, 60s), std::nullopt);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s); // not left to the time-out
+
+    Peer killed("KilledPeer TKilledPeer --child Child TChild");
+    WindowHandle child = ChildWindows(killed.window()).at(0);
+    killed.Kill();
+    EXPECT_FALSE(IsWindowAlive(killed.window()));
+    EXPECT_FALSE(IsWindowAlive(child));
+    EXPECT_EQ(FindTopLevel("KilledPeer"), kNoWindow);
+    EXPECT_EQ(WindowTitle(child), "");
+    EXPECT_EQ(SendWindowMessage(killed.window(), kAdd, 1, 1), 0);
+    EXPECT_FALSE(std::filesystem::exists(TestFolder() / "windows" /
+                                         std::to_string(killed.window())));
+    EXPECT_EQ(SendWindowMessageTimeout(123456789, kAdd, 1, 1, 100ms), std::nullopt);
+}
+
+TEST(Windows, TopLevelOrderPutsTopmostThenNewestFirst) {
+    Peer older("Older TOrder");
+    Peer newer("Newer TOrder");
+    auto order = [] {
+        std::vector<std::string> titles;
+        for (WindowHandle window : TopLevelWindows())
+            if (WindowClassName(window) == "TOrder")
+                titles.push_back(WindowTitle(window));
+        return titles;
+    };
+    EXPECT_EQ(order(), (std::vector<std::string>{"Newer", "Older"}));
+    EXPECT_TRUE(SetWindowTopmost(older.window(), true));
+    EXPECT_TRUE(IsWindowTopmost(older.window()));
+    EXPECT_EQ(order(), (std::vector<std::string>{"Older", "Newer"}));
+    EXPECT_TRUE(SetWindowTopmost(older.window(), false));
+    EXPECT_FALSE(IsWindowTopmost(older.window()));
+    EXPECT_TRUE(ShowWindowAs(newer.window(), kSwShowNormal));
+    EXPECT_EQ(order(), (std::vector<std::string>{"Newer", "Older"}));
+    EXPECT_EQ(WindowShowCommand(newer.window()), kSwShowNormal);
+    EXPECT_TRUE(ShowWindowAs(newer.window(), kSwHide));
+    EXPECT_FALSE(IsWindowVisible(newer.window()));
+    EXPECT_FALSE(ShowWindowAs(123456789, kSwShow));
+}
+
+TEST(Desktop, ProcessesOfAnotherDesktopFolderAreNotSeen) {
+    std::filesystem::path other = TestFolder() / "other desktop";
+    std::filesystem::create_directory(other);
+    auto pid = StartProgram("env \"ORVANEL_DESKTOP=" + other.string() + "\" \"" +
+                                PLATFORM_TEST_PEER + "\" Isolated TIsolated",
+                            100ms);
+    ASSERT_TRUE(pid);
+    EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(other / "ready" / std::to_string(*pid)); }));
+    EXPECT_EQ(FindTopLevel("Isolated"), kNoWindow);
+    ::kill(static_cast<pid_t>(*pid), SIGKILL);
+}
+
+TEST(Messages, ConnectionsFromAnotherUserAreRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to run as root to act as another user";
+    Peer peer("UserPeer TUserPeer");
+    std::string socketName;
+    std::ifstream record(TestFolder() / "windows" / std::to_string(peer.window()));
+    for (std::string line; std::getline(record, line);)
+        if (line.rfind("socket=", 0) == 0)
+            socketName = line.substr(7);
+    ASSERT_FALSE(socketName.empty());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, socketName.data(), socketName.size());
+    socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + socketName.size());
+
+    // Connected but silent: a peer of this user is given time to send its request, while a
+    // peer of another user is hung up on at once.
+    auto hungUpOn = [&](bool otherUser) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            if (otherUser && ::setuid(65534) != 0)
+                ::_exit(3);
+            int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0)
+                ::_exit(4);
+            pollfd p{fd, POLLIN, 0};
+            char byte;
+            ::_exit(::poll(&p, 1, 500) == 1 && ::read(fd, &byte, 1) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(hungUpOn(true), 0);
+    EXPECT_EQ(hungUpOn(false), 1);
+}
+
+} // namespace
+} // namespace orvanel::platform::test
