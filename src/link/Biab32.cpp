@@ -210,6 +210,8 @@ void TBiab32::Play() {
         ShowWindowAs(biabWindow_, kSwShowNormal);
         return;
     }
+    if (biabWindow_ != kNoWindow)
+        Raise(OnDisconnected); // the window we knew does not answer any more
     pending_ = TPendingAction::Play;
     if (!runningPending_)
         Connect();
@@ -223,6 +225,8 @@ void TBiab32::LoadSong(const std::string& fileName) {
         LoadNow();
         return;
     }
+    if (biabWindow_ != kNoWindow)
+        Raise(OnDisconnected); // the window we knew has gone
     pending_ = TPendingAction::LoadNow;
     biabWindow_ = kNoWindow;
     Connect();

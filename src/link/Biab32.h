@@ -69,7 +69,7 @@ public:
     bool AutoPlay = true;  // kept for the main window; it changes nothing here
     bool StayOnTop = true; // Play makes ApplicationWindow topmost while it sends
     TNotifyEvent OnConnected;
-    TNotifyEvent OnDisconnected; // never raised by the link itself
+    TNotifyEvent OnDisconnected; // the Biab window known to the link has gone or fell silent
     TNotifyEvent OnFileLoaded;
     TNotifyEvent OnFileNotFound;
 

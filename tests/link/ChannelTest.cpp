@@ -24,11 +24,13 @@ struct CountingLink {
         biab.OnConnected = [this](TBiab32&) { ++connected; };
         biab.OnFileLoaded = [this](TBiab32&) { ++loaded; };
         biab.OnFileNotFound = [this](TBiab32&) { ++notFound; };
+        biab.OnDisconnected = [this](TBiab32&) { ++disconnected; };
     }
     TBiab32 biab;
     int connected = 0;
     int loaded = 0;
     int notFound = 0;
+    int disconnected = 0;
 };
 
 std::vector<std::string> ReadArguments(platform::ProcessId process) {
@@ -318,8 +320,25 @@ TEST_F(ChannelTest, AHostThatDiesOrHangsGivesFailedSends) {
         link.biab.Play(); // reconnects: nothing answers and nothing is registered
         EXPECT_EQ(link.biab.BiabWindow(), kNoWindow);
         EXPECT_EQ(link.notFound, 1);
+        EXPECT_EQ(link.disconnected, 1);
         EXPECT_EQ(link.biab.PendingAction(), TBiab32::TPendingAction::Play);
     }
+}
+
+TEST_F(ChannelTest, ARelayLoadToASilentHostClosesTheRelay) {
+    const std::filesystem::path song = relayFolder_ / "Orvanel.mgu";
+    WriteSong(song, 95);
+    StandinHost host({"--16bit"});
+    CountingLink link(relayFolder_.Path());
+    link.biab.Connect();
+    const platform::WindowHandle server = link.biab.ServerWindow();
+    ASSERT_NE(server, kNoWindow);
+    ::kill(static_cast<pid_t>(host.Process()), SIGSTOP);
+    link.biab.LoadSong(song.string());
+    EXPECT_EQ(link.loaded, 0);
+    EXPECT_EQ(link.biab.PendingAction(), TBiab32::TPendingAction::LoadNow);
+    EXPECT_EQ(link.biab.ServerWindow(), kNoWindow);
+    EXPECT_TRUE(WaitUntil([&] { return !platform::IsWindowAlive(server); }));
 }
 
 } // namespace
