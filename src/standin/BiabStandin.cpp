@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,9 @@ Options ParseOptions(int argc, char** argv) {
             o.hostArgs.push_back(arg);
         } else if (arg == "--register") {
             o.registerOnly = true;
+        } else if (arg == "--help") {
+            std::cout << kUsage;
+            std::exit(0);
         } else {
             throw std::invalid_argument("unknown option " + arg);
         }
