@@ -8,7 +8,8 @@
 //
 // StartProgram parses the command line as Windows does: words split at blanks, double quotes
 // group; an unquoted program path with blanks is tried at each blank from the left until a
-// file exists. The program runs on its own (it is not a child to be waited for); StartProgram
+// file exists. The program runs on its own (it is not a child to be waited for, and its
+// standard streams are not the caller's but /dev/null); StartProgram
 // returns once it is ready for input (it has entered its message handling, platform/Messages.h),
 // it has ended, or the idle wait is over.
 

@@ -32,6 +32,11 @@ TEST(StartProgram, ParsesCommandLinesAsWindowsDoes) {
         WindowHandle window = FindTopLevel(c.title);
         EXPECT_NE(window, kNoWindow) << c.commandLine;
         EXPECT_EQ(WindowClassName(window), "TCase");
+        // It does not hold this process's standard streams (a caller's pipe would stay open).
+        for (int stream = 0; stream <= 2; ++stream)
+            EXPECT_EQ(std::filesystem::read_symlink("/proc/" + std::to_string(*pid) + "/fd/" +
+                                                    std::to_string(stream)),
+                      "/dev/null");
         ::kill(static_cast<pid_t>(*pid), SIGKILL);
     }
 }

@@ -3,6 +3,8 @@
 #include "platform/Desktop.h"
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -23,11 +25,18 @@ FileLock::FileLock(const fs::path& lockFile) {
     fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0)
         ThrowSystemError("cannot open lock file " + lockFile.string());
-    while (::flock(fd_, LOCK_EX) != 0) {
-        if (errno != EINTR) {
+    // Locks are held for a few file operations only; a holder that stops for good (a stopped
+    // process) must not hang everyone else.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) ||
+            std::chrono::steady_clock::now() > deadline) {
+            int error = errno;
             ::close(fd_);
+            errno = error;
             ThrowSystemError("cannot lock " + lockFile.string());
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

@@ -12,7 +12,8 @@ namespace orvanel::platform::posix {
 
 namespace fs = std::filesystem;
 
-// An exclusive flock on a lock file, held for the object's lifetime.
+// An exclusive flock on a lock file, held for the object's lifetime; throws when it stays
+// taken for seconds.
 class FileLock {
 public:
     explicit FileLock(const fs::path& lockFile);

@@ -140,11 +140,19 @@ std::optional<ProcessId> Spawn(const CommandLine& command) {
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
+    // A started program gets no standard streams of ours (as a windowed program on Windows
+    // gets none): otherwise it would hold a caller's pipe open long after the caller ended.
+    int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (nothing < 0)
+        return std::nullopt;
     int pidPipe[2];
     int execPipe[2];
-    if (::pipe2(pidPipe, O_CLOEXEC) != 0)
+    if (::pipe2(pidPipe, O_CLOEXEC) != 0) {
+        ::close(nothing);
         return std::nullopt;
+    }
     if (::pipe2(execPipe, O_CLOEXEC) != 0) {
+        ::close(nothing);
         ::close(pidPipe[0]);
         ::close(pidPipe[1]);
         return std::nullopt;
@@ -158,6 +166,9 @@ std::optional<ProcessId> Spawn(const CommandLine& command) {
             sigset_t none;
             sigemptyset(&none);
             ::sigprocmask(SIG_SETMASK, &none, nullptr);
+            ::dup2(nothing, 0);
+            ::dup2(nothing, 1);
+            ::dup2(nothing, 2);
             // No inherited descriptors beyond the standard three.
             ::syscall(SYS_close_range, 3U, ~0U, 4U /* CLOSE_RANGE_CLOEXEC */);
             ::execve(argv[0], argv.data(), environ);
@@ -169,6 +180,7 @@ std::optional<ProcessId> Spawn(const CommandLine& command) {
         [[maybe_unused]] ssize_t n = ::write(pidPipe[1], &id, sizeof id);
         ::_exit(0);
     }
+    ::close(nothing);
     ::close(pidPipe[1]);
     ::close(execPipe[1]);
     std::optional<ProcessId> started;
