@@ -97,7 +97,7 @@ void TBiab32::Discover() {
     biabWindow_ = kNoWindow;
     for (WindowHandle w : TopLevelWindows()) {
         const std::string title = Cut(WindowTitle(w));
-        if (title.empty() || Cut(WindowClassName(w)).empty() || !IsBiabTitle(title))
+        if (title.empty() || WindowClassName(w).empty() || !IsBiabTitle(title))
             continue;
         if (SendWindowMessage(w, biabmsg::kAlive) == biabmsg::kAliveAnswer) {
             biabWindow_ = w;
@@ -217,7 +217,9 @@ void TBiab32::Play() {
         Connect();
 }
 
-LResult TBiab32::Stop() { return SendWindowMessage(biabWindow_, biabmsg::kStop); }
+LResult TBiab32::Stop() {
+    return SendWindowMessage(biabWindow_, biabmsg::kStop);
+}
 
 void TBiab32::LoadSong(const std::string& fileName) {
     fileToLoad_ = ShortPathName(fileName);

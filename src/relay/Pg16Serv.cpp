@@ -132,11 +132,11 @@ int main(int argc, char** argv) {
         return 0;
     try {
         Relay relay(ParseHandle(argv[1]));
-        const WindowHandle form = CreateOwnWindow(
-            "Pg16BitsServer", "TPg16BitsServer",
-            [&relay](MessageId m, WParam w, LParam l) -> std::optional<LResult> {
-                return relay.Handle(m, w, l);
-            });
+        const WindowHandle form =
+            CreateOwnWindow("Pg16BitsServer", "TPg16BitsServer",
+                            [&relay](MessageId m, WParam w, LParam l) -> std::optional<LResult> {
+                                return relay.Handle(m, w, l);
+                            });
         // The link destroys its window when it goes; a relay left behind by a link that died
         // leaves as well rather than live on unseen.
         while (relay.Running()) {

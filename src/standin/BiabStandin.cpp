@@ -108,9 +108,8 @@ void Register(const Options& o, const std::filesystem::path& self) {
             throw std::runtime_error("cannot write " + program.string());
     }
     using std::filesystem::perms;
-    std::filesystem::permissions(program, perms::owner_all | perms::group_read |
-                                              perms::group_exec | perms::others_read |
-                                              perms::others_exec);
+    std::filesystem::permissions(program, perms::owner_all | perms::group_read | perms::group_exec |
+                                              perms::others_read | perms::others_exec);
     RegistryWriteString(RegistryRoot::LocalMachine, R"(SOFTWARE\Classes\BBSONG\shell\open\command)",
                         "", program.string() + " /s %1");
 }
@@ -143,8 +142,8 @@ public:
 private:
     using Handler = std::optional<LResult> (Host::*)(MessageId, WParam, LParam);
 
-    WindowHandle Window(const std::string& title, const std::string& className,
-                        WindowHandle parent, Handler handler, bool visible = false) {
+    WindowHandle Window(const std::string& title, const std::string& className, WindowHandle parent,
+                        Handler handler, bool visible = false) {
         auto window = std::make_shared<WindowHandle>(kNoWindow);
         *window = CreateOwnWindow(
             title, className,

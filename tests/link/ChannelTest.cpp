@@ -58,8 +58,8 @@ TEST_F(ChannelTest, ConnectOnThe32BitChannel) {
     EXPECT_EQ(link.biab.BiabWindow(), host.MainWindow());
     EXPECT_TRUE(link.biab.Is32());
     EXPECT_EQ(link.connected, 1);
-    EXPECT_EQ(host.Log(), (Lines{"0x4C8 0 0 -> 2", "0x503 0 0 -> 259", "0x502 0 0 -> 1",
-                                 "0x421 0 0 -> 1"}));
+    EXPECT_EQ(host.Log(),
+              (Lines{"0x4C8 0 0 -> 2", "0x503 0 0 -> 259", "0x502 0 0 -> 1", "0x421 0 0 -> 1"}));
     EXPECT_FALSE(std::filesystem::exists(relayFolder_ / "pg16serv"));
 }
 
@@ -202,8 +202,7 @@ TEST_F(ChannelTest, ARefusedSongShowsTheHost) {
         link.biab.Connect();
         host.MarkLog();
         link.biab.LoadSong(c.file.string());
-        EXPECT_EQ(Answers(host.LogSinceMark()),
-                  (Lines{"0x4D7 -> 1", "0x4F3 -> 0", "0x4C8 -> 2"}));
+        EXPECT_EQ(Answers(host.LogSinceMark()), (Lines{"0x4D7 -> 1", "0x4F3 -> 0", "0x4C8 -> 2"}));
         EXPECT_EQ(platform::WindowShowCommand(host.MainWindow()), platform::kSwShowDefault);
         EXPECT_EQ(link.loaded, 0);
         EXPECT_EQ(link.biab.FileToLoad(), c.file.string());

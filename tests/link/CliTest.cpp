@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sys/wait.h>
 
 namespace orvanel::test {
@@ -21,8 +21,8 @@ struct CliRun {
 CliRun RunCli(const std::string& words) {
     TempDir temp;
     const std::filesystem::path output = temp / "output";
-    const std::string command = "timeout 60 '" + std::string(ORVANEL_CLI_PATH) + "' biab " +
-                                words + " >'" + output.string() + "' 2>&1";
+    const std::string command = "timeout 60 '" + std::string(ORVANEL_CLI_PATH) + "' biab " + words +
+                                " >'" + output.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(output);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,

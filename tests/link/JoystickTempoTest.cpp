@@ -1,6 +1,7 @@
+#include "link/JoystickTempo.h"
+
 #include "LinkTestSupport.h"
 #include "link/Biab32.h"
-#include "link/JoystickTempo.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +27,10 @@ TEST(JoystickTempo, YPositionGivesIntervalAndStep) {
         int interval;
         TempoMove move;
     } cases[] = {
-        {0, 100, TempoMove::Down},      {17999, 100, TempoMove::Down},
-        {18000, 300, TempoMove::Down},  {27999, 300, TempoMove::Down},
-        {28000, 300, TempoMove::None},  {32767, 300, TempoMove::None},
-        {35000, 300, TempoMove::None},  {35001, 300, TempoMove::Up},
-        {50000, 300, TempoMove::Up},    {50001, 100, TempoMove::Up},
-        {65535, 100, TempoMove::Up},
+        {0, 100, TempoMove::Down},     {17999, 100, TempoMove::Down}, {18000, 300, TempoMove::Down},
+        {27999, 300, TempoMove::Down}, {28000, 300, TempoMove::None}, {32767, 300, TempoMove::None},
+        {35000, 300, TempoMove::None}, {35001, 300, TempoMove::Up},   {50000, 300, TempoMove::Up},
+        {50001, 100, TempoMove::Up},   {65535, 100, TempoMove::Up},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.y);
@@ -46,8 +45,12 @@ TEST(JoystickTempo, FailedReadingStopsWithItsMessage) {
         unsigned code;
         const char* message;
     } cases[] = {
-        {2, "Bad Joystick ID"},    {6, "No driver found"}, {11, "Invalid parameter"},
-        {167, "Joystick not plugged"}, {5, ""},            {165, ""},
+        {2, "Bad Joystick ID"},
+        {6, "No driver found"},
+        {11, "Invalid parameter"},
+        {167, "Joystick not plugged"},
+        {5, ""},
+        {165, ""},
     };
     TBiab32 link;
     for (const auto& c : cases) {

@@ -17,7 +17,9 @@ namespace {
 // Sends to a host that has gone fail after this long, which keeps the tests short.
 constexpr const char* kTestSendTimeoutMs = "2000";
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 // Made before main, so that nothing of the platform layer starts without the test desktop.
 const bool kDesktopReady = !TestDesktop().empty();
@@ -60,11 +62,10 @@ void SetRegistryRows(const std::string& ownFilename, const std::string& songComm
     platform::RegistryWriteString(RegistryRoot::CurrentUser, R"(SOFTWARE\Velmoran\Biab)",
                                   "BiabFilename", ownFilename);
     platform::RegistryWriteString(RegistryRoot::LocalMachine,
-                                  R"(SOFTWARE\Classes\BBSONG\shell\open\command)", "",
-                                  songCommand);
-    platform::RegistryWriteString(
-        RegistryRoot::LocalMachine,
-        R"(SOFTWARE\Classes\Applications\BBW.EXE\shell\open\command)", "", programCommand);
+                                  R"(SOFTWARE\Classes\BBSONG\shell\open\command)", "", songCommand);
+    platform::RegistryWriteString(RegistryRoot::LocalMachine,
+                                  R"(SOFTWARE\Classes\Applications\BBW.EXE\shell\open\command)", "",
+                                  programCommand);
 }
 
 void WriteSong(const std::filesystem::path& file, int tempo) {
@@ -83,7 +84,9 @@ StandinHost::StandinHost(std::vector<std::string> options, bool startNow)
         Start();
 }
 
-StandinHost::~StandinHost() { EndProcess(process_); }
+StandinHost::~StandinHost() {
+    EndProcess(process_);
+}
 
 std::vector<std::string> StandinHost::Arguments() const {
     std::vector<std::string> args = {"--folder", folder_.string(), "--log", log_.string()};
@@ -132,8 +135,8 @@ std::vector<std::string> StandinHost::Log() const {
 
 std::vector<std::string> StandinHost::LogSinceMark() const {
     std::vector<std::string> lines = Log();
-    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(
-                                                   std::min(mark_, lines.size())));
+    lines.erase(lines.begin(),
+                lines.begin() + static_cast<std::ptrdiff_t>(std::min(mark_, lines.size())));
     return lines;
 }
 

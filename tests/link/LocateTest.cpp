@@ -36,8 +36,8 @@ protected:
     }
 
     std::string Expand(std::string text) const {
-        for (const auto& [mark, folder] : {std::pair{"{A}", "A"}, {"{B}", "B"}, {"{C}", "C"},
-                                           {"{gone}", "gone"}}) {
+        for (const auto& [mark, folder] :
+             {std::pair{"{A}", "A"}, {"{B}", "B"}, {"{C}", "C"}, {"{gone}", "gone"}}) {
             const std::string path = (temp_ / folder / "bbw.exe").string();
             for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark))
                 text.replace(at, std::string(mark).size(), path);
@@ -56,7 +56,8 @@ TEST_F(LocateTest, FollowsTheRegistryRowsInOrder) {
         const std::string expected = Expand(c.expected);
         EXPECT_EQ(biab.LocateBiab(), expected);
         const std::string folder =
-            expected.empty() ? "" : expected.substr(0, expected.size() - std::string("bbw.exe").size());
+            expected.empty() ? ""
+                             : expected.substr(0, expected.size() - std::string("bbw.exe").size());
         EXPECT_EQ(biab.BiabPath(), folder);
         if (!folder.empty()) {
             EXPECT_EQ(folder.back(), '/');
