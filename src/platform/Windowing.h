@@ -47,12 +47,12 @@ using MessageHandler = std::function<std::optional<LResult>(MessageId, WParam, L
 // Window messages (values as on Windows).
 inline constexpr MessageId kWmNull = 0x0000;
 inline constexpr MessageId kWmDestroy = 0x0002;
-inline constexpr MessageId kWmSetText = 0x000C;     // lParam: const char* NUL-terminated text
-inline constexpr MessageId kWmGetText = 0x000D;     // wParam: buffer size, lParam: char* buffer
+inline constexpr MessageId kWmSetText = 0x000C; // lParam: const char* NUL-terminated text
+inline constexpr MessageId kWmGetText = 0x000D; // wParam: buffer size, lParam: char* buffer
 inline constexpr MessageId kWmGetTextLength = 0x000E;
 inline constexpr MessageId kWmClose = 0x0010;
 inline constexpr MessageId kWmQuit = 0x0012;
-inline constexpr MessageId kWmKeyDown = 0x0100;     // wParam: virtual key
+inline constexpr MessageId kWmKeyDown = 0x0100; // wParam: virtual key
 inline constexpr MessageId kWmKeyUp = 0x0101;
 inline constexpr MessageId kWmLButtonDown = 0x0201; // lParam: x in the low word, y in the high
 inline constexpr MessageId kWmLButtonUp = 0x0202;
@@ -105,10 +105,10 @@ std::vector<WindowHandle> DescendantWindows(WindowHandle parent);
 WindowHandle FindDescendantByClass(WindowHandle parent, std::string_view target);
 WindowHandle FindDescendantByTitle(WindowHandle parent, std::string_view target);
 
-std::string WindowTitle(WindowHandle window);     // empty when it is not a window
-std::string WindowClassName(WindowHandle window); // empty when it is not a window
-bool IsWindowAlive(WindowHandle window);          // a window of a live process
-WindowHandle ParentWindow(WindowHandle window);   // kNoWindow for top-level windows
+std::string WindowTitle(WindowHandle window);      // empty when it is not a window
+std::string WindowClassName(WindowHandle window);  // empty when it is not a window
+bool IsWindowAlive(WindowHandle window);           // a window of a live process
+WindowHandle ParentWindow(WindowHandle window);    // kNoWindow for top-level windows
 std::int64_t WindowProcessId(WindowHandle window); // 0 when it is not a window
 
 // Shows, hides or minimises a window by a show command (kSw...). Activating commands

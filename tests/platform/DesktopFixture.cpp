@@ -35,12 +35,14 @@ public:
     std::filesystem::path folder_;
 };
 
-DesktopEnvironment* const environment = static_cast<DesktopEnvironment*>(
-    ::testing::AddGlobalTestEnvironment(new DesktopEnvironment));
+DesktopEnvironment* const environment =
+    static_cast<DesktopEnvironment*>(::testing::AddGlobalTestEnvironment(new DesktopEnvironment));
 
 } // namespace
 
-const std::filesystem::path& TestFolder() { return environment->folder_; }
+const std::filesystem::path& TestFolder() {
+    return environment->folder_;
+}
 
 WindowHandle FindTopLevel(const std::string& title) {
     for (WindowHandle window : TopLevelWindows())
@@ -66,6 +68,8 @@ void Peer::Kill() {
     }
 }
 
-Peer::~Peer() { Kill(); }
+Peer::~Peer() {
+    Kill();
+}
 
 } // namespace orvanel::platform::test

@@ -4,10 +4,10 @@
 //   platform-test-peer TITLE CLASS [--child TITLE CLASS]... [--hang]
 // --hang: it marks itself ready but never handles a message.
 
+#include "PeerMessages.h"
 #include "platform/Atoms.h"
 #include "platform/Messages.h"
 #include "platform/SharedMemory.h"
-#include "PeerMessages.h"
 
 #include <cctype>
 #include <chrono>

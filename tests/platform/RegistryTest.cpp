@@ -16,9 +16,9 @@ TEST(Registry, WrittenValuesReadBackByRootKeyAndNameIgnoringCase) {
 
     EXPECT_TRUE(RegistryKeyExists(RegistryRoot::CurrentUser, kKey));
     EXPECT_TRUE(RegistryKeyExists(RegistryRoot::CurrentUser, R"(software\VELMORAN)"));
-    EXPECT_EQ(RegistryReadString(RegistryRoot::CurrentUser, R"(Software\velmoran\BIAB)",
-                                 "biabfilename"),
-              "/opt/bb/bbw.exe");
+    EXPECT_EQ(
+        RegistryReadString(RegistryRoot::CurrentUser, R"(Software\velmoran\BIAB)", "biabfilename"),
+        "/opt/bb/bbw.exe");
     EXPECT_EQ(RegistryReadString(RegistryRoot::CurrentUser, kKey, ""),
               "default\nwith a line break");
     EXPECT_EQ(RegistryReadString(RegistryRoot::CurrentUser, kKey, "Other"), std::nullopt);

@@ -56,8 +56,9 @@ TEST(Messages, SendsReturnTheAnswerOfAnotherProcess) {
     };
     for (const Case& c : {Case{4, 3, "120"}, Case{3, 2, "12"}, Case{1, 0, ""}}) {
         std::string buffer(c.size, '#');
-        EXPECT_EQ(SendWindowMessage(spin, kWmGetText, c.size, reinterpret_cast<LParam>(buffer.data())),
-                  c.answer);
+        EXPECT_EQ(
+            SendWindowMessage(spin, kWmGetText, c.size, reinterpret_cast<LParam>(buffer.data())),
+            c.answer);
         EXPECT_EQ(std::string(buffer.c_str()), c.text) << "buffer of " << c.size;
     }
     EXPECT_EQ(SendWindowMessage(spin, kWmSetText, 0, reinterpret_cast<LParam>("121")), 1);
@@ -71,13 +72,13 @@ TEST(Messages, SendsReturnTheAnswerOfAnotherProcess) {
 TEST(Messages, HandlersRunOnTheWindowThreadEvenWhileItWaitsForItsOwnSend) {
     Peer peer("AskPeer TAskPeer");
     int calls = 0;
-    WindowHandle mine = CreateOwnWindow("Asked", "TAsked",
-                                        [&calls](MessageId m, WParam w, LParam l) -> std::optional<LResult> {
-                                            if (m != kAdd)
-                                                return std::nullopt;
-                                            ++calls;
-                                            return static_cast<LResult>(w) + l;
-                                        });
+    WindowHandle mine = CreateOwnWindow(
+        "Asked", "TAsked", [&calls](MessageId m, WParam w, LParam l) -> std::optional<LResult> {
+            if (m != kAdd)
+                return std::nullopt;
+            ++calls;
+            return static_cast<LResult>(w) + l;
+        });
     // The peer answers by sending back to this process, which is still waiting.
     EXPECT_EQ(SendWindowMessage(peer.window(), kAskBack, mine), 43);
     EXPECT_EQ(calls, 1);
@@ -121,8 +122,8 @@ TEST(Messages, ADeadPeerFailsTheSendAtOnceAndItsWindowsGo) {
     EXPECT_EQ(FindTopLevel("KilledPeer"), kNoWindow);
     EXPECT_EQ(WindowTitle(child), "");
     EXPECT_EQ(SendWindowMessage(killed.window(), kAdd, 1, 1), 0);
-    EXPECT_FALSE(std::filesystem::exists(TestFolder() / "windows" /
-                                         std::to_string(killed.window())));
+    EXPECT_FALSE(
+        std::filesystem::exists(TestFolder() / "windows" / std::to_string(killed.window())));
     EXPECT_EQ(SendWindowMessageTimeout(123456789, kAdd, 1, 1, 100ms), std::nullopt);
 }
 
@@ -157,7 +158,8 @@ TEST(Desktop, ProcessesOfAnotherDesktopFolderAreNotSeen) {
                                 PLATFORM_TEST_PEER + "\" Isolated TIsolated",
                             100ms);
     ASSERT_TRUE(pid);
-    EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(other / "ready" / std::to_string(*pid)); }));
+    EXPECT_TRUE(Eventually(
+        [&] { return std::filesystem::exists(other / "ready" / std::to_string(*pid)); }));
     EXPECT_EQ(FindTopLevel("Isolated"), kNoWindow);
     ::kill(static_cast<pid_t>(*pid), SIGKILL);
 }
@@ -175,7 +177,8 @@ TEST(Messages, ConnectionsFromAnotherUserAreRefused) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path + 1, socketName.data(), socketName.size());
-    socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + socketName.size());
+    socklen_t length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + socketName.size());
 
     // Connected but silent: a peer of this user is given time to send its request, while a
     // peer of another user is hung up on at once.

@@ -2,7 +2,6 @@
 // Each line: atom, reference count, name.
 
 #include "platform/Atoms.h"
-
 #include "platform/posix/PosixSupport.h"
 
 #include <charconv>
@@ -22,7 +21,9 @@ struct Entry {
 
 using Table = std::map<Atom, Entry>;
 
-posix::fs::path TableFile() { return posix::DesktopArea("atoms") / "table"; }
+posix::fs::path TableFile() {
+    return posix::DesktopArea("atoms") / "table";
+}
 
 Table ReadTable() {
     Table table;
@@ -45,7 +46,8 @@ Table ReadTable() {
         std::from_chars(line.data(), line.data() + tab1, atom);
         std::from_chars(line.data() + tab1 + 1, line.data() + tab2, references);
         if (atom >= kFirstAtom && atom <= 0xFFFF && references > 0)
-            table[static_cast<Atom>(atom)] = {references, posix::UnescapeLine(line.substr(tab2 + 1))};
+            table[static_cast<Atom>(atom)] = {references,
+                                              posix::UnescapeLine(line.substr(tab2 + 1))};
     }
     return table;
 }
@@ -58,7 +60,9 @@ void WriteTable(const Table& table) {
     posix::WriteFileAtomically(TableFile(), text);
 }
 
-posix::fs::path LockFile() { return posix::DesktopArea("atoms") / ".lock"; }
+posix::fs::path LockFile() {
+    return posix::DesktopArea("atoms") / ".lock";
+}
 
 } // namespace
 

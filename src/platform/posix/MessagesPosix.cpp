@@ -1,7 +1,6 @@
 // Window messages on this machine: delivered over the owning process's socket (see Router).
 
 #include "platform/Messages.h"
-
 #include "platform/posix/Router.h"
 
 #include <cstring>
@@ -20,8 +19,7 @@ std::optional<LResult> SendWithin(WindowHandle window, MessageId message, WParam
     // them, as Windows carries them.
     if (message == kWmGetText && text != nullptr && wParam > 0)
         return router.Send(window, message, wParam, lParam,
-                           std::span<char>(text, static_cast<std::size_t>(wParam)), true,
-                           timeout);
+                           std::span<char>(text, static_cast<std::size_t>(wParam)), true, timeout);
     if (message == kWmSetText && text != nullptr)
         return router.Send(window, message, wParam, lParam,
                            std::span<char>(text, std::strlen(text) + 1), false, timeout);
@@ -49,16 +47,28 @@ bool PostWindowMessage(WindowHandle window, MessageId message, WParam wParam, LP
     return Router::Get().Post(window, message, wParam, lParam);
 }
 
-void ProcessPendingMessages() { Router::Get().HandleWaiting(); }
+void ProcessPendingMessages() {
+    Router::Get().HandleWaiting();
+}
 
-bool WaitForMessages(std::chrono::milliseconds timeout) { return Router::Get().Wait(timeout); }
+bool WaitForMessages(std::chrono::milliseconds timeout) {
+    return Router::Get().Wait(timeout);
+}
 
-int RunMessageLoop() { return Router::Get().Run(); }
+int RunMessageLoop() {
+    return Router::Get().Run();
+}
 
-void QuitMessageLoop(int exitCode) { Router::Get().Quit(exitCode); }
+void QuitMessageLoop(int exitCode) {
+    Router::Get().Quit(exitCode);
+}
 
-void SetSendTimeout(std::chrono::milliseconds timeout) { Router::Get().SetTimeout(timeout); }
+void SetSendTimeout(std::chrono::milliseconds timeout) {
+    Router::Get().SetTimeout(timeout);
+}
 
-std::chrono::milliseconds SendTimeout() { return Router::Get().Timeout(); }
+std::chrono::milliseconds SendTimeout() {
+    return Router::Get().Timeout();
+}
 
 } // namespace orvanel::platform

@@ -3,9 +3,8 @@
 #include "platform/Desktop.h"
 
 #include <atomic>
-#include <chrono>
-#include <thread>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace orvanel::platform::posix {
@@ -55,8 +55,7 @@ void EnsurePrivateFolder(const fs::path& folder) {
     if (::lstat(folder.c_str(), &st) != 0)
         ThrowSystemError("cannot read the folder " + folder.string());
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        throw std::runtime_error("the folder " + folder.string() +
-                                 " is not a folder of this user");
+        throw std::runtime_error("the folder " + folder.string() + " is not a folder of this user");
 }
 
 fs::path ResolveDesktopFolder() {
@@ -140,11 +139,20 @@ std::string EscapeLine(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
     return out;

@@ -2,7 +2,6 @@
 // init), so it never lingers as a zombie of ours, like a process on Windows.
 
 #include "platform/Process.h"
-
 #include "platform/posix/PosixSupport.h"
 
 #include <cerrno>
@@ -55,7 +54,9 @@ std::optional<fs::path> ResolveProgram(const std::string& name) {
     return std::nullopt;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // The words after the program: blanks split, double quotes group.
 std::vector<std::string> SplitArguments(std::string_view text) {
@@ -95,9 +96,8 @@ std::optional<CommandLine> ParseCommandLine(const std::string& commandLine) {
         ++start;
     if (start < commandLine.size() && commandLine[start] == '"') {
         std::size_t close = commandLine.find('"', start + 1);
-        std::string name = commandLine.substr(start + 1, close == std::string::npos
-                                                             ? std::string::npos
-                                                             : close - start - 1);
+        std::string name = commandLine.substr(
+            start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
         auto program = ResolveProgram(name);
         if (!program)
             return std::nullopt;
@@ -110,8 +110,7 @@ std::optional<CommandLine> ParseCommandLine(const std::string& commandLine) {
         if (end < commandLine.size() && !IsBlank(commandLine[end]))
             continue;
         if (auto program = ResolveProgram(commandLine.substr(start, end - start)))
-            return CommandLine{*program,
-                               SplitArguments(std::string_view(commandLine).substr(end))};
+            return CommandLine{*program, SplitArguments(std::string_view(commandLine).substr(end))};
     }
     return std::nullopt;
 }
@@ -225,7 +224,9 @@ std::optional<ProcessId> StartProgram(const std::string& commandLine,
     return process;
 }
 
-bool IsProcessAlive(ProcessId process) { return posix::ProcessStartTime(process).has_value(); }
+bool IsProcessAlive(ProcessId process) {
+    return posix::ProcessStartTime(process).has_value();
+}
 
 std::string ShortPathName(const std::string& path) {
     std::error_code ec;

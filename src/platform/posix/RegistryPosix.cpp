@@ -3,7 +3,6 @@
 // name, data).
 
 #include "platform/Registry.h"
-
 #include "platform/posix/PosixSupport.h"
 
 #include <cerrno>

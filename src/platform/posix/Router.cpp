@@ -100,8 +100,7 @@ void WriteReply(int fd, std::optional<LResult> result, const std::vector<char>& 
 bool PeerIsThisUser(int fd) {
     ucred cred{};
     socklen_t length = sizeof cred;
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 &&
-           cred.uid == ::getuid();
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 && cred.uid == ::getuid();
 }
 
 // Abstract socket names need no file, so the desktop folder's path length does not matter;
@@ -116,8 +115,8 @@ sockaddr_un SocketAddress(const std::string& name, socklen_t& length) {
 }
 
 int RemainingMs(Router::Clock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                      Router::Clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Router::Clock::now());
     return static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 1 << 30));
 }
 
@@ -312,8 +311,8 @@ std::optional<LResult> Router::CallHandler(WindowHandle window, MessageId messag
 }
 
 void Router::Dispatch(Incoming& incoming) {
-    LParam lParam = incoming.hasBuffer ? reinterpret_cast<LParam>(incoming.buffer.data())
-                                       : incoming.lParam;
+    LParam lParam =
+        incoming.hasBuffer ? reinterpret_cast<LParam>(incoming.buffer.data()) : incoming.lParam;
     std::optional<LResult> result;
     try {
         result = CallHandler(incoming.window, incoming.message, incoming.wParam, lParam);
@@ -445,8 +444,7 @@ bool Router::WaitReadable(int fd, Clock::time_point deadline) {
 }
 
 std::optional<Router::Reply> Router::Transact(const std::string& socket, const void* header,
-                                              std::size_t headerSize,
-                                              std::span<const char> buffer,
+                                              std::size_t headerSize, std::span<const char> buffer,
                                               Clock::time_point deadline) {
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)

@@ -9,8 +9,8 @@
 
 #include "platform/Windowing.h"
 
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -47,8 +47,8 @@ public:
     // Sends to a window of any process. buffer, when given, travels with the message: the
     // handler sees lParam pointing at its copy, and its contents come back when copyBack.
     std::optional<LResult> Send(WindowHandle window, MessageId message, WParam wParam,
-                                LParam lParam, std::optional<std::span<char>> buffer,
-                                bool copyBack, std::chrono::milliseconds timeout);
+                                LParam lParam, std::optional<std::span<char>> buffer, bool copyBack,
+                                std::chrono::milliseconds timeout);
     bool Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
 
     // The pump; each throws std::logic_error off the window thread.

@@ -2,7 +2,6 @@
 // The file outlives the views, as a mapping stays open until the process ends.
 
 #include "platform/NativeSharedMemory.h"
-
 #include "platform/posix/PosixSupport.h"
 
 #include <fcntl.h>
@@ -15,8 +14,8 @@ namespace orvanel::platform::native {
 
 void* MapNamedBlock(const std::string& name, std::size_t bytes) {
     if (name.empty()) {
-        void* view = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
-                            -1, 0);
+        void* view =
+            ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         return view == MAP_FAILED ? nullptr : view;
     }
     posix::fs::path file;
@@ -41,6 +40,8 @@ void* MapNamedBlock(const std::string& name, std::size_t bytes) {
     return view == MAP_FAILED ? nullptr : view;
 }
 
-bool UnmapNamedBlock(void* view, std::size_t bytes) { return ::munmap(view, bytes) == 0; }
+bool UnmapNamedBlock(void* view, std::size_t bytes) {
+    return ::munmap(view, bytes) == 0;
+}
 
 } // namespace orvanel::platform::native

@@ -9,7 +9,9 @@ namespace orvanel::platform::posix {
 
 namespace {
 
-fs::path WindowsArea() { return DesktopArea("windows"); }
+fs::path WindowsArea() {
+    return DesktopArea("windows");
+}
 
 fs::path RecordPath(WindowHandle window) {
     return WindowsArea() / std::to_string(window);
@@ -54,17 +56,28 @@ std::optional<WindowRecord> Parse(const std::string& text) {
             continue;
         std::string_view key = line.substr(0, eq);
         std::string value = UnescapeLine(line.substr(eq + 1));
-        if (key == "handle") r.handle = ParseNumber<WindowHandle>(value);
-        else if (key == "pid") r.pid = ParseNumber<std::int64_t>(value);
-        else if (key == "start") r.processStart = ParseNumber<std::uint64_t>(value);
-        else if (key == "socket") r.socket = value;
-        else if (key == "parent") r.parent = ParseNumber<WindowHandle>(value);
-        else if (key == "z") r.z = ParseNumber<std::uint64_t>(value);
-        else if (key == "topmost") r.topmost = value == "1";
-        else if (key == "visible") r.visible = value == "1";
-        else if (key == "show") r.showCommand = ParseNumber<int>(value);
-        else if (key == "class") r.className = value;
-        else if (key == "title") r.title = value;
+        if (key == "handle")
+            r.handle = ParseNumber<WindowHandle>(value);
+        else if (key == "pid")
+            r.pid = ParseNumber<std::int64_t>(value);
+        else if (key == "start")
+            r.processStart = ParseNumber<std::uint64_t>(value);
+        else if (key == "socket")
+            r.socket = value;
+        else if (key == "parent")
+            r.parent = ParseNumber<WindowHandle>(value);
+        else if (key == "z")
+            r.z = ParseNumber<std::uint64_t>(value);
+        else if (key == "topmost")
+            r.topmost = value == "1";
+        else if (key == "visible")
+            r.visible = value == "1";
+        else if (key == "show")
+            r.showCommand = ParseNumber<int>(value);
+        else if (key == "class")
+            r.className = value;
+        else if (key == "title")
+            r.title = value;
     }
     if (r.handle == kNoWindow || r.pid <= 0)
         return std::nullopt;

@@ -2,7 +2,6 @@
 // by the owning process's Router.
 
 #include "platform/Windowing.h"
-
 #include "platform/posix/PosixSupport.h"
 #include "platform/posix/Router.h"
 #include "platform/posix/WindowRecords.h"
@@ -20,8 +19,8 @@ using posix::WindowRecord;
 namespace {
 
 bool Activates(int showCommand) {
-    return showCommand == kSwShowNormal || showCommand == kSwShow ||
-           showCommand == kSwRestore || showCommand == kSwShowDefault;
+    return showCommand == kSwShowNormal || showCommand == kSwShow || showCommand == kSwRestore ||
+           showCommand == kSwShowDefault;
 }
 
 std::vector<WindowHandle> Handles(const std::vector<WindowRecord>& records) {
@@ -30,15 +29,6 @@ std::vector<WindowHandle> Handles(const std::vector<WindowRecord>& records) {
     for (const auto& record : records)
         out.push_back(record.handle);
     return out;
-}
-
-WindowHandle FindLastDescendant(WindowHandle parent, std::string_view target,
-                                std::string (*read)(WindowHandle)) {
-    WindowHandle found = kNoWindow;
-    for (WindowHandle window : DescendantWindows(parent))
-        if (read(window) == target)
-            found = window;
-    return found;
 }
 
 } // namespace
@@ -95,24 +85,6 @@ std::vector<WindowHandle> ChildWindows(WindowHandle parent) {
     return Handles(records);
 }
 
-std::vector<WindowHandle> DescendantWindows(WindowHandle parent) {
-    std::vector<WindowHandle> out;
-    for (WindowHandle child : ChildWindows(parent)) {
-        out.push_back(child);
-        auto below = DescendantWindows(child);
-        out.insert(out.end(), below.begin(), below.end());
-    }
-    return out;
-}
-
-WindowHandle FindDescendantByClass(WindowHandle parent, std::string_view target) {
-    return FindLastDescendant(parent, target, &WindowClassName);
-}
-
-WindowHandle FindDescendantByTitle(WindowHandle parent, std::string_view target) {
-    return FindLastDescendant(parent, target, &WindowTitle);
-}
-
 std::string WindowTitle(WindowHandle window) {
     auto record = LoadWindow(window);
     return record ? record->title : std::string();
@@ -123,7 +95,9 @@ std::string WindowClassName(WindowHandle window) {
     return record ? record->className : std::string();
 }
 
-bool IsWindowAlive(WindowHandle window) { return LoadWindow(window).has_value(); }
+bool IsWindowAlive(WindowHandle window) {
+    return LoadWindow(window).has_value();
+}
 
 WindowHandle ParentWindow(WindowHandle window) {
     auto record = LoadWindow(window);
