@@ -7,7 +7,6 @@
 #include "store/LibraryStore.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 
 namespace orvanel {

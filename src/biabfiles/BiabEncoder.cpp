@@ -10,7 +10,9 @@ namespace orvanel {
 
 namespace {
 
-void Byte(std::string& out, int v) { out.push_back(static_cast<char>(v & 0xFF)); }
+void Byte(std::string& out, int v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+}
 
 void Word(std::string& out, int v) {
     Byte(out, v);
@@ -28,8 +30,8 @@ void EmptyPairs(std::string& out, int count) {
 }
 
 // One of the two 1020-slot chord arrays: the chord list read through `field`.
-template <typename Field> void WriteChordArray(std::string& out, const std::vector<BiabChord>& chords,
-                                               Field field) {
+template <typename Field>
+void WriteChordArray(std::string& out, const std::vector<BiabChord>& chords, Field field) {
     int counter = 1;
     for (std::size_t i = 0; i < chords.size(); ++i) {
         Byte(out, field(chords[i]));
@@ -130,7 +132,9 @@ void WriteSlotGap(std::string& out, int gap) {
     Byte(out, gap);
 }
 
-void TBiabEncoder::SetChorus(std::int32_t count) { ChorusCount = std::min(count, kMaxChoruses); }
+void TBiabEncoder::SetChorus(std::int32_t count) {
+    ChorusCount = std::min(count, kMaxChoruses);
+}
 
 void TBiabEncoder::SetKey(const std::string& keyName) {
     auto it = std::find(KeyNames.begin(), KeyNames.end(), keyName);
@@ -146,9 +150,8 @@ void TBiabEncoder::AddMarker(std::uint8_t bar, std::uint8_t value) {
     markers_.push_back({bar, value});
 }
 
-void TBiabEncoder::AddEvent(std::vector<BiabEvent>& events, std::uint8_t status,
-                            std::uint8_t data1, std::uint8_t data2, std::int32_t duration,
-                            std::int32_t advance) {
+void TBiabEncoder::AddEvent(std::vector<BiabEvent>& events, std::uint8_t status, std::uint8_t data1,
+                            std::uint8_t data2, std::int32_t duration, std::int32_t advance) {
     events.push_back({status, data1, data2, duration, advance});
 }
 
@@ -196,8 +199,9 @@ void TBiabEncoder::Write(std::string& out, const std::vector<BiabEvent>& events,
     Word(out, static_cast<int>(static_cast<long>(choruses) * events.size() + 1));
     Byte(out, 0xFF);
     EmptyPairs(out, 7);
-    Bytes(out, {0x00, 0x13, 0x01, 0x01, 0x01, 0x00, 0x04, 0x01, 0xE1, 0x00, 0xC8, 0xA0, 0xB0, 0xC0, 0xE2,
-                0x00, 0x2D, 0x77, 0x00, 0x02, 0xE1, 0x00, 0xC8, 0xA0, 0xB0, 0xC0, 0xE2, 0x00, 0x2D, 0x77});
+    Bytes(out, {0x00, 0x13, 0x01, 0x01, 0x01, 0x00, 0x04, 0x01, 0xE1, 0x00,
+                0xC8, 0xA0, 0xB0, 0xC0, 0xE2, 0x00, 0x2D, 0x77, 0x00, 0x02,
+                0xE1, 0x00, 0xC8, 0xA0, 0xB0, 0xC0, 0xE2, 0x00, 0x2D, 0x77});
     EmptyPairs(out, 12);
     Bytes(out, {0x00, 0x1B, 0x01, 0x00, 0x01, 0x01});
     EmptyPairs(out, 19);

@@ -23,8 +23,8 @@ inline constexpr std::uint8_t kControlStatus = 176;
 
 struct BiabChord {
     std::uint8_t ChordType = 0;
-    std::uint8_t Root = 0;      // 1..12 for C..B
-    std::int32_t Position = 0;  // slot, 0..1019, strictly increasing along the list
+    std::uint8_t Root = 0;     // 1..12 for C..B
+    std::int32_t Position = 0; // slot, 0..1019, strictly increasing along the list
 };
 
 struct BiabMarker {

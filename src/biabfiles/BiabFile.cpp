@@ -12,10 +12,9 @@ namespace {
 
 // Song files that name one of the built-in styles by number (2..24) instead of a file.
 constexpr std::array<std::string_view, 23> kBuiltInStyles = {
-    "zzcoun12", "zzcountry", "zzbossa",  "zzethnic", "zzblushf", "zzblustr",
-    "zzwaltz",  "zzpopbal",  "zzshfrok", "zzlitrok", "zzmedrok", "zzhevrok",
-    "zzmiamyip", "zzlillyp", "zzfunk",   "zzjazwal", "zzrhumba", "zzchacha",
-    "zzbouncy", "zzirish",   "zzpbal12", "zzolctry", "zzreggae"};
+    "zzcoun12", "zzcountry", "zzbossa",  "zzethnic", "zzblushf",  "zzblustr", "zzwaltz", "zzpopbal",
+    "zzshfrok", "zzlitrok",  "zzmedrok", "zzhevrok", "zzmiamyip", "zzlillyp", "zzfunk",  "zzjazwal",
+    "zzrhumba", "zzchacha",  "zzbouncy", "zzirish",  "zzpbal12",  "zzolctry", "zzreggae"};
 
 struct EndOfData {};
 

@@ -12,9 +12,9 @@ namespace orvanel {
 // Key names of the song file's key byte (byte value = index + 1).
 inline constexpr int kKeyCount = 34;
 inline constexpr std::array<std::string_view, kKeyCount> KeyNames = {
-    "C",   "Db",  "D",   "Eb",  "E",   "F",   "Gb",  "G",   "Ab",  "A",   "Bb",  "B",
-    "C#",  "D#",  "F#",  "G#",  "A#",  "Cm",  "Dbm", "Dm",  "Ebm", "Em",  "Fm",  "Gbm",
-    "Gm",  "Abm", "Am",  "Bbm", "Bm",  "C#m", "D#m", "F#m", "G#m", "A#m"};
+    "C",  "Db",  "D",  "Eb",  "E",  "F",   "Gb",  "G",   "Ab",  "A",  "Bb", "B",
+    "C#", "D#",  "F#", "G#",  "A#", "Cm",  "Dbm", "Dm",  "Ebm", "Em", "Fm", "Gbm",
+    "Gm", "Abm", "Am", "Bbm", "Bm", "C#m", "D#m", "F#m", "G#m", "A#m"};
 
 class TBiabFile {
 public:

@@ -103,7 +103,8 @@ std::string StyleFileName(const std::string& name) {
     const bool plain = name.find_first_of("/\\:") == std::string::npos;
     if (!plain || name.size() < 5 || name.size() > 12 || lower.substr(lower.size() - 4) != ".sty")
         throw UsageError("a style is metronome-3/4, metronome-4/4 or a style file name such as "
-                         "JAZZ.STY (at most 8 characters before .sty), not '" + name + "'");
+                         "JAZZ.STY (at most 8 characters before .sty), not '" +
+                         name + "'");
     return name;
 }
 
@@ -132,8 +133,8 @@ GoChoice StartingChoice(TdmDB& db, const RememberedSettings& s) {
         p.BeatsPerBar = s.BeatsPerBar;
     } else {
         // No choice works as "Metronome 3/4".
-        go.metronome = MetronomeSettings{s.MetroAccents, s.UseMetro == 1 ? std::uint8_t{4} : std::uint8_t{3},
-                                         s.Timebase};
+        go.metronome = MetronomeSettings{
+            s.MetroAccents, s.UseMetro == 1 ? std::uint8_t{4} : std::uint8_t{3}, s.Timebase};
     }
     return go;
 }
@@ -168,8 +169,8 @@ void ApplyStyleOptions(const Options& o, GoChoice& go) {
 }
 
 void ApplyTonicOptions(const Options& o, TdmDB& db, GenerationParams& p) {
-    const int given = (o.Value("--tonic") ? 1 : 0) + (o.Value("--tonics") ? 1 : 0) +
-                      (o.Flag("--circle") ? 1 : 0);
+    const int given =
+        (o.Value("--tonic") ? 1 : 0) + (o.Value("--tonics") ? 1 : 0) + (o.Flag("--circle") ? 1 : 0);
     if (given > 1)
         throw UsageError("choose one of --tonic, --tonics and --circle");
     if (auto name = o.Value("--tonic")) {

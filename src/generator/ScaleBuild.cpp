@@ -19,8 +19,7 @@ int WrapPitchClass(int value) {
     return r < 0 ? r + kPitchClasses : r;
 }
 
-NoteList BuildScalePitches(const StepList& steps, int tonicPitchClass, int minRange,
-                           int maxRange) {
+NoteList BuildScalePitches(const StepList& steps, int tonicPitchClass, int minRange, int maxRange) {
     NoteList pitches;
     const int upper = std::min(maxRange + 1, 128);
     // Negative steps may dip below 0 on the way up; such values are no MIDI pitches.
@@ -45,7 +44,7 @@ std::uint8_t ChordTypeFor(int third, int fifth, int seventh) {
     };
     for (const Row& r : kRows) {
         if (r.third == third && r.fifth == fifth)
-            return static_cast<std::uint8_t>(seventh == 10 ? r.seventh10
+            return static_cast<std::uint8_t>(seventh == 10   ? r.seventh10
                                              : seventh == 11 ? r.seventh11
                                                              : r.other);
     }

@@ -78,12 +78,11 @@ void TSchema::Walk(const NoteList& pitches, NoteList& walk, int minRange, int ma
     if (UpFirst) {
         WalkUp(pitches, walk, firstTonic, hi);
         // The top note is not played twice.
-        WalkDown(pitches, walk, !walk.empty() && walk.back().Pitch == pitches[hi].Pitch ? hi - 1 : hi,
-                 lo);
+        WalkDown(pitches, walk,
+                 !walk.empty() && walk.back().Pitch == pitches[hi].Pitch ? hi - 1 : hi, lo);
         // Below the first tonic: climb back to it, without repeating the bottom note.
         if (!walk.empty() && walk.back().Pitch < pitches[firstTonic].Pitch)
-            WalkUp(pitches, walk, walk.back().Pitch == pitches[lo].Pitch ? lo + 1 : lo,
-                   firstTonic);
+            WalkUp(pitches, walk, walk.back().Pitch == pitches[lo].Pitch ? lo + 1 : lo, firstTonic);
         if (!walk.empty() && walk.back().Degree > 0)
             walk.push_back(MakeNote(pitches[firstTonic].Pitch, 0, 0, 0));
         return;

@@ -44,8 +44,7 @@ void CheckParams(const SongInputs& in, const GenerationParams& p) {
 void CheckBars(int bars) {
     if (bars > kMaxSongBars)
         throw GenerationError("the song would take " + std::to_string(bars) +
-                              " bars; a song file holds at most " +
-                              std::to_string(kMaxSongBars));
+                              " bars; a song file holds at most " + std::to_string(kMaxSongBars));
 }
 
 } // namespace
@@ -97,8 +96,8 @@ BuiltSong BuildSong(const SongInputs& in, const GenerationParams& p) {
         const int tonic = p.Tonics[i];
         const int root = WrapPitchClass(tonic + transpose);
         walk.clear();
-        schema.Walk(BuildScalePitches(in.Steps, root, in.MinRange, in.MaxRange), walk,
-                    in.MinRange, in.MaxRange);
+        schema.Walk(BuildScalePitches(in.Steps, root, in.MinRange, in.MaxRange), walk, in.MinRange,
+                    in.MaxRange);
         // A scale without notes takes no bars: it gets no chord and no marker either.
         if (walk.empty())
             continue;
@@ -115,7 +114,8 @@ BuiltSong BuildSong(const SongInputs& in, const GenerationParams& p) {
         long tick = static_cast<long>(song.Bars) * barTicks;
         for (const ScaleNote& e : timed) {
             if (p.ChordPerBar && tick % barTicks == 0)
-                encoder.AddChord(degreeChords[e.Degree], static_cast<std::uint8_t>(e.Pitch % 12 + 1),
+                encoder.AddChord(degreeChords[e.Degree],
+                                 static_cast<std::uint8_t>(e.Pitch % 12 + 1),
                                  static_cast<std::int32_t>(kSlotsPerBar * (tick / barTicks)));
             if (e.IsRest)
                 AddSilence(events, e.Advance);

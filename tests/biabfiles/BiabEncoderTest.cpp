@@ -1,5 +1,6 @@
-#include "biabfiles/HexBytes.h"
 #include "biabfiles/BiabEncoder.h"
+
+#include "biabfiles/HexBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@ using test::Repeat;
 using test::ToHex;
 
 // Offset of the first chord array in a file whose title has `titleLength` characters.
-std::size_t ChordArrayOffset(std::size_t titleLength) { return 15 + titleLength; }
+std::size_t ChordArrayOffset(std::size_t titleLength) {
+    return 15 + titleLength;
+}
 
 std::string WriteSong(TBiabEncoder& e, const std::vector<BiabEvent>& events, int bars = 1) {
     std::string out = "previous contents";
@@ -71,8 +74,8 @@ TEST(BiabEncoder, SlotGaps) {
         int gap;
         const char* bytes;
     } cases[] = {
-        {1, "00 01"},       {3, "00 03"},       {255, "00 FF"}, {256, "00 FF 00 01"},
-        {510, "00 FF 00 FF"}, {600, "00 FF 00 FF 00 5A"},
+        {1, "00 01"},         {3, "00 03"},         {255, "00 FF"},
+        {256, "00 FF 00 01"}, {510, "00 FF 00 FF"}, {600, "00 FF 00 FF 00 5A"},
     };
     for (const auto& c : cases) {
         std::string out;
@@ -91,14 +94,16 @@ TEST(BiabEncoder, ChordArraysCoverTheirSlots) {
         const char* roots;
     } cases[] = {
         {{}, "01 00 FF 00 FF 00 FF 00 FE", "01 00 FF 00 FF 00 FF 00 FE"},
-        {{{6, 1, 0}, {19, 3, 4}}, "06 00 03 13 00 FF 00 FF 00 FF 00 FA",
+        {{{6, 1, 0}, {19, 3, 4}},
+         "06 00 03 13 00 FF 00 FF 00 FF 00 FA",
          "01 00 03 03 00 FF 00 FF 00 FF 00 FA"},
-        {{{6, 1, 0}, {19, 3, 1}}, "06 13 00 FF 00 FF 00 FF 00 FD",
-         "01 03 00 FF 00 FF 00 FF 00 FD"},
+        {{{6, 1, 0}, {19, 3, 1}}, "06 13 00 FF 00 FF 00 FF 00 FD", "01 03 00 FF 00 FF 00 FF 00 FD"},
         // The first chord always takes the first slot.
-        {{{6, 1, 8}, {19, 3, 12}}, "06 00 03 13 00 FF 00 FF 00 FF 00 FA",
+        {{{6, 1, 8}, {19, 3, 12}},
+         "06 00 03 13 00 FF 00 FF 00 FF 00 FA",
          "01 00 03 03 00 FF 00 FF 00 FF 00 FA"},
-        {{{6, 1, 0}, {19, 3, 1019}}, "06 00 FF 00 FF 00 FF 00 FD 13 00 00",
+        {{{6, 1, 0}, {19, 3, 1019}},
+         "06 00 FF 00 FF 00 FF 00 FD 13 00 00",
          "01 00 FF 00 FF 00 FF 00 FD 03 00 00"},
         {{{6, 1, 0}, {19, 3, 256}, {64, 5, 300}},
          "06 00 FF 13 00 2B 40 00 FF 00 FF 00 D1",
@@ -112,8 +117,7 @@ TEST(BiabEncoder, ChordArraysCoverTheirSlots) {
                        ch.position);
         const std::string file = WriteSong(e, {});
         const std::string arrays = Hex(c.types) + Hex(c.roots);
-        EXPECT_EQ(ToHex(file.substr(ChordArrayOffset(1), arrays.size())), ToHex(arrays))
-            << c.types;
+        EXPECT_EQ(ToHex(file.substr(ChordArrayOffset(1), arrays.size())), ToHex(arrays)) << c.types;
         EXPECT_EQ(file.substr(ChordArrayOffset(1) + arrays.size(), 4), Hex("01 01 01 0A"));
     }
 }
@@ -164,8 +168,8 @@ TEST(BiabEncoder, StyleNameLengths) {
         std::string upper = c.style;
         for (char& ch : upper)
             ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        const std::string expected =
-            Hex("00 29 42") + static_cast<char>(upper.size()) + upper + Hex(c.after) + Hex("FF 00 0D");
+        const std::string expected = Hex("00 29 42") + static_cast<char>(upper.size()) + upper +
+                                     Hex(c.after) + Hex("FF 00 0D");
         EXPECT_NE(file.find(expected), std::string::npos) << c.style;
     }
 }
@@ -219,8 +223,8 @@ TEST(BiabEncoder, PadToBar) {
         int bars;
         int fill; // 0: no event appended
     } cases[] = {
-        {4, {}, 0, 0},          {4, {250, 250}, 2, 460}, {4, {480}, 1, 0},
-        {4, {1}, 1, 479},       {3, {500}, 2, 220},      {3, {360, 360}, 2, 0},
+        {4, {}, 0, 0},    {4, {250, 250}, 2, 460}, {4, {480}, 1, 0},
+        {4, {1}, 1, 479}, {3, {500}, 2, 220},      {3, {360, 360}, 2, 0},
     };
     for (const auto& c : cases) {
         TBiabEncoder e;
@@ -236,9 +240,9 @@ TEST(BiabEncoder, PadToBar) {
         } else {
             ASSERT_EQ(events.size(), before + 1);
             const BiabEvent& f = events.back();
-            EXPECT_EQ(std::make_tuple(f.Status, f.Data1, f.Data2, f.Duration, f.Advance),
-                      std::make_tuple(std::uint8_t{176}, std::uint8_t{86}, std::uint8_t{37}, 0,
-                                      c.fill));
+            EXPECT_EQ(
+                std::make_tuple(f.Status, f.Data1, f.Data2, f.Duration, f.Advance),
+                std::make_tuple(std::uint8_t{176}, std::uint8_t{86}, std::uint8_t{37}, 0, c.fill));
         }
     }
 }

@@ -1,11 +1,11 @@
-#include "biabfiles/HexBytes.h"
-#include "support/TempDir.h"
-#include "biabfiles/BiabEncoder.h"
 #include "biabfiles/BiabFile.h"
 
-#include <gtest/gtest.h>
+#include "biabfiles/BiabEncoder.h"
+#include "biabfiles/HexBytes.h"
+#include "support/TempDir.h"
 
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace orvanel {
 namespace {
@@ -69,8 +69,9 @@ TEST(BiabFile, HeadVariants) {
         {"key byte 0", Hex("49 01") + "T" + Hex("00 3B 01 00 50 00"), true, "T", "", 80, ""},
         // A byte after the title that is not 0 stands alone.
         {"short filler", Hex("49 01") + "T" + Hex("07 01 01 50 00"), true, "T", "C", 80, ""},
-        {"record name not ending in .STY", Hex("49 00 00 3C 01 01 50 00 42 05") + "A.sty" +
-         Hex("42 06") + "AB.STY", true, "", "C", 80, "AB.STY"},
+        {"record name not ending in .STY",
+         Hex("49 00 00 3C 01 01 50 00 42 05") + "A.sty" + Hex("42 06") + "AB.STY", true, "", "C",
+         80, "AB.STY"},
         {"record length outside 5..12", Hex("49 00 00 3C 01 01 50 00 42 04") + ".STY", true, "",
          "C", 80, ""},
         {"cut in the title", Hex("49 05") + "Or", false, "", "", 0, ""},
@@ -91,9 +92,7 @@ TEST(BiabFile, HeadVariants) {
 TEST(BiabFile, ReadsFilesAndClearsForMissingOnes) {
     test::TempDir dir;
     const auto file = dir / "Orvanel.mgu";
-    {
-        std::ofstream(file, std::ios::binary) << Song("Orvanel", "Eb", 120, "scales.sty");
-    }
+    { std::ofstream(file, std::ios::binary) << Song("Orvanel", "Eb", 120, "scales.sty"); }
     TBiabFile f;
     f.ReadSong(file);
     EXPECT_TRUE(f.Valid);

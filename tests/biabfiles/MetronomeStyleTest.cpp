@@ -1,12 +1,12 @@
-#include "biabfiles/HexBytes.h"
-#include "support/TempDir.h"
 #include "biabfiles/MetronomeStyle.h"
-#include "styles/StyleBeats.h"
 
-#include <gtest/gtest.h>
+#include "biabfiles/HexBytes.h"
+#include "styles/StyleBeats.h"
+#include "support/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 
 namespace orvanel {
@@ -50,9 +50,7 @@ TEST(MetronomeStyle, VariableBytes) {
 TEST(MetronomeStyleFile, ReplacesTheFileAndReadsBackItsBeats) {
     test::TempDir dir;
     const auto file = dir / "scales.sty";
-    {
-        std::ofstream(file) << std::string(500, 'x');
-    }
+    { std::ofstream(file) << std::string(500, 'x'); }
     for (std::uint8_t beats : {3, 4}) {
         const MetronomeSettings m{{100, 80, 80, 80}, beats, 16};
         WriteMetronomeStyle(file, m);

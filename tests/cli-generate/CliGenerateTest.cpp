@@ -3,12 +3,10 @@
 #include "styles/StyleBeats.h"
 #include "support/TempDir.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
+#include <sys/wait.h>
 
 namespace orvanel {
 namespace {
@@ -67,8 +65,7 @@ protected:
 
     CliRun Cli(const std::string& args) {
         const std::string command = std::string("'") + ORVANEL_CLI + "' " + args + " >'" +
-                                    (tmp / "out").string() + "' 2>'" + (tmp / "err").string() +
-                                    "'";
+                                    (tmp / "out").string() + "' 2>'" + (tmp / "err").string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(tmp / "out"),
                 ReadAll(tmp / "err")};
@@ -135,17 +132,15 @@ TEST_F(CliGenerate, ExternalStyleBeats) {
         ASSERT_EQ(r.exit, 0) << c.options << ": " << r.err;
         const std::string song = ReadAll(biab / "Orvanel.mgu");
         EXPECT_EQ(MelodyStart(song), c.start) << c.options;
-        EXPECT_NE(Cli("read-song '" + (biab / "Orvanel.mgu").string() + "'").out.find(
-                      "style: " + c.style + "\n"),
+        EXPECT_NE(Cli("read-song '" + (biab / "Orvanel.mgu").string() + "'")
+                      .out.find("style: " + c.style + "\n"),
                   std::string::npos);
     }
     EXPECT_FALSE(std::filesystem::exists(biab / "scales.sty"));
 }
 
 TEST_F(CliGenerate, FailuresLeaveTheFormerFiles) {
-    {
-        std::ofstream(biab / "Orvanel.mgu") << "former song";
-    }
+    { std::ofstream(biab / "Orvanel.mgu") << "former song"; }
     const struct {
         std::string args;
         std::string message;
@@ -182,16 +177,16 @@ TEST_F(CliGenerate, UsageErrors) {
         EXPECT_NE(r.err.find("usage: orvanel-cli"), std::string::npos) << options;
     }
     EXPECT_FALSE(std::filesystem::exists(biab / "Orvanel.mgu"));
-    EXPECT_EQ(Cli("write-style '" + (tmp / "s.sty").string() + "' --accents 1,2,3,4 --beats 3")
-                  .exit,
-              2);
+    EXPECT_EQ(
+        Cli("write-style '" + (tmp / "s.sty").string() + "' --accents 1,2,3,4 --beats 3").exit, 2);
     EXPECT_EQ(Cli("read-song").exit, 2);
     EXPECT_EQ(Cli("--help").exit, 0);
 }
 
 TEST_F(CliGenerate, WritesAndReadsStyles) {
     const std::string file = (tmp / "scales.sty").string();
-    const CliRun w = Cli("write-style '" + file + "' --accents 100,80,80,80 --beats 3 --timebase 12");
+    const CliRun w =
+        Cli("write-style '" + file + "' --accents 100,80,80,80 --beats 3 --timebase 12");
     EXPECT_EQ(w.exit, 0) << w.err;
     EXPECT_EQ(ReadAll(file), MetronomeStyleBytes(MetronomeSettings{{100, 80, 80, 80}, 3, 12}));
     const CliRun r = Cli("style-beats '" + file + "'");

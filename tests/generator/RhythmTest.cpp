@@ -1,7 +1,6 @@
 #include "generator/Rhythm.h"
 
 #include <gtest/gtest.h>
-
 #include <tuple>
 
 namespace orvanel {
@@ -30,17 +29,28 @@ TEST(Rhythm, Cases) {
         std::vector<std::uint8_t> pattern;
         std::vector<Timed> expected;
     } cases[] = {
-        {"quarter, quarter rest, eighth", {60, 62, 64}, {2, 26, 3},
+        {"quarter, quarter rest, eighth",
+         {60, 62, 64},
+         {2, 26, 3},
          {{60, 96, 120, false}, {62, 120, 120, true}, {62, 48, 60, false}, {64, 96, 120, false}}},
-        {"begins with a rest", {60, 62}, {27, 2},
+        {"begins with a rest",
+         {60, 62},
+         {27, 2},
          {{60, 60, 60, true}, {60, 96, 120, false}, {62, 60, 60, true}, {62, 96, 120, false}}},
         {"longer than the walk", {60}, {8, 9, 4}, {{60, 180, 180, false}}},
         // Rests at the end sound between repetitions, not after the last note.
-        {"ends with rests", {60, 62}, {1, 25, 24},
-         {{60, 192, 240, false}, {62, 240, 240, true}, {62, 480, 480, true}, {62, 192, 240, false}}},
+        {"ends with rests",
+         {60, 62},
+         {1, 25, 24},
+         {{60, 192, 240, false},
+          {62, 240, 240, true},
+          {62, 480, 480, true},
+          {62, 192, 240, false}}},
         {"empty walk", {}, {2}, {}},
         // Values without lengths are passed over.
-        {"values without lengths", {60, 62}, {11, 12, 17, 23, 29, 255, 20},
+        {"values without lengths",
+         {60, 62},
+         {11, 12, 17, 23, 29, 255, 20},
          {{60, 20, 480, false}, {62, 120, 120, false}}},
     };
     for (const auto& c : cases)

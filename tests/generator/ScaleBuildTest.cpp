@@ -1,7 +1,6 @@
 #include "generator/ScaleBuild.h"
 
 #include <gtest/gtest.h>
-
 #include <utility>
 
 namespace orvanel {
@@ -24,9 +23,26 @@ TEST(ScalePitches, Ranges) {
         int tonic, min, max;
         PD expected;
     } cases[] = {
-        {"major C 55..79", kMajor, 0, 55, 79,
-         {{55, 4}, {57, 5}, {59, 6}, {60, 0}, {62, 1}, {64, 2}, {65, 3}, {67, 4}, {69, 5},
-          {71, 6}, {72, 0}, {74, 1}, {76, 2}, {77, 3}, {79, 4}}},
+        {"major C 55..79",
+         kMajor,
+         0,
+         55,
+         79,
+         {{55, 4},
+          {57, 5},
+          {59, 6},
+          {60, 0},
+          {62, 1},
+          {64, 2},
+          {65, 3},
+          {67, 4},
+          {69, 5},
+          {71, 6},
+          {72, 0},
+          {74, 1},
+          {76, 2},
+          {77, 3},
+          {79, 4}}},
         {"inclusive at 0", kMajor, 0, 0, 4, {{0, 0}, {2, 1}, {4, 2}}},
         {"stops at 127", kMajor, 0, 120, 200, {{120, 0}, {122, 1}, {124, 2}, {125, 3}, {127, 4}}},
         {"narrower than an octave, no tonic", kMajor, 0, 61, 64, {{62, 1}, {64, 2}}},

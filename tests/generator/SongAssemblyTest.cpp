@@ -1,11 +1,12 @@
-#include "biabfiles/BiabFile.h"
 #include "generator/SongAssembly.h"
+
+#include "biabfiles/BiabFile.h"
+#include "biabfiles/HexBytes.h"
 #include "store/LibraryStore.h"
 #include "support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <tuple>
 
@@ -13,8 +14,7 @@ namespace orvanel {
 namespace {
 
 const StepList kMajor = {2, 2, 1, 2, 2, 2, 1};
-constexpr std::uint8_t kWholeRest = 24, kWhole = 0, kQuarter = 2, kDottedHalf = 7,
-                       kSixteenth = 4;
+constexpr std::uint8_t kWholeRest = 24, kWhole = 0, kQuarter = 2, kDottedHalf = 7, kSixteenth = 4;
 
 SongInputs Inputs(StepList steps, std::vector<std::uint8_t> pattern, int min, int max,
                   int transpose = 0) {
@@ -87,6 +87,42 @@ TEST(SongAssembly, SingleScale) {
     EXPECT_EQ(f.StyleFile, "SCALES.STY");
 }
 
+std::string Le16(int v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)};
+}
+
+// The worked example as a whole file: 4/4, C major over 60..72, quarter notes, a chord per bar.
+TEST(SongAssembly, WorkedExampleWholeFile) {
+    using test::Hex;
+    using test::Repeat;
+    GenerationParams p = Params({0});
+    p.ChordPerBar = true;
+    p.Choruses = 1;
+    const BuiltSong song = BuildSong(Inputs(kMajor, {kQuarter}, 60, 72), p);
+
+    std::string expected = Hex("49 07") + "Orvanel" + Hex("00 35 01 01 50 00") +
+                           Hex("01 01 00 03 01 00 FA") +
+                           Hex("06 00 03 40 00 03 20 00 03 13 00 FF 00 FF 00 FF 00 F2") +
+                           Hex("01 00 03 08 00 03 0C 00 03 05 00 FF 00 FF 00 FF 00 F2") +
+                           Hex("01 01 04 01 01 00 01 20 25 28 0B 0B 0B 0B") + Repeat("00 FF", 26) +
+                           Hex("00 29 42 0A") + "SCALES.STY" +
+                           Hex("00 01 F9 00 FF 00 0D 11 00 FF") + Repeat("00 FF", 7) +
+                           Hex("00 13 01 01 01 00 04 01 E1 00 C8 A0 B0 C0 E2 00 2D 77 00 02 E1 00 "
+                               "C8 A0 B0 C0 E2 00 2D 77") +
+                           Repeat("00 FF", 12) + Hex("00 1B 01 00 01 01") + Repeat("00 FF", 19) +
+                           Hex("00 26 17 04 01") + Repeat("00 FF", 7) + Hex("00 A0 A0 B0 C1");
+    const int p0 = static_cast<int>(expected.size());
+    expected += Le16(960) + Le16(0);
+    int time = 960;
+    for (int pitch : {60, 62, 64, 65, 67, 69, 71, 72, 71, 69, 67, 65, 64, 62, 60}) {
+        time += 120;
+        expected +=
+            Hex("90") + static_cast<char>(pitch) + Hex("5A 00 60 00 00 00") + Le16(time) + Le16(0);
+    }
+    expected += Hex("B0 56 25 00 00 00 90 1B FF 01 0F") + Repeat("00", 8) + Le16(p0) + Le16(17);
+    EXPECT_EQ(test::ToHex(song.Bytes), test::ToHex(expected));
+}
+
 TEST(SongAssembly, ChordsPerBar) {
     const struct {
         const char* name;
@@ -97,8 +133,15 @@ TEST(SongAssembly, ChordsPerBar) {
         // Bars that begin inside a dotted half get no chord.
         {"dotted halves", kDottedHalf, {{6, 1, 0}, {64, 8, 12}, {32, 12, 24}, {19, 5, 36}}},
         // Bars 0, 2, 4, 6 begin with a rest: they take the chord of the note after it.
-        {"rest first", kWholeRest,
-         {{6, 1, 0}, {6, 1, 4}, {64, 8, 8}, {64, 8, 12}, {32, 12, 16}, {32, 12, 20}, {19, 5, 24},
+        {"rest first",
+         kWholeRest,
+         {{6, 1, 0},
+          {6, 1, 4},
+          {64, 8, 8},
+          {64, 8, 12},
+          {32, 12, 16},
+          {32, 12, 20},
+          {19, 5, 24},
           {19, 5, 28}}},
     };
     for (const auto& c : cases) {
@@ -117,8 +160,9 @@ TEST(SongAssembly, CircleStopsBefore250Bars) {
     const BuiltSong song = BuildSong(BarsPerScale(29), p);
     EXPECT_EQ(song.Scales, 8);
     EXPECT_EQ(song.Bars, 240);
-    EXPECT_EQ(Markers(song), (std::vector<MarkerT>{{4, 1}, {34, 6}, {64, 11}, {94, 4}, {124, 9},
-                                                    {154, 2}, {184, 7}, {214, 12}}));
+    EXPECT_EQ(Markers(song),
+              (std::vector<MarkerT>{
+                  {4, 1}, {34, 6}, {64, 11}, {94, 4}, {124, 9}, {154, 2}, {184, 7}, {214, 12}}));
     ASSERT_EQ(song.Chords.size(), 8u);
     EXPECT_EQ(song.Chords[7].Position, 4 * 210);
     EXPECT_EQ(song.Chords[7].Root, 12);
@@ -294,9 +338,7 @@ TEST_F(GenerateFromLibrary, MissingInstrumentUsesTheDefaultRange) {
 }
 
 TEST_F(GenerateFromLibrary, RefusalsLeaveTheFormerSong) {
-    {
-        std::ofstream(dir / kSongFileName) << "former song";
-    }
+    { std::ofstream(dir / kSongFileName) << "former song"; }
     const struct {
         const char* name;
         std::int32_t GenerationParams::*field;
