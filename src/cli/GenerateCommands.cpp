@@ -110,7 +110,8 @@ std::string StyleFileName(const std::string& name) {
 
 struct GoChoice {
     GenerationParams params;
-    std::optional<MetronomeSettings> metronome; // set for a built-in metronome
+    bool useMetronome = true;
+    MetronomeSettings metronome; // the remembered accents and timebase, and the metre
 };
 
 // What the main window starts with: remembered settings, each missing one at its default.
@@ -128,13 +129,13 @@ GoChoice StartingChoice(TdmDB& db, const RememberedSettings& s) {
     p.Tempo = BoxValue(s.Tempo, kMinTempo, kMaxTempo);
     p.SilenceBars = s.SilenceBars;
     p.BiabFolder = s.BiabFolder;
-    if (s.UseMetro == 2) {
+    // No choice works as "Metronome 3/4".
+    go.useMetronome = s.UseMetro != 2;
+    go.metronome = {s.MetroAccents, s.UseMetro == 1 ? std::uint8_t{4} : std::uint8_t{3},
+                    s.Timebase};
+    if (!go.useMetronome) {
         p.StyleFile = s.FileSty;
         p.BeatsPerBar = s.BeatsPerBar;
-    } else {
-        // No choice works as "Metronome 3/4".
-        go.metronome = MetronomeSettings{
-            s.MetroAccents, s.UseMetro == 1 ? std::uint8_t{4} : std::uint8_t{3}, s.Timebase};
     }
     return go;
 }
@@ -142,26 +143,24 @@ GoChoice StartingChoice(TdmDB& db, const RememberedSettings& s) {
 void ApplyStyleOptions(const Options& o, GoChoice& go) {
     GenerationParams& p = go.params;
     if (auto style = o.Value("--style")) {
-        if (*style == "metronome-3/4" || *style == "metronome-4/4") {
-            MetronomeSettings m = go.metronome.value_or(MetronomeSettings{});
-            m.BeatsPerBar = *style == "metronome-3/4" ? 3 : 4;
-            go.metronome = m;
+        go.useMetronome = *style == "metronome-3/4" || *style == "metronome-4/4";
+        if (go.useMetronome) {
+            go.metronome.BeatsPerBar = *style == "metronome-3/4" ? 3 : 4;
         } else {
-            go.metronome.reset();
             p.StyleFile = StyleFileName(*style);
             const std::filesystem::path file = p.BiabFolder / p.StyleFile;
             p.BeatsPerBar = std::filesystem::is_regular_file(file) ? ReadStyleBeats(file) : 4;
         }
     }
     if (auto beats = IntInRange(o, "--beats", 1, 255)) {
-        if (go.metronome)
+        if (go.useMetronome)
             throw UsageError("option --beats is for an external style; a metronome sets its own");
         p.BeatsPerBar = *beats;
     }
-    if (go.metronome) {
-        go.metronome = MetronomeOptions(o, *go.metronome);
+    if (go.useMetronome) {
+        go.metronome = MetronomeOptions(o, go.metronome);
         p.StyleFile = kMetronomeStyleName;
-        p.BeatsPerBar = go.metronome->BeatsPerBar;
+        p.BeatsPerBar = go.metronome.BeatsPerBar;
     } else if (p.StyleFile.empty()) {
         throw std::runtime_error("the remembered external style has no file name; choose one "
                                  "with --style");
@@ -226,8 +225,8 @@ int RunGenerate(const Args& args) {
     const GoChoice go = GoChoiceFromOptions(o, db);
     // The whole song first: a refused song leaves both files as they were.
     const BuiltSong song = BuildSong(LoadSongInputs(db, go.params), go.params);
-    if (go.metronome)
-        WriteMetronomeStyle(go.params.BiabFolder / kMetronomeStyleName, *go.metronome);
+    if (go.useMetronome)
+        WriteMetronomeStyle(go.params.BiabFolder / kMetronomeStyleName, go.metronome);
     const std::filesystem::path file = WriteSong(go.params.BiabFolder, song);
     std::cout << "wrote " << file.string() << ": " << Plural(song.Bars, "bar") << ", "
               << Plural(song.Scales, "scale") << ", " << Plural(song.Notes, "note") << "\n";

@@ -115,6 +115,23 @@ TEST_F(CliGenerate, StartsFromTheRememberedSettings) {
               MetronomeStyleBytes(MetronomeSettings{{100, 80, 80, 80}, 3, 12}));
 }
 
+TEST_F(CliGenerate, RememberedExternalStyleAndMetronome) {
+    Settings({{"KeyBbwExe", biab.string()},
+              {"KeyUseMetro", "2"},
+              {"KeyFileSty", "WALTZ.STY"},
+              {"KeySignature", "3"},
+              {"KeyMetro2", "90"},
+              {"KeyTimebase", "12"}});
+    ASSERT_EQ(Cli("generate " + Library()).exit, 0);
+    EXPECT_EQ(MelodyStart(ReadAll(biab / "Orvanel.mgu")), 728);
+    EXPECT_FALSE(std::filesystem::exists(biab / "scales.sty"));
+
+    ASSERT_EQ(Cli("generate " + Library() + " --style metronome-4/4").exit, 0);
+    EXPECT_EQ(MelodyStart(ReadAll(biab / "Orvanel.mgu")), 960);
+    EXPECT_EQ(ReadAll(biab / "scales.sty"),
+              MetronomeStyleBytes(MetronomeSettings{{80, 90, 80, 80}, 4, 12}));
+}
+
 TEST_F(CliGenerate, ExternalStyleBeats) {
     WriteMetronomeStyle(biab / "WALTZ.STY", MetronomeSettings{{80, 80, 80, 80}, 3, 16});
     const struct {
