@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStandardPaths>
@@ -428,6 +429,7 @@ void TfrmScales::BuildControls()
         MovePreset(i, i + 1);
     });
     connect(lstPresets_, &QListWidget::itemClicked, this, [this] { DisplayPreset(); });
+    connect(lstPresets_, &QListWidget::itemSelectionChanged, this, [this] { UpdatePresetButtons(); });
     connect(lstPresets_, &PresetsList::moveRequested, this,
             [this](int from, int to) { MovePreset(from, to); });
     edtBiabStyle_->installEventFilter(this);
@@ -579,16 +581,21 @@ void TfrmScales::FillPatterns(std::int32_t patternId)
 {
     cbxRhythms_->clear();
     patternIds_.clear();
+    std::vector<QImage> pictures;
     QSize iconSize(16, kPatternItemHeight - 3);
     for (const RhythmRow& r : db_.Rhythms().List()) {
-        const QImage picture = QImage::fromData(r.Graphic.data(), static_cast<int>(r.Graphic.size()));
-        QIcon icon;
-        if (!picture.isNull()) {
-            icon.addPixmap(QPixmap::fromImage(picture));
-            iconSize = iconSize.expandedTo(picture.size());
-        }
-        cbxRhythms_->addItem(icon, QString(), r.ID);
+        pictures.push_back(QImage::fromData(r.Graphic.data(), static_cast<int>(r.Graphic.size())));
+        iconSize = iconSize.expandedTo(pictures.back().size());
         patternIds_.push_back(r.ID);
+    }
+    // Each picture at the top left of an item as wide as the widest one.
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        QPixmap item(iconSize);
+        item.fill(Qt::transparent);
+        QPainter painter(&item);
+        painter.drawImage(0, 0, pictures[i]);
+        painter.end();
+        cbxRhythms_->addItem(QIcon(item), QString(), patternIds_[i]);
     }
     cbxRhythms_->setIconSize(iconSize);
     const auto at = std::find(patternIds_.begin(), patternIds_.end(), patternId);

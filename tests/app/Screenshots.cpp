@@ -1,5 +1,6 @@
 // Writes a picture of every window, in English and in French, into the folder given as the
-// only argument: main, chooser, circles, metronome and about, each as <window>-<language>.png.
+// first argument: main, chooser, circles, metronome and about, each as <window>-<language>.png;
+// with a library as second argument, also the main window over that library.
 
 #include "app/AppFixture.h"
 #include "app/AppTranslations.h"
@@ -79,12 +80,25 @@ void Shoot(const QString& folder, const QString& language) {
     p.Stop();
 }
 
+// The main window over a copy of the library the program ships with.
+void ShootStarter(const QString& folder, const QString& language, const QString& library)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path programFolder = dir.path().toStdString();
+    std::filesystem::copy_file(library.toStdString(), TdmDB::PathIn(programFolder));
+    TdmDB db(programFolder);
+    auto link = std::make_unique<FakeLink>();
+    TfrmScales w(db, programFolder, std::move(link), std::make_unique<FakePrompts>());
+    Save(&w, folder, "main-starter-" + language);
+    w.close();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::cerr << "usage: orvanel_screenshots FOLDER\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: orvanel_screenshots FOLDER [STARTER_LIBRARY]\n";
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -92,8 +106,12 @@ int main(int argc, char* argv[]) {
     try {
         InstallTranslations(QLocale(QLocale::English, QLocale::UnitedStates));
         Shoot(folder, "en");
+        if (argc == 3)
+            ShootStarter(folder, "en", QString::fromLocal8Bit(argv[2]));
         InstallTranslations(QLocale(QLocale::French, QLocale::France));
         Shoot(folder, "fr");
+        if (argc == 3)
+            ShootStarter(folder, "fr", QString::fromLocal8Bit(argv[2]));
     } catch (const std::exception& e) {
         std::cerr << "orvanel_screenshots: " << e.what() << "\n";
         return 1;
