@@ -98,6 +98,14 @@ void BM_GenerateLargestSong(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateLargestSong)->Unit(benchmark::kMicrosecond);
 
+// The library lookups of one generation.
+void BM_LoadSongInputs(benchmark::State& state) {
+    Workspace w;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadSongInputs(*w.db, w.params));
+}
+BENCHMARK(BM_LoadSongInputs)->Unit(benchmark::kMicrosecond);
+
 // The song in memory only: scales, walks, rhythm, events and the encoded bytes.
 void BM_BuildLargestSong(benchmark::State& state) {
     const SongInputs in = LargestInputs();
