@@ -1,6 +1,7 @@
 #include "biabfiles/BiabEncoder.h"
 
 #include "biabfiles/BiabFile.h"
+#include "biabfiles/ByteOut.h"
 #include "music/Pitch.h"
 
 #include <algorithm>
@@ -10,24 +11,7 @@ namespace orvanel {
 
 namespace {
 
-void Byte(std::string& out, int v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-}
-
-void Word(std::string& out, int v) {
-    Byte(out, v);
-    Byte(out, v >> 8);
-}
-
-void Bytes(std::string& out, std::initializer_list<int> bytes) {
-    for (int b : bytes)
-        Byte(out, b);
-}
-
-void EmptyPairs(std::string& out, int count) {
-    for (int i = 0; i < count; ++i)
-        Bytes(out, {0x00, 0xFF});
-}
+using namespace byteout;
 
 // One of the two 1020-slot chord arrays: the chord list read through `field`.
 template <typename Field>
