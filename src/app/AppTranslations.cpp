@@ -2,25 +2,21 @@
 
 #include <QCoreApplication>
 #include <QTranslator>
-
 #include <memory>
 #include <vector>
 
 // Outside the namespace, as the resource's own initialiser is.
-static void InitResources()
-{
+static void InitResources() {
     Q_INIT_RESOURCE(orvanel);
 }
 
 namespace orvanel {
 
-void InitProgramResources()
-{
+void InitProgramResources() {
     InitResources();
 }
 
-void InstallTranslations(const QLocale& locale)
-{
+void InstallTranslations(const QLocale& locale) {
     InitProgramResources();
     static std::vector<std::unique_ptr<QTranslator>> installed;
     for (const auto& t : installed)

@@ -1,5 +1,4 @@
 #include "app/BiabLink.h"
-
 #include "link/Biab32.h"
 #include "platform/Joystick.h"
 
@@ -8,8 +7,7 @@ namespace {
 
 class RealLink : public BiabLink {
 public:
-    RealLink()
-    {
+    RealLink() {
         biab_.AutoPlay = false;
         biab_.StayOnTop = true;
         biab_.OnConnected = [this](TBiab32&) {
@@ -27,8 +25,7 @@ public:
     void LoadSong(const std::string& file) override { biab_.LoadSong(file); }
     void Play() override { biab_.Play(); }
     void Stop() override { biab_.Stop(); }
-    JoystickTickResult JoystickTick() override
-    {
+    JoystickTickResult JoystickTick() override {
         return orvanel::JoystickTick(platform::SystemJoystick(), biab_);
     }
 
@@ -38,8 +35,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<BiabLink> MakeBiabLink()
-{
+std::unique_ptr<BiabLink> MakeBiabLink() {
     return std::make_unique<RealLink>();
 }
 

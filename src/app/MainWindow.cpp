@@ -43,7 +43,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -59,20 +58,17 @@ constexpr int kPatternItemHeight = 19;
 // The maker's address for "Send an email...", kept in the settings table.
 constexpr const char* kMailSetting = "KeyMailTo";
 
-std::string ToUtf8(const QString& text)
-{
+std::string ToUtf8(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-void SelectById(QComboBox* box, std::int32_t id)
-{
+void SelectById(QComboBox* box, std::int32_t id) {
     const int index = box->findData(id, kIdRole);
     box->setCurrentIndex(index >= 0 ? index : (box->count() > 0 ? 0 : -1));
 }
 
-std::string WithTrailingSeparator(std::string folder)
-{
+std::string WithTrailingSeparator(std::string folder) {
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
         folder += '/';
     return folder;
@@ -83,12 +79,8 @@ std::string WithTrailingSeparator(std::string folder)
 TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
                        std::unique_ptr<BiabLink> link, std::unique_ptr<UserPrompts> prompts,
                        QWidget* parent)
-    : QMainWindow(parent),
-      db_(db),
-      programFolder_(std::move(programFolder)),
-      link_(std::move(link)),
-      prompts_(std::move(prompts))
-{
+    : QMainWindow(parent), db_(db), programFolder_(std::move(programFolder)),
+      link_(std::move(link)), prompts_(std::move(prompts)) {
     setObjectName("TfrmScales");
     setWindowTitle("Orvanel");
     InitProgramResources();
@@ -107,19 +99,21 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
 
     ReadSettings();
     cbxScales_->setFocus();
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { AdjustStatusBar(now); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget*, QWidget* now) { AdjustStatusBar(now); });
 }
 
-TfrmScales::~TfrmScales()
-{
+TfrmScales::~TfrmScales() {
+    // Focus moves while the children go; the window is no longer there to show hints.
+    disconnect(focusWatch_);
+    link_->OnConnected = nullptr;
+    link_->OnDisconnected = nullptr;
     SaveOnExit();
 }
 
 // ---------------------------------------------------------------- building the window
 
-void TfrmScales::BuildActions()
-{
+void TfrmScales::BuildActions() {
     const auto make = [this](const char* name, const char* caption, const char* hint,
                              const QIcon& icon) {
         auto* a = new QAction(icon, Tr(caption), this);
@@ -179,9 +173,8 @@ void TfrmScales::BuildActions()
         QString source = QString(":/help/orvanel-help%1.html").arg(language);
         if (!QFile::exists(source))
             source = ":/help/orvanel-help.html";
-        const QString target =
-            QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                .filePath(QFileInfo(source).fileName());
+        const QString target = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                                   .filePath(QFileInfo(source).fileName());
         QFile::remove(target);
         if (QFile::copy(source, target))
             prompts_->OpenUrl(QUrl::fromLocalFile(target));
@@ -203,8 +196,8 @@ void TfrmScales::BuildActions()
     toolbar->setMovable(false);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolbar->setIconSize(QSize(24, 24));
-    toolbar->addActions({actEditScales_, actEditInstru_, actEditSchemas_, actEditArtic_,
-                         actCycles_, actMetronome_});
+    toolbar->addActions({actEditScales_, actEditInstru_, actEditSchemas_, actEditArtic_, actCycles_,
+                         actMetronome_});
     toolbar->addSeparator();
     toolbar->addActions({actBiabPlay_, actBiabStop_, actBiabTempo_});
     toolbar->addSeparator();
@@ -231,8 +224,7 @@ void TfrmScales::BuildActions()
     connect(timJoystick_, &QTimer::timeout, this, [this] { timJoystickTimer(); });
 }
 
-void TfrmScales::BuildControls()
-{
+void TfrmScales::BuildControls() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
@@ -270,10 +262,9 @@ void TfrmScales::BuildControls()
     cbxRhythms_ = combo("cbxRhythms", "Pattern to apply (not visible in Biab)");
     chkUpDown_ = check("chkUpDown", "Down then Up", "Begin to go down then go up");
     chkAddChords_ = check("chkAddChords", "1 chord / mesure", "Add a chord on each mesure");
-    cbxBiabStyle_ = combo("cbxBiabStyle",
-                          "Play with internal metronome or choose an external style");
-    cbxBiabStyle_->addItems(
-        {Tr("Metronome 3/4"), Tr("Metronome 4/4"), Tr("External style ->")});
+    cbxBiabStyle_ =
+        combo("cbxBiabStyle", "Play with internal metronome or choose an external style");
+    cbxBiabStyle_->addItems({Tr("Metronome 3/4"), Tr("Metronome 4/4"), Tr("External style ->")});
     cbxBiabStyle_->setCurrentIndex(-1);
     edtBiabStyle_ = new QLineEdit(central);
     edtBiabStyle_->setObjectName("edtBiabStyle");
@@ -283,9 +274,9 @@ void TfrmScales::BuildControls()
     btnGetStyle_->setText("...");
     btnGetStyle_->setToolTip(Tr("Choose an external style"));
     btnGetStyle_->setAutoRaise(true);
-    cbxNoteBase_ = combo("cbxNoteBase",
-                         "Choose the tonic you want if you generate a single scale.\r\n"
-                         "(this parameter has no effect if you generate a circle)");
+    cbxNoteBase_ =
+        combo("cbxNoteBase", "Choose the tonic you want if you generate a single scale.\r\n"
+                             "(this parameter has no effect if you generate a circle)");
     for (std::string_view name : TonicNames)
         cbxNoteBase_->addItem(QString::fromLatin1(name.data(), name.size()));
     cbxNoteBase_->setMinimumContentsLength(3);
@@ -429,7 +420,8 @@ void TfrmScales::BuildControls()
         MovePreset(i, i + 1);
     });
     connect(lstPresets_, &QListWidget::itemClicked, this, [this] { DisplayPreset(); });
-    connect(lstPresets_, &QListWidget::itemSelectionChanged, this, [this] { UpdatePresetButtons(); });
+    connect(lstPresets_, &QListWidget::itemSelectionChanged, this,
+            [this] { UpdatePresetButtons(); });
     connect(lstPresets_, &PresetsList::moveRequested, this,
             [this](int from, int to) { MovePreset(from, to); });
     edtBiabStyle_->installEventFilter(this);
@@ -442,8 +434,7 @@ void TfrmScales::BuildControls()
 
 // ---------------------------------------------------------------- start and stop
 
-void TfrmScales::ReadSettings()
-{
+void TfrmScales::ReadSettings() {
     const RememberedSettings s = ReadRememberedSettings(db_);
     FillScales(s.Scale, s.Mode);
     FillPatterns(s.Pattern);
@@ -477,21 +468,18 @@ void TfrmScales::ReadSettings()
         StartStyleScan(biabFolder_, programFolder_ / kStyleCatalogueFileName);
 }
 
-void TfrmScales::showEvent(QShowEvent* event)
-{
+void TfrmScales::showEvent(QShowEvent* event) {
     setWindowTitle(QString("Orvanel  v.%1").arg(QString::fromStdString(ProgramVersion())));
     QMainWindow::showEvent(event);
 }
 
-void TfrmScales::closeEvent(QCloseEvent* event)
-{
+void TfrmScales::closeEvent(QCloseEvent* event) {
     StopJoystick();
     SaveOnExit();
     QMainWindow::closeEvent(event);
 }
 
-void TfrmScales::SaveOnExit()
-{
+void TfrmScales::SaveOnExit() {
     if (saved_)
         return;
     saved_ = true;
@@ -526,8 +514,7 @@ void TfrmScales::SaveOnExit()
     }
 }
 
-void TfrmScales::LoadCircle()
-{
+void TfrmScales::LoadCircle() {
     const CircleChoice circle = orvanel::LoadCircle(db_);
     circleTonics_ = circle.Tonics;
     btnGenCycle_->setToolTip(Tr(circle.Hint.c_str()));
@@ -535,21 +522,18 @@ void TfrmScales::LoadCircle()
 
 // ---------------------------------------------------------------- lists
 
-std::int32_t TfrmScales::SelectedId(const QComboBox* box) const
-{
+std::int32_t TfrmScales::SelectedId(const QComboBox* box) const {
     return box->currentIndex() < 0 ? -1 : box->currentData(kIdRole).toInt();
 }
 
-std::int32_t TfrmScales::SelectedPattern() const
-{
+std::int32_t TfrmScales::SelectedPattern() const {
     const int index = cbxRhythms_->currentIndex();
     if (index < 0 || index >= static_cast<int>(patternIds_.size()))
         return -1;
     return patternIds_[static_cast<std::size_t>(index)];
 }
 
-void TfrmScales::FillScales(std::int32_t categoryId, std::int32_t modeId)
-{
+void TfrmScales::FillScales(std::int32_t categoryId, std::int32_t modeId) {
     cbxScales_->clear();
     for (const ModeCategRow& c : db_.ModeCategs().List())
         cbxScales_->addItem(FromUtf8(c.Name), c.ID);
@@ -557,8 +541,7 @@ void TfrmScales::FillScales(std::int32_t categoryId, std::int32_t modeId)
     FillModes(modeId);
 }
 
-void TfrmScales::FillModes(std::int32_t modeId)
-{
+void TfrmScales::FillModes(std::int32_t modeId) {
     cbxMode_->clear();
     if (cbxScales_->currentIndex() >= 0) {
         for (const ModeRow& m : db_.ModesOf(SelectedId(cbxScales_)))
@@ -568,8 +551,7 @@ void TfrmScales::FillModes(std::int32_t modeId)
     UpdateGoButtons();
 }
 
-void TfrmScales::FillSchemas(std::int32_t schemaId)
-{
+void TfrmScales::FillSchemas(std::int32_t schemaId) {
     cbxSchema_->clear();
     for (const SchemaRow& s : db_.Schemas().List())
         cbxSchema_->addItem(FromUtf8(s.Name), s.ID);
@@ -577,8 +559,7 @@ void TfrmScales::FillSchemas(std::int32_t schemaId)
     UpdateGoButtons();
 }
 
-void TfrmScales::FillPatterns(std::int32_t patternId)
-{
+void TfrmScales::FillPatterns(std::int32_t patternId) {
     cbxRhythms_->clear();
     patternIds_.clear();
     std::vector<QImage> pictures;
@@ -599,28 +580,26 @@ void TfrmScales::FillPatterns(std::int32_t patternId)
     }
     cbxRhythms_->setIconSize(iconSize);
     const auto at = std::find(patternIds_.begin(), patternIds_.end(), patternId);
-    cbxRhythms_->setCurrentIndex(at != patternIds_.end() ? static_cast<int>(at - patternIds_.begin())
+    cbxRhythms_->setCurrentIndex(at != patternIds_.end()
+                                     ? static_cast<int>(at - patternIds_.begin())
                                  : patternIds_.empty() ? -1
                                                        : 0);
     UpdateGoButtons();
 }
 
-void TfrmScales::UpdateGoButtons()
-{
+void TfrmScales::UpdateGoButtons() {
     const bool ready = cbxMode_->currentIndex() >= 0 && instrumentId_ >= 0 &&
                        cbxSchema_->currentIndex() >= 0 && cbxRhythms_->currentIndex() >= 0;
     btnGenScale_->setEnabled(ready);
     btnGenCycle_->setEnabled(ready);
 }
 
-void TfrmScales::SetInstrumentID(std::int32_t id)
-{
+void TfrmScales::SetInstrumentID(std::int32_t id) {
     instrumentId_ = id;
     UpdateGoButtons();
 }
 
-void TfrmScales::AdjustStatusBar(QWidget* focused)
-{
+void TfrmScales::AdjustStatusBar(QWidget* focused) {
     if (!focused || focused->window() != this || focused->toolTip().isEmpty())
         return;
     // The status bar is one line: the hint's line breaks become spaces.
@@ -629,8 +608,7 @@ void TfrmScales::AdjustStatusBar(QWidget* focused)
 
 // ---------------------------------------------------------------- presets
 
-void TfrmScales::LoadPresetList()
-{
+void TfrmScales::LoadPresetList() {
     lstPresets_->clear();
     const std::vector<std::int32_t> order = db_.ReadPresetsOrder();
     std::vector<PresetRow> presets = db_.Presets().List();
@@ -652,14 +630,12 @@ void TfrmScales::LoadPresetList()
     UpdatePresetButtons();
 }
 
-void TfrmScales::UpdateAddPresetButton()
-{
+void TfrmScales::UpdateAddPresetButton() {
     btnAddPreset_->setEnabled(cbxScales_->currentIndex() >= 0 && cbxSchema_->currentIndex() >= 0 &&
                               cbxMode_->currentIndex() >= 0 && cbxRhythms_->currentIndex() >= 0);
 }
 
-void TfrmScales::UpdatePresetButtons()
-{
+void TfrmScales::UpdatePresetButtons() {
     const int i = lstPresets_->currentItem() && lstPresets_->currentItem()->isSelected()
                       ? lstPresets_->currentRow()
                       : -1;
@@ -669,8 +645,7 @@ void TfrmScales::UpdatePresetButtons()
     btnUp_->setEnabled(i > 0);
 }
 
-void TfrmScales::AddPreset()
-{
+void TfrmScales::AddPreset() {
     if (cbxScales_->currentIndex() < 0 || cbxMode_->currentIndex() < 0 ||
         cbxSchema_->currentIndex() < 0 || cbxRhythms_->currentIndex() < 0)
         return;
@@ -693,8 +668,7 @@ void TfrmScales::AddPreset()
     UpdatePresetButtons();
 }
 
-void TfrmScales::DisplayPreset()
-{
+void TfrmScales::DisplayPreset() {
     UpdatePresetButtons();
     QListWidgetItem* item = lstPresets_->currentItem();
     if (!item || !item->isSelected())
@@ -716,13 +690,12 @@ void TfrmScales::DisplayPreset()
     QGuiApplication::clipboard()->setText(item->text());
 }
 
-void TfrmScales::RenamePreset()
-{
+void TfrmScales::RenamePreset() {
     QListWidgetItem* item = lstPresets_->currentItem();
     if (!item || !item->isSelected())
         return;
-    const auto name = prompts_->AskText(this, Tr("Add preset"),
-                                        Tr("Please enter a new name for this preset"), item->text());
+    const auto name = prompts_->AskText(
+        this, Tr("Add preset"), Tr("Please enter a new name for this preset"), item->text());
     if (!name || name->isEmpty())
         return;
     auto preset = db_.Presets().Find(item->data(kIdRole).toInt());
@@ -733,8 +706,7 @@ void TfrmScales::RenamePreset()
     item->setText(*name);
 }
 
-void TfrmScales::DeletePreset()
-{
+void TfrmScales::DeletePreset() {
     QListWidgetItem* item = lstPresets_->currentItem();
     if (!item || !item->isSelected())
         return;
@@ -745,8 +717,7 @@ void TfrmScales::DeletePreset()
     UpdatePresetButtons();
 }
 
-void TfrmScales::MovePreset(int from, int to)
-{
+void TfrmScales::MovePreset(int from, int to) {
     if (from < 0 || from >= lstPresets_->count() || to < 0 || to >= lstPresets_->count())
         return;
     QListWidgetItem* item = lstPresets_->takeItem(from);
@@ -759,17 +730,15 @@ void TfrmScales::MovePreset(int from, int to)
 
 // ---------------------------------------------------------------- style row
 
-void TfrmScales::cbxBiabStyleSelect()
-{
+void TfrmScales::cbxBiabStyleSelect() {
     const bool external = cbxBiabStyle_->currentIndex() == kExternalStyle;
     QPalette palette = edtBiabStyle_->palette();
-    palette.setColor(QPalette::Base, QApplication::palette().color(external ? QPalette::Base
-                                                                            : QPalette::Button));
+    palette.setColor(QPalette::Base,
+                     QApplication::palette().color(external ? QPalette::Base : QPalette::Button));
     edtBiabStyle_->setPalette(palette);
 }
 
-void TfrmScales::edtBiabStyleExit()
-{
+void TfrmScales::edtBiabStyleExit() {
     const std::string name = NormaliseTypedStyleName(ToUtf8(edtBiabStyle_->text()));
     edtBiabStyle_->setText(FromUtf8(name));
     try {
@@ -781,8 +750,7 @@ void TfrmScales::edtBiabStyleExit()
     }
 }
 
-void TfrmScales::btnGetStyleClick()
-{
+void TfrmScales::btnGetStyleClick() {
     std::optional<StyleChoice> choice;
     try {
         choice = ChooseStyle(this, biabFolder_, programFolder_ / kStyleCatalogueFileName,
@@ -805,8 +773,7 @@ void TfrmScales::btnGetStyleClick()
 
 // ---------------------------------------------------------------- number boxes
 
-bool TfrmScales::eventFilter(QObject* watched, QEvent* event)
-{
+bool TfrmScales::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         if (watched == edtChorus_ || watched == edtTempo_)
             checkIntValues(static_cast<QLineEdit*>(watched));
@@ -816,8 +783,7 @@ bool TfrmScales::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TfrmScales::checkIntValues(QLineEdit* box)
-{
+void TfrmScales::checkIntValues(QLineEdit* box) {
     const bool chorus = box == edtChorus_;
     box->setText(QString::number(BoundedNumber(box->text(), chorus ? kChorusLow : kTempoLow,
                                                chorus ? kChorusHigh : kTempoHigh)));
@@ -825,8 +791,7 @@ void TfrmScales::checkIntValues(QLineEdit* box)
 
 // ---------------------------------------------------------------- generation
 
-void TfrmScales::Generate(bool circle)
-{
+void TfrmScales::Generate(bool circle) {
     if (!btnGenScale_->isEnabled())
         return;
     checkIntValues(edtChorus_);
@@ -881,8 +846,7 @@ void TfrmScales::Generate(bool circle)
 
 // ---------------------------------------------------------------- dialogs and link
 
-void TfrmScales::actCyclesExecute()
-{
+void TfrmScales::actCyclesExecute() {
     try {
         TfmCycles dialog(db_, silenceBars_, this);
         if (dialog.exec() == QDialog::Accepted)
@@ -893,8 +857,7 @@ void TfrmScales::actCyclesExecute()
     }
 }
 
-void TfrmScales::actMetronomeExecute()
-{
+void TfrmScales::actMetronomeExecute() {
     try {
         TfmMetronome dialog(metroAccents_, timebase_, this);
         if (dialog.exec() != QDialog::Accepted)
@@ -910,8 +873,7 @@ void TfrmScales::actMetronomeExecute()
     }
 }
 
-void TfrmScales::RunLinkAction(void (BiabLink::*action)())
-{
+void TfrmScales::RunLinkAction(void (BiabLink::*action)()) {
     try {
         (link_.get()->*action)();
     } catch (const std::exception& e) {
@@ -919,8 +881,7 @@ void TfrmScales::RunLinkAction(void (BiabLink::*action)())
     }
 }
 
-void TfrmScales::actBiabTempoExecute()
-{
+void TfrmScales::actBiabTempoExecute() {
     if (timJoystick_->isActive()) {
         StopJoystick();
     } else {
@@ -930,14 +891,12 @@ void TfrmScales::actBiabTempoExecute()
     }
 }
 
-void TfrmScales::StopJoystick()
-{
+void TfrmScales::StopJoystick() {
     timJoystick_->stop();
     actBiabTempo_->setChecked(false);
 }
 
-void TfrmScales::timJoystickTimer()
-{
+void TfrmScales::timJoystickTimer() {
     JoystickTickResult tick;
     try {
         tick = link_->JoystickTick();

@@ -6,7 +6,6 @@
 #include "app/UserPrompts.h"
 
 #include <QMainWindow>
-
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -112,6 +111,7 @@ private:
     std::string styleCategory_;
     bool presetOrderChanged_ = false;
     bool saved_ = false;
+    QMetaObject::Connection focusWatch_;
 
     QComboBox* cbxScales_ = nullptr;
     QComboBox* cbxMode_ = nullptr;

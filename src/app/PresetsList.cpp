@@ -5,8 +5,7 @@
 
 namespace orvanel {
 
-PresetsList::PresetsList(QWidget* parent) : QListWidget(parent)
-{
+PresetsList::PresetsList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(true);
     setAcceptDrops(true);
@@ -15,38 +14,33 @@ PresetsList::PresetsList(QWidget* parent) : QListWidget(parent)
     setDefaultDropAction(Qt::MoveAction);
 }
 
-void PresetsList::DragMove(const QPoint& press, const QPoint& drop)
-{
+void PresetsList::DragMove(const QPoint& press, const QPoint& drop) {
     const QListWidgetItem* from = itemAt(press);
     const QListWidgetItem* to = itemAt(drop);
     if (from && to)
         emit moveRequested(row(from), row(to));
 }
 
-void PresetsList::mousePressEvent(QMouseEvent* event)
-{
+void PresetsList::mousePressEvent(QMouseEvent* event) {
     pressPoint_ = event->position().toPoint();
     QListWidget::mousePressEvent(event);
 }
 
-void PresetsList::dragEnterEvent(QDragEnterEvent* event)
-{
+void PresetsList::dragEnterEvent(QDragEnterEvent* event) {
     if (event->source() == this)
         QListWidget::dragEnterEvent(event);
     else
         event->ignore();
 }
 
-void PresetsList::dragMoveEvent(QDragMoveEvent* event)
-{
+void PresetsList::dragMoveEvent(QDragMoveEvent* event) {
     if (event->source() == this)
         QListWidget::dragMoveEvent(event);
     else
         event->ignore();
 }
 
-void PresetsList::dropEvent(QDropEvent* event)
-{
+void PresetsList::dropEvent(QDropEvent* event) {
     // The window moves the item itself (and marks the order as changed): the view must not.
     if (event->source() == this)
         DragMove(pressPoint_, event->position().toPoint());

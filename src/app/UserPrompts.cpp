@@ -10,8 +10,7 @@
 namespace orvanel {
 
 std::optional<QString> UserPrompts::AskText(QWidget* parent, const QString& caption,
-                                            const QString& prompt, const QString& initial)
-{
+                                            const QString& prompt, const QString& initial) {
     bool ok = false;
     const QString text =
         QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, initial, &ok);
@@ -20,8 +19,7 @@ std::optional<QString> UserPrompts::AskText(QWidget* parent, const QString& capt
     return text;
 }
 
-QString UserPrompts::AskBiabProgram(QWidget* parent)
-{
+QString UserPrompts::AskBiabProgram(QWidget* parent) {
     QFileDialog dialog(parent, Tr("Band-in-a-Box was not found"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter("Biab (bbw.exe)");
@@ -31,13 +29,11 @@ QString UserPrompts::AskBiabProgram(QWidget* parent)
     return dialog.selectedFiles().front();
 }
 
-void UserPrompts::ShowError(QWidget* parent, const QString& message)
-{
+void UserPrompts::ShowError(QWidget* parent, const QString& message) {
     QMessageBox::critical(parent, QStringLiteral("Orvanel"), message);
 }
 
-void UserPrompts::OpenUrl(const QUrl& url)
-{
+void UserPrompts::OpenUrl(const QUrl& url) {
     QDesktopServices::openUrl(url);
 }
 

@@ -11,8 +11,7 @@
 
 namespace orvanel {
 
-TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
-{
+TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmAbout");
     setWindowTitle(Tr("About Orvanel"));
 
@@ -22,14 +21,15 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
     picture->setAlignment(Qt::AlignTop);
 
     auto* name = new QLabel("<b style='font-size:16pt'>Orvanel</b>", this);
-    auto* version = new QLabel(Tr("Version %1").arg(QString::fromStdString(ProgramVersion())), this);
+    auto* version =
+        new QLabel(Tr("Version %1").arg(QString::fromStdString(ProgramVersion())), this);
     version->setObjectName("lblVersion");
     auto* purpose = new QLabel(Tr("Practice songs of scales and modes for Band-in-a-Box."), this);
     purpose->setWordWrap(true);
-    auto* licence = new QLabel(
-        Tr("Licence: MIT. This program is free to use, copy, change and share; it comes "
-           "with no warranty."),
-        this);
+    auto* licence =
+        new QLabel(Tr("Licence: MIT. This program is free to use, copy, change and share; it comes "
+                      "with no warranty."),
+                   this);
     licence->setObjectName("lblLicence");
     licence->setWordWrap(true);
 

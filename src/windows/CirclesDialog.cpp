@@ -21,8 +21,7 @@ namespace {
 
 constexpr int kTonicRole = Qt::UserRole;
 
-std::vector<CircleEntry> FreshList()
-{
+std::vector<CircleEntry> FreshList() {
     std::vector<CircleEntry> entries;
     for (int t = 0; t < kCircleSize; ++t)
         entries.push_back({t, true});
@@ -32,11 +31,12 @@ std::vector<CircleEntry> FreshList()
 // Leaving the silences field empty gives "0".
 class EmptyGivesZero : public QObject {
 public:
-    explicit EmptyGivesZero(QLineEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+    explicit EmptyGivesZero(QLineEdit* box) : QObject(box), box_(box) {
+        box->installEventFilter(this);
+    }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::FocusOut && box_->text().isEmpty())
             box_->setText("0");
         return false;
@@ -48,8 +48,7 @@ private:
 
 } // namespace
 
-TfmCycles::TfmCycles(TdmDB& db, int silenceBars, QWidget* parent) : QDialog(parent), db_(db)
-{
+TfmCycles::TfmCycles(TdmDB& db, int silenceBars, QWidget* parent) : QDialog(parent), db_(db) {
     setObjectName("TfmCycles");
     setWindowTitle(Tr("Cycles"));
 
@@ -76,8 +75,10 @@ TfmCycles::TfmCycles(TdmDB& db, int silenceBars, QWidget* parent) : QDialog(pare
         return b;
     };
     btnUp_ = makeButton("btnUp", "Up", GlyphIcon(QString(QChar(0x25B2)), QColor(0x3b, 0x6e, 0xa8)));
-    btnDown_ = makeButton("btnDown", "Down", GlyphIcon(QString(QChar(0x25BC)), QColor(0x3b, 0x6e, 0xa8)));
-    btnReinit_ = makeButton("btnReinit", "Reinit", GlyphIcon(QString(QChar(0x21BA)), QColor(0x8a, 0x5a, 0x2b)));
+    btnDown_ =
+        makeButton("btnDown", "Down", GlyphIcon(QString(QChar(0x25BC)), QColor(0x3b, 0x6e, 0xa8)));
+    btnReinit_ = makeButton("btnReinit", "Reinit",
+                            GlyphIcon(QString(QChar(0x21BA)), QColor(0x8a, 0x5a, 0x2b)));
     btnCancel_ = makeButton("btnCancel", "Cancel", {});
     btnOK_ = makeButton("btnOK", "OK", {});
     btnOK_->setDefault(true);
@@ -133,13 +134,11 @@ TfmCycles::TfmCycles(TdmDB& db, int silenceBars, QWidget* parent) : QDialog(pare
     connect(btnOK_, &QPushButton::clicked, this, [this] { btnOKClick(); });
 }
 
-int TfmCycles::SilenceBars() const
-{
+int TfmCycles::SilenceBars() const {
     return edtSilences_->text().toInt();
 }
 
-std::vector<CircleEntry> TfmCycles::CustomList() const
-{
+std::vector<CircleEntry> TfmCycles::CustomList() const {
     std::vector<CircleEntry> entries;
     for (int row = 0; row < vtCycles_->count(); ++row) {
         const QListWidgetItem* item = vtCycles_->item(row);
@@ -148,8 +147,7 @@ std::vector<CircleEntry> TfmCycles::CustomList() const
     return entries;
 }
 
-void TfmCycles::FillList(const std::vector<CircleEntry>& entries)
-{
+void TfmCycles::FillList(const std::vector<CircleEntry>& entries) {
     const QSignalBlocker block(vtCycles_);
     vtCycles_->clear();
     for (const CircleEntry& e : entries) {
@@ -160,8 +158,7 @@ void TfmCycles::FillList(const std::vector<CircleEntry>& entries)
     }
 }
 
-void TfmCycles::cbxCyclesSelect()
-{
+void TfmCycles::cbxCyclesSelect() {
     const bool custom = cbxCycles_->currentIndex() == static_cast<int>(CircleKind::Custom);
     vtCycles_->setEnabled(custom);
     btnReinit_->setEnabled(custom);
@@ -174,8 +171,7 @@ void TfmCycles::cbxCyclesSelect()
     }
 }
 
-void TfmCycles::ValidateButtons()
-{
+void TfmCycles::ValidateButtons() {
     const int row = vtCycles_->currentRow();
     const bool custom = cbxCycles_->currentIndex() == static_cast<int>(CircleKind::Custom);
     btnUp_->setEnabled(custom && row > 0);
@@ -188,8 +184,7 @@ void TfmCycles::ValidateButtons()
     btnOK_->setEnabled(anyChecked);
 }
 
-void TfmCycles::MoveFocusedRow(int delta)
-{
+void TfmCycles::MoveFocusedRow(int delta) {
     const int row = vtCycles_->currentRow();
     const int target = row + delta;
     if (row < 0 || target < 0 || target >= vtCycles_->count())
@@ -203,8 +198,7 @@ void TfmCycles::MoveFocusedRow(int delta)
     ValidateButtons();
 }
 
-void TfmCycles::btnOKClick()
-{
+void TfmCycles::btnOKClick() {
     WriteCircleSettings(db_, static_cast<CircleKind>(cbxCycles_->currentIndex()), CustomList());
     accept();
 }

@@ -7,8 +7,7 @@
 
 namespace orvanel {
 
-std::optional<QString> NumberBoxKey(const QString& text, const QString& key)
-{
+std::optional<QString> NumberBoxKey(const QString& text, const QString& key) {
     if (key.isEmpty())
         return std::nullopt;
     const char32_t c = key.toUcs4().value(0);
@@ -22,8 +21,7 @@ std::optional<QString> NumberBoxKey(const QString& text, const QString& key)
     return text;
 }
 
-int BoundedNumber(const QString& text, int lower, int upper)
-{
+int BoundedNumber(const QString& text, int lower, int upper) {
     bool ok = false;
     const long long n = text.trimmed().toLongLong(&ok);
     if (!ok || n < lower)
@@ -32,13 +30,11 @@ int BoundedNumber(const QString& text, int lower, int upper)
 }
 
 NumberBoxFilter::NumberBoxFilter(QLineEdit* box, std::function<void()> beforeKey, int maxTyped)
-    : QObject(box), box_(box), beforeKey_(std::move(beforeKey)), maxTyped_(maxTyped)
-{
+    : QObject(box), box_(box), beforeKey_(std::move(beforeKey)), maxTyped_(maxTyped) {
     box->installEventFilter(this);
 }
 
-bool NumberBoxFilter::eventFilter(QObject* watched, QEvent* event)
-{
+bool NumberBoxFilter::eventFilter(QObject* watched, QEvent* event) {
     if (watched != box_ || event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
@@ -49,8 +45,8 @@ bool NumberBoxFilter::eventFilter(QObject* watched, QEvent* event)
     const auto result = NumberBoxKey(box_->text(), key->text());
     if (!result) {
         const bool digit = key->text().at(0).isDigit();
-        const bool full = maxTyped_ > 0 && box_->text().size() -
-                                                   box_->selectedText().size() >= maxTyped_;
+        const bool full =
+            maxTyped_ > 0 && box_->text().size() - box_->selectedText().size() >= maxTyped_;
         return digit && full;
     }
     if (*result != box_->text())

@@ -11,8 +11,7 @@ class GlyphEngine : public QIconEngine {
 public:
     GlyphEngine(QString symbol, QColor colour) : symbol_(std::move(symbol)), colour_(colour) {}
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
-    {
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         QColor fill = mode == QIcon::Disabled ? QColor(0xb8, 0xb8, 0xb8) : colour_;
@@ -34,14 +33,12 @@ public:
         painter->restore();
     }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return scaledPixmap(size, mode, state, 1.0);
     }
 
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override
-    {
+                         qreal scale) override {
         QPixmap pm(size * scale);
         pm.setDevicePixelRatio(scale);
         pm.fill(Qt::transparent);
@@ -59,8 +56,7 @@ private:
 
 } // namespace
 
-QIcon GlyphIcon(const QString& symbol, const QColor& colour)
-{
+QIcon GlyphIcon(const QString& symbol, const QColor& colour) {
     return QIcon(new GlyphEngine(symbol, colour));
 }
 

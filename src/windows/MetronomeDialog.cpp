@@ -15,8 +15,7 @@ namespace orvanel {
 
 TfmMetronome::TfmMetronome(const std::array<std::uint8_t, 4>& accents, std::uint8_t timebase,
                            QWidget* parent)
-    : QDialog(parent), openedTimebase_(timebase)
-{
+    : QDialog(parent), openedTimebase_(timebase) {
     setObjectName("TfmMetronome");
     setWindowTitle(Tr("Metronome"));
 
@@ -24,8 +23,8 @@ TfmMetronome::TfmMetronome(const std::array<std::uint8_t, 4>& accents, std::uint
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setFrameShadow(QFrame::Sunken);
     auto* grid = new QGridLayout(panel);
-    static constexpr const char* kLabels[] = {"1er Time :", "2nd Time :", "3hd Time :",
-                                              "4th Time :"};
+    static constexpr const char* kLabels[] = {
+        "1er Time :", "2nd Time :", "3hd Time :", "4th Time :"};
     for (int i = 0; i < 4; ++i) {
         auto* slider = new QSlider(Qt::Horizontal, panel);
         slider->setObjectName(QString("slideT%1").arg(i + 1));
@@ -79,16 +78,14 @@ TfmMetronome::TfmMetronome(const std::array<std::uint8_t, 4>& accents, std::uint
     sliders_[0]->setFocus();
 }
 
-std::array<std::uint8_t, 4> TfmMetronome::Accents() const
-{
+std::array<std::uint8_t, 4> TfmMetronome::Accents() const {
     std::array<std::uint8_t, 4> accents{};
     for (int i = 0; i < 4; ++i)
         accents[i] = static_cast<std::uint8_t>(sliders_[i]->value());
     return accents;
 }
 
-std::uint8_t TfmMetronome::Timebase() const
-{
+std::uint8_t TfmMetronome::Timebase() const {
     if (cbxTimeBase_->currentIndex() < 0)
         return openedTimebase_;
     return static_cast<std::uint8_t>(cbxTimeBase_->currentText().toInt());

@@ -3,7 +3,6 @@
 // built-in metronome style.
 
 #include <QDialog>
-
 #include <array>
 #include <cstdint>
 

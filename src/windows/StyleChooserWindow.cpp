@@ -18,8 +18,7 @@ namespace {
 constexpr int kPathRole = Qt::UserRole;
 
 // imglStyles: 0 group, 1 unknown beats, 2 four beats, 3 three beats.
-QIcon StyleIcon(int index)
-{
+QIcon StyleIcon(int index) {
     switch (index) {
     case 0:
         return QApplication::style()->standardIcon(QStyle::SP_DirIcon);
@@ -32,16 +31,14 @@ QIcon StyleIcon(int index)
     }
 }
 
-QVariant PathData(const StyleNodePath& path)
-{
+QVariant PathData(const StyleNodePath& path) {
     QVariantList list;
     for (std::size_t i : path)
         list.append(static_cast<qulonglong>(i));
     return list;
 }
 
-StyleNodePath PathOf(const QTreeWidgetItem* item)
-{
+StyleNodePath PathOf(const QTreeWidgetItem* item) {
     StyleNodePath path;
     for (const QVariant& v : item->data(0, kPathRole).toList())
         path.push_back(static_cast<std::size_t>(v.toULongLong()));
@@ -52,8 +49,7 @@ StyleNodePath PathOf(const QTreeWidgetItem* item)
 
 TfmStyle::TfmStyle(QWidget* parent, const std::filesystem::path& biabFolder,
                    std::filesystem::path catalogueFile)
-    : QDialog(parent), chooser_(biabFolder), catalogueFile_(std::move(catalogueFile))
-{
+    : QDialog(parent), chooser_(biabFolder), catalogueFile_(std::move(catalogueFile)) {
     setObjectName("TfmStyle");
     setWindowTitle(Tr("Styles"));
 
@@ -94,14 +90,12 @@ TfmStyle::TfmStyle(QWidget* parent, const std::filesystem::path& biabFolder,
     });
 }
 
-void TfmStyle::showEvent(QShowEvent* event)
-{
+void TfmStyle::showEvent(QShowEvent* event) {
     BuildTree();
     QDialog::showEvent(event);
 }
 
-void TfmStyle::BuildTree()
-{
+void TfmStyle::BuildTree() {
     if (built_)
         return;
     built_ = true;
@@ -128,8 +122,7 @@ void TfmStyle::BuildTree()
 }
 
 void TfmStyle::AddNodes(QTreeWidgetItem* parent, const std::vector<StyleNode>& nodes,
-                        StyleNodePath& path)
-{
+                        StyleNodePath& path) {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const StyleNode& node = nodes[i];
         path.push_back(i);
@@ -143,16 +136,14 @@ void TfmStyle::AddNodes(QTreeWidgetItem* parent, const std::vector<StyleNode>& n
     }
 }
 
-void TfmStyle::FocusChanged(QTreeWidgetItem* item)
-{
+void TfmStyle::FocusChanged(QTreeWidgetItem* item) {
     chooser_.Focus(item ? std::optional<StyleNodePath>(PathOf(item)) : std::nullopt);
     btnOK_->setEnabled(chooser_.OkEnabled());
 }
 
 std::optional<StyleChoice> ChooseStyle(QWidget* parent, const std::filesystem::path& biabFolder,
                                        const std::filesystem::path& catalogueFile,
-                                       const std::string& category, const std::string& typedName)
-{
+                                       const std::string& category, const std::string& typedName) {
     TfmStyle chooser(parent, biabFolder, catalogueFile);
     chooser.SetCategory(category);
     chooser.SetStyleName(typedName);

@@ -5,7 +5,6 @@
 #include "styles/StyleChooser.h"
 
 #include <QDialog>
-
 #include <filesystem>
 #include <optional>
 #include <string>

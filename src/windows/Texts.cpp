@@ -4,14 +4,12 @@
 
 namespace orvanel {
 
-QString Tr(const char* english)
-{
+QString Tr(const char* english) {
     // One catalogue without contexts, as gettext catalogues are written.
     return QCoreApplication::translate("", english);
 }
 
-QString FromUtf8(const std::string& text)
-{
+QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 

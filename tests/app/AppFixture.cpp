@@ -7,16 +7,13 @@
 #include <QImage>
 #include <QTest>
 #include <QTimer>
-
-#include <sqlite3.h>
-
 #include <fstream>
 #include <iterator>
+#include <sqlite3.h>
 
 namespace orvanel::test {
 
-JoystickTickResult FakeLink::JoystickTick()
-{
+JoystickTickResult FakeLink::JoystickTick() {
     if (Ticks.empty())
         return {};
     JoystickTickResult next = Ticks.front();
@@ -24,9 +21,8 @@ JoystickTickResult FakeLink::JoystickTick()
     return next;
 }
 
-std::optional<QString> FakePrompts::AskText(QWidget*, const QString& caption,
-                                            const QString& prompt, const QString& initial)
-{
+std::optional<QString> FakePrompts::AskText(QWidget*, const QString& caption, const QString& prompt,
+                                            const QString& initial) {
     Prompts << caption + "|" + prompt + "|" + initial;
     if (Answers.empty())
         return std::nullopt;
@@ -38,14 +34,12 @@ std::optional<QString> FakePrompts::AskText(QWidget*, const QString& caption,
     return text;
 }
 
-QString FakePrompts::AskBiabProgram(QWidget*)
-{
+QString FakePrompts::AskBiabProgram(QWidget*) {
     ++ProgramAsked;
     return Program;
 }
 
-Bytes BmpPicture(int width, int height, QColor colour)
-{
+Bytes BmpPicture(int width, int height, QColor colour) {
     QImage image(width, height, QImage::Format_RGB888);
     image.fill(colour);
     QByteArray bytes;
@@ -55,8 +49,7 @@ Bytes BmpPicture(int width, int height, QColor colour)
     return Bytes(bytes.begin(), bytes.end());
 }
 
-TestProgram::TestProgram(bool filled)
-{
+TestProgram::TestProgram(bool filled) {
     folder_ = dir_.path().toStdString();
     TdmDB::CreateEmpty(TdmDB::PathIn(folder_));
     std::filesystem::create_directories(BiabFolder());
@@ -79,13 +72,11 @@ TestProgram::TestProgram(bool filled)
     ids_.Flute = db_->Instruments().Append({0, "Flute", 0, 60, 84, "C"});
 }
 
-TestProgram::~TestProgram()
-{
+TestProgram::~TestProgram() {
     window_.reset();
 }
 
-TfrmScales& TestProgram::Start()
-{
+TfrmScales& TestProgram::Start() {
     Stop();
     auto link = std::make_unique<FakeLink>();
     auto prompts = std::make_unique<FakePrompts>();
@@ -100,8 +91,7 @@ TfrmScales& TestProgram::Start()
     return *window_;
 }
 
-void TestProgram::Stop()
-{
+void TestProgram::Stop() {
     if (!window_)
         return;
     window_->close();
@@ -110,8 +100,7 @@ void TestProgram::Stop()
     prompts_ = nullptr;
 }
 
-void OnNextModal(std::function<void(QWidget*)> action)
-{
+void OnNextModal(std::function<void(QWidget*)> action) {
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, action] {
@@ -124,25 +113,23 @@ void OnNextModal(std::function<void(QWidget*)> action)
     timer->start();
 }
 
-QStringList SettingNames(TdmDB& db)
-{
+QStringList SettingNames(TdmDB& db) {
     QStringList names;
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db.Handle(), "SELECT Name FROM tblConfig", -1, &statement, nullptr);
     while (sqlite3_step(statement) == SQLITE_ROW)
-        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        names << QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
     sqlite3_finalize(statement);
     return names;
 }
 
-std::string ReadFile(const std::filesystem::path& file)
-{
+std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteFile(const std::filesystem::path& file, const std::string& bytes)
-{
+void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 

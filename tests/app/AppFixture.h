@@ -9,7 +9,6 @@
 
 #include <QTemporaryDir>
 #include <QWidget>
-
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -21,11 +20,11 @@ namespace orvanel::test {
 
 class FakeLink : public BiabLink {
 public:
-    std::string Folder;                     // what BiabPath answers
-    std::string StoredProgram;              // the last StoreBiabFilename
-    std::vector<std::string> Loaded;        // songs asked to load
+    std::string Folder;              // what BiabPath answers
+    std::string StoredProgram;       // the last StoreBiabFilename
+    std::vector<std::string> Loaded; // songs asked to load
     int Plays = 0;
-    std::deque<JoystickTickResult> Ticks;   // answers of the next ticks
+    std::deque<JoystickTickResult> Ticks; // answers of the next ticks
 
     std::string BiabPath() override { return Folder; }
     void StoreBiabFilename(const std::string& file) override { StoredProgram = file; }
@@ -53,12 +52,12 @@ public:
 
 // IDs of the rows a fresh test library holds.
 struct LibraryIds {
-    std::int32_t Major = 0, Minor = 0;         // categories
-    std::int32_t Ionian = 0, Dorian = 0;       // modes of Major
-    std::int32_t Aeolian = 0;                  // mode of Minor
-    std::int32_t Plain = 0, Thirds = 0;        // schemas
-    std::int32_t Quarters = 0, Eighths = 0;    // patterns
-    std::int32_t Flute = 0;                    // instrument
+    std::int32_t Major = 0, Minor = 0;      // categories
+    std::int32_t Ionian = 0, Dorian = 0;    // modes of Major
+    std::int32_t Aeolian = 0;               // mode of Minor
+    std::int32_t Plain = 0, Thirds = 0;     // schemas
+    std::int32_t Quarters = 0, Eighths = 0; // patterns
+    std::int32_t Flute = 0;                 // instrument
 };
 
 // A program folder with a library, and a Band-in-a-Box folder beside it.
@@ -93,8 +92,7 @@ private:
 };
 
 // The child of the window with that object name; fails the test when there is none.
-template <typename T> T* Child(QWidget* window, const char* name)
-{
+template <typename T> T* Child(QWidget* window, const char* name) {
     T* child = window->findChild<T*>(QString::fromLatin1(name));
     if (!child)
         throw std::runtime_error(std::string("no child named ") + name);

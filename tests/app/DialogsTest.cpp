@@ -25,19 +25,21 @@ using namespace orvanel::test;
 
 namespace {
 
-QListWidget* Rows(QWidget* d) { return Child<QListWidget>(d, "vtCycles"); }
-bool Enabled(QWidget* d, const char* name) { return Child<QPushButton>(d, name)->isEnabled(); }
+QListWidget* Rows(QWidget* d) {
+    return Child<QListWidget>(d, "vtCycles");
+}
+bool Enabled(QWidget* d, const char* name) {
+    return Child<QPushButton>(d, name)->isEnabled();
+}
 
-QStringList Names(QListWidget* list)
-{
+QStringList Names(QListWidget* list) {
     QStringList names;
     for (int i = 0; i < list->count(); ++i)
         names << list->item(i)->text() + (list->item(i)->checkState() == Qt::Checked ? "+" : "-");
     return names;
 }
 
-void WriteStyle(const std::filesystem::path& file, int beats)
-{
+void WriteStyle(const std::filesystem::path& file, int beats) {
     WriteFile(file, MetronomeStyleBytes({{80, 80, 80, 80}, static_cast<std::uint8_t>(beats), 16}));
 }
 
@@ -55,21 +57,19 @@ private slots:
     void frenchLocaleTranslatesTheWindows();
 };
 
-void DialogsTest::circlesWithoutSettingsShowFifthsAndAFreshList()
-{
+void DialogsTest::circlesWithoutSettingsShowFifthsAndAFreshList() {
     TestProgram p(false);
     TfmCycles d(p.Db(), 0);
     QCOMPARE(Child<QComboBox>(&d, "cbxCycles")->currentIndex(), 0);
     QVERIFY(!Rows(&d)->isEnabled());
-    QCOMPARE(Names(Rows(&d)), (QStringList{"C+", "Db+", "D+", "Eb+", "E+", "F+", "Gb+", "G+",
-                                           "Ab+", "A+", "Bb+", "B+"}));
+    QCOMPARE(Names(Rows(&d)), (QStringList{"C+", "Db+", "D+", "Eb+", "E+", "F+", "Gb+", "G+", "Ab+",
+                                           "A+", "Bb+", "B+"}));
     QVERIFY(Enabled(&d, "btnOK"));
     for (const char* b : {"btnUp", "btnDown", "btnReinit"})
         QVERIFY2(!Enabled(&d, b), b);
 }
 
-void DialogsTest::customCircleFollowsItsCheckMarksAndOrder()
-{
+void DialogsTest::customCircleFollowsItsCheckMarksAndOrder() {
     TestProgram p(false);
     p.Db().WriteConfigInt("KeyIdxCycles", 2);
     p.Db().WriteConfigString("KeyCycles", "07O00N02O03N");
@@ -100,8 +100,7 @@ void DialogsTest::customCircleFollowsItsCheckMarksAndOrder()
     QCOMPARE(p.Db().ReadConfigInt("KeyIdxCycles"), 2);
 }
 
-void DialogsTest::circlesOkAndCancelFromTheMainWindow()
-{
+void DialogsTest::circlesOkAndCancelFromTheMainWindow() {
     TestProgram p;
     TfrmScales& w = p.Start();
     // Cancel after changes leaves the silences and the circle.
@@ -144,8 +143,7 @@ void DialogsTest::circlesOkAndCancelFromTheMainWindow()
     QCOMPARE(p.Db().ReadConfigInt("KeySilence"), 3);
 }
 
-void DialogsTest::metronomeOkAndEscapeFromTheMainWindow()
-{
+void DialogsTest::metronomeOkAndEscapeFromTheMainWindow() {
     TestProgram p;
     p.Db().WriteConfigInt("KeyMetro2", 200);
     p.Db().WriteConfigString("KeyBbwExe", p.BiabFolder().string() + "/");
@@ -188,8 +186,7 @@ void DialogsTest::metronomeOkAndEscapeFromTheMainWindow()
     Child<QAction>(&p.Window(), "actMetronome")->trigger();
 }
 
-void DialogsTest::styleChooserTreeAndPreselection()
-{
+void DialogsTest::styleChooserTreeAndPreselection() {
     TestProgram p(false);
     const std::filesystem::path biab = p.BiabFolder();
     WriteStyle(biab / "ABC.STY", 3);
@@ -230,8 +227,7 @@ void DialogsTest::styleChooserTreeAndPreselection()
     QCOMPARE(Child<QTreeWidget>(&missing, "vtStyles")->currentItem(), nullptr);
 }
 
-void DialogsTest::styleChooserOkGivesTheMainWindowItsStyle()
-{
+void DialogsTest::styleChooserOkGivesTheMainWindowItsStyle() {
     TestProgram p;
     WriteStyle(p.BiabFolder() / "WALTZ.STY", 3);
     p.Db().WriteConfigString("KeyBbwExe", p.BiabFolder().string() + "/");
@@ -251,8 +247,7 @@ void DialogsTest::styleChooserOkGivesTheMainWindowItsStyle()
     QCOMPARE(p.Db().ReadConfigString("KeyCatStyle"), std::string("Not referenced Styles"));
 }
 
-void DialogsTest::frenchLocaleTranslatesTheWindows()
-{
+void DialogsTest::frenchLocaleTranslatesTheWindows() {
     InstallTranslations(QLocale(QLocale::French, QLocale::France));
     TestProgram p;
     TfrmScales& w = p.Start();

@@ -22,15 +22,22 @@ using namespace orvanel::test;
 
 namespace {
 
-QComboBox* Combo(QWidget* w, const char* name) { return Child<QComboBox>(w, name); }
-QLineEdit* Edit(QWidget* w, const char* name) { return Child<QLineEdit>(w, name); }
-QPushButton* Button(QWidget* w, const char* name) { return Child<QPushButton>(w, name); }
-QAction* Action(QWidget* w, const char* name) { return Child<QAction>(w, name); }
+QComboBox* Combo(QWidget* w, const char* name) {
+    return Child<QComboBox>(w, name);
+}
+QLineEdit* Edit(QWidget* w, const char* name) {
+    return Child<QLineEdit>(w, name);
+}
+QPushButton* Button(QWidget* w, const char* name) {
+    return Child<QPushButton>(w, name);
+}
+QAction* Action(QWidget* w, const char* name) {
+    return Child<QAction>(w, name);
+}
 
 // The song the generator makes for these tonics from the window's other choices.
 std::string ExpectedSong(TestProgram& p, const std::vector<int>& tonics, int beats,
-                         const std::string& style)
-{
+                         const std::string& style) {
     TfrmScales& w = p.Window();
     GenerationParams params;
     params.ModeID = Combo(&w, "cbxMode")->currentData().toInt();
@@ -49,10 +56,9 @@ std::string ExpectedSong(TestProgram& p, const std::vector<int>& tonics, int bea
     return BuildSong(LoadSongInputs(p.Db(), params), params).Bytes;
 }
 
-std::string MetronomeFile(const std::array<std::uint8_t, 4>& accents, int beats, int timebase)
-{
-    return MetronomeStyleBytes({accents, static_cast<std::uint8_t>(beats),
-                                static_cast<std::uint8_t>(timebase)});
+std::string MetronomeFile(const std::array<std::uint8_t, 4>& accents, int beats, int timebase) {
+    return MetronomeStyleBytes(
+        {accents, static_cast<std::uint8_t>(beats), static_cast<std::uint8_t>(timebase)});
 }
 
 } // namespace
@@ -78,8 +84,7 @@ private slots:
     void helpAndMailOpenTheirPages();
 };
 
-void MainWindowTest::firstStartShowsTheDefaults()
-{
+void MainWindowTest::firstStartShowsTheDefaults() {
     TestProgram p;
     TfrmScales& w = p.Start();
     QCOMPARE(Combo(&w, "cbxScales")->currentText(), QString("Major"));
@@ -106,18 +111,17 @@ void MainWindowTest::firstStartShowsTheDefaults()
     QVERIFY(Action(&w, "actCycles")->isEnabled());
 
     p.Stop();
-    QStringList expected = {"KeyScale", "KeyMode", "KeySchema", "KeyPattern", "KeyUseMetro",
-                            "KeyTonic", "KeyChorus", "KeyTempo", "KeyFileSty", "KeyBbwExe",
-                            "KeySilence", "KeySignature", "KeyAddChord", "KeyAutoLoad",
-                            "KeyCatStyle"};
+    QStringList expected = {"KeyScale",    "KeyMode",     "KeySchema",  "KeyPattern",
+                            "KeyUseMetro", "KeyTonic",    "KeyChorus",  "KeyTempo",
+                            "KeyFileSty",  "KeyBbwExe",   "KeySilence", "KeySignature",
+                            "KeyAddChord", "KeyAutoLoad", "KeyCatStyle"};
     QStringList written = SettingNames(p.Db());
     expected.sort();
     written.sort();
     QCOMPARE(written, expected);
 }
 
-void MainWindowTest::settingsAreWrittenAtExitAndReadBack()
-{
+void MainWindowTest::settingsAreWrittenAtExitAndReadBack() {
     TestProgram p;
     {
         TfrmScales& w = p.Start();
@@ -154,8 +158,7 @@ void MainWindowTest::settingsAreWrittenAtExitAndReadBack()
     QVERIFY(!Action(&w, "actAutoLoad")->isChecked());
 }
 
-void MainWindowTest::storedValuesOutOfRangeFallBack()
-{
+void MainWindowTest::storedValuesOutOfRangeFallBack() {
     TestProgram p;
     p.Db().WriteConfigInt("KeyTonic", 12);
     p.Db().WriteConfigInt("KeyScale", 999);
@@ -170,8 +173,7 @@ void MainWindowTest::storedValuesOutOfRangeFallBack()
     QCOMPARE(Button(&w, "btnGenCycle")->toolTip(), QString("Generate custom circle"));
 }
 
-void MainWindowTest::goButtonsNeedAllFourChoices_data()
-{
+void MainWindowTest::goButtonsNeedAllFourChoices_data() {
     QTest::addColumn<bool>("modes");
     QTest::addColumn<bool>("schemas");
     QTest::addColumn<bool>("patterns");
@@ -183,8 +185,7 @@ void MainWindowTest::goButtonsNeedAllFourChoices_data()
     QTest::newRow("no pattern") << true << true << false << true;
 }
 
-void MainWindowTest::goButtonsNeedAllFourChoices()
-{
+void MainWindowTest::goButtonsNeedAllFourChoices() {
     QFETCH(bool, modes);
     QFETCH(bool, schemas);
     QFETCH(bool, patterns);
@@ -205,25 +206,55 @@ void MainWindowTest::goButtonsNeedAllFourChoices()
     QCOMPARE(Button(&w, "btnAddPreset")->isEnabled(), modes && schemas && patterns);
 }
 
-void MainWindowTest::numberBoxRules_data()
-{
+void MainWindowTest::numberBoxRules_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("left");
-    QTest::newRow("plus passes the upper bound") << "edtTempo" << "500" << "+" << "501" << "500";
-    QTest::newRow("minus below the lower bound") << "edtTempo" << "30" << "--" << "28" << "30";
-    QTest::newRow("empty tempo") << "edtTempo" << "" << "" << "" << "30";
-    QTest::newRow("empty chorus") << "edtChorus" << "" << "" << "" << "1";
-    QTest::newRow("chorus above 40") << "edtChorus" << "4" << "5" << "45" << "40";
-    QTest::newRow("letters are swallowed") << "edtChorus" << "3" << "a.b" << "3" << "3";
-    QTest::newRow("plus on an empty box") << "edtTempo" << "" << "+" << "1" << "30";
-    QTest::newRow("digits pass") << "edtTempo" << "" << "96" << "96" << "96";
+    QTest::newRow("plus passes the upper bound") << "edtTempo"
+                                                 << "500"
+                                                 << "+"
+                                                 << "501"
+                                                 << "500";
+    QTest::newRow("minus below the lower bound") << "edtTempo"
+                                                 << "30"
+                                                 << "--"
+                                                 << "28"
+                                                 << "30";
+    QTest::newRow("empty tempo") << "edtTempo"
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "30";
+    QTest::newRow("empty chorus") << "edtChorus"
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << "1";
+    QTest::newRow("chorus above 40") << "edtChorus"
+                                     << "4"
+                                     << "5"
+                                     << "45"
+                                     << "40";
+    QTest::newRow("letters are swallowed") << "edtChorus"
+                                           << "3"
+                                           << "a.b"
+                                           << "3"
+                                           << "3";
+    QTest::newRow("plus on an empty box") << "edtTempo"
+                                          << ""
+                                          << "+"
+                                          << "1"
+                                          << "30";
+    QTest::newRow("digits pass") << "edtTempo"
+                                 << ""
+                                 << "96"
+                                 << "96"
+                                 << "96";
 }
 
-void MainWindowTest::numberBoxRules()
-{
+void MainWindowTest::numberBoxRules() {
     QFETCH(QString, box);
     QFETCH(QString, text);
     QFETCH(QString, keys);
@@ -242,8 +273,7 @@ void MainWindowTest::numberBoxRules()
     QCOMPARE(edit->text(), left);
 }
 
-void MainWindowTest::goButtonsWriteTheSongOfTheTonicOrTheCircle()
-{
+void MainWindowTest::goButtonsWriteTheSongOfTheTonicOrTheCircle() {
     TestProgram p;
     p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
     p.Db().WriteConfigInt("KeyIdxCycles", 2);
@@ -274,14 +304,13 @@ void MainWindowTest::goButtonsWriteTheSongOfTheTonicOrTheCircle()
     QTest::keyClick(w.windowHandle(), Qt::Key_G, Qt::ControlModifier);
     QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
     QVERIFY(w.isMinimized());
-    QVERIFY(ReadFile(song) ==
-            ExpectedSong(p, {Combo(&w, "cbxNoteBase")->currentIndex()}, w.BeatsPerBar(), "JAZZ.sty"));
+    QVERIFY(ReadFile(song) == ExpectedSong(p, {Combo(&w, "cbxNoteBase")->currentIndex()},
+                                           w.BeatsPerBar(), "JAZZ.sty"));
     QVERIFY(p.Link().Loaded.empty());
     QVERIFY(!std::filesystem::exists(p.BiabFolder() / kMetronomeStyleName));
 }
 
-void MainWindowTest::metronomeStyleIsRewrittenOnlyWhenItsChoiceChanges()
-{
+void MainWindowTest::metronomeStyleIsRewrittenOnlyWhenItsChoiceChanges() {
     TestProgram p;
     p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
     TfrmScales& w = p.Start();
@@ -311,8 +340,7 @@ void MainWindowTest::metronomeStyleIsRewrittenOnlyWhenItsChoiceChanges()
     QCOMPARE(w.BeatsPerBar(), 3);
 }
 
-void MainWindowTest::missingBiabFolderAsksForTheProgram()
-{
+void MainWindowTest::missingBiabFolderAsksForTheProgram() {
     TestProgram p;
     p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
     TfrmScales& w = p.Start();
@@ -331,8 +359,7 @@ void MainWindowTest::missingBiabFolderAsksForTheProgram()
     QVERIFY(std::filesystem::exists(p.BiabFolder() / kSongFileName));
 }
 
-void MainWindowTest::generationErrorIsShownAndTheWindowStays()
-{
+void MainWindowTest::generationErrorIsShownAndTheWindowStays() {
     TestProgram p;
     p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
     TfrmScales& w = p.Start();
@@ -343,8 +370,7 @@ void MainWindowTest::generationErrorIsShownAndTheWindowStays()
     QVERIFY(p.Link().Loaded.empty());
 }
 
-void MainWindowTest::typedStyleNameIsNormalisedAndGivesItsBeats()
-{
+void MainWindowTest::typedStyleNameIsNormalisedAndGivesItsBeats() {
     TestProgram p;
     p.Db().WriteConfigString("KeyBbwExe", p.BiabFolder().string() + "/");
     WriteFile(p.BiabFolder() / "waltz.sty", MetronomeFile({80, 80, 80, 80}, 3, 16));
@@ -368,8 +394,7 @@ void MainWindowTest::typedStyleNameIsNormalisedAndGivesItsBeats()
     QCOMPARE(w.BeatsPerBar(), 3);
 }
 
-void MainWindowTest::joystickFailureStopsTheTimerWithItsMessage()
-{
+void MainWindowTest::joystickFailureStopsTheTimerWithItsMessage() {
     TestProgram p;
     TfrmScales& w = p.Start();
     p.Link().OnConnected();
@@ -399,8 +424,7 @@ void MainWindowTest::joystickFailureStopsTheTimerWithItsMessage()
     QVERIFY(!timer->isActive() && !tempo->isChecked());
 }
 
-void MainWindowTest::statusBarShowsTheFocusedControlsHint()
-{
+void MainWindowTest::statusBarShowsTheFocusedControlsHint() {
     TestProgram p;
     TfrmScales& w = p.Start();
     w.activateWindow();
@@ -412,8 +436,7 @@ void MainWindowTest::statusBarShowsTheFocusedControlsHint()
     QCOMPARE(w.statusBar()->currentMessage(), QString("Step Schema"));
 }
 
-void MainWindowTest::missingLibraryIsReported()
-{
+void MainWindowTest::missingLibraryIsReported() {
     QTemporaryDir empty;
     FakePrompts prompts;
     QVERIFY(!OpenLibrary(empty.path().toStdString(), prompts));
@@ -421,8 +444,7 @@ void MainWindowTest::missingLibraryIsReported()
     QVERIFY(!std::filesystem::exists(TdmDB::PathIn(empty.path().toStdString())));
 }
 
-void MainWindowTest::helpAndMailOpenTheirPages()
-{
+void MainWindowTest::helpAndMailOpenTheirPages() {
     TestProgram p;
     p.Db().WriteConfigString("KeyMailTo", "maker@example.org");
     TfrmScales& w = p.Start();

@@ -15,8 +15,7 @@ using namespace orvanel::test;
 
 namespace {
 
-QStringList Captions(TfrmScales& w)
-{
+QStringList Captions(TfrmScales& w) {
     QStringList captions;
     auto* list = Child<QListWidget>(&w, "lstPresets");
     for (int i = 0; i < list->count(); ++i)
@@ -24,14 +23,15 @@ QStringList Captions(TfrmScales& w)
     return captions;
 }
 
-void Click(TfrmScales& w, int row)
-{
+void Click(TfrmScales& w, int row) {
     auto* list = Child<PresetsList>(&w, "lstPresets");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(row)).center());
 }
 
-bool Enabled(TfrmScales& w, const char* button) { return Child<QPushButton>(&w, button)->isEnabled(); }
+bool Enabled(TfrmScales& w, const char* button) {
+    return Child<QPushButton>(&w, button)->isEnabled();
+}
 
 } // namespace
 
@@ -46,8 +46,7 @@ private slots:
     void presetsMissingFromTheStoredOrderComeFirst();
 };
 
-void PresetsTest::addProposesTheChoicesAndAppends()
-{
+void PresetsTest::addProposesTheChoicesAndAppends() {
     TestProgram p;
     TfrmScales& w = p.Start();
     QVERIFY(Enabled(w, "btnAddPreset"));
@@ -73,11 +72,10 @@ void PresetsTest::addProposesTheChoicesAndAppends()
     QCOMPARE(Captions(p.Window()), (QStringList{"First", QString(50, QChar('x'))}));
 }
 
-void PresetsTest::recallPutsTheChoicesBackAndCopiesTheCaption()
-{
+void PresetsTest::recallPutsTheChoicesBackAndCopiesTheCaption() {
     TestProgram p;
-    p.Db().Presets().Append({0, p.Ids().Minor, p.Ids().Aeolian, p.Ids().Thirds, p.Ids().Eighths,
-                             "Minor thirds"});
+    p.Db().Presets().Append(
+        {0, p.Ids().Minor, p.Ids().Aeolian, p.Ids().Thirds, p.Ids().Eighths, "Minor thirds"});
     TfrmScales& w = p.Start();
     Click(w, 0);
     QCOMPARE(Child<QComboBox>(&w, "cbxScales")->currentText(), QString("Minor"));
@@ -89,8 +87,7 @@ void PresetsTest::recallPutsTheChoicesBackAndCopiesTheCaption()
     QVERIFY(!Enabled(w, "btnUp") && !Enabled(w, "btnDown"));
 }
 
-void PresetsTest::recallOfDeletedEntriesKeepsWhatItCannotFind()
-{
+void PresetsTest::recallOfDeletedEntriesKeepsWhatItCannotFind() {
     TestProgram p;
     p.Db().Presets().Append({0, 999, p.Ids().Aeolian, p.Ids().Thirds, p.Ids().Eighths, "Orphan"});
     p.Db().WriteConfigInt("KeyMode", p.Ids().Dorian);
@@ -104,12 +101,11 @@ void PresetsTest::recallOfDeletedEntriesKeepsWhatItCannotFind()
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("Orphan"));
 }
 
-void PresetsTest::renameKeepsThePlaceAndDeleteIsFinal()
-{
+void PresetsTest::renameKeepsThePlaceAndDeleteIsFinal() {
     TestProgram p;
     for (const char* caption : {"A", "B", "C"})
-        p.Db().Presets().Append({0, p.Ids().Major, p.Ids().Ionian, p.Ids().Plain,
-                                 p.Ids().Quarters, caption});
+        p.Db().Presets().Append(
+            {0, p.Ids().Major, p.Ids().Ionian, p.Ids().Plain, p.Ids().Quarters, caption});
     TfrmScales& w = p.Start();
     Click(w, 1);
     p.Prompts().Answers = {QString("Bee"), QString()};
@@ -128,12 +124,11 @@ void PresetsTest::renameKeepsThePlaceAndDeleteIsFinal()
     QCOMPARE(Captions(p.Window()), (QStringList{"A", "C"}));
 }
 
-void PresetsTest::movingFollowsButtonsAndDragsAndIsKeptAfterARestart()
-{
+void PresetsTest::movingFollowsButtonsAndDragsAndIsKeptAfterARestart() {
     TestProgram p;
     for (const char* caption : {"A", "B", "C", "D"})
-        p.Db().Presets().Append({0, p.Ids().Major, p.Ids().Ionian, p.Ids().Plain,
-                                 p.Ids().Quarters, caption});
+        p.Db().Presets().Append(
+            {0, p.Ids().Major, p.Ids().Ionian, p.Ids().Plain, p.Ids().Quarters, caption});
     p.Db().WritePresetsOrder(p.Db().Presets().IDs());
     TfrmScales& w = p.Start();
     QVERIFY(!w.PresetOrderChanged());
@@ -160,12 +155,11 @@ void PresetsTest::movingFollowsButtonsAndDragsAndIsKeptAfterARestart()
     QCOMPARE(Captions(p.Window()), (QStringList{"C", "B", "A", "D"}));
 }
 
-void PresetsTest::presetsMissingFromTheStoredOrderComeFirst()
-{
+void PresetsTest::presetsMissingFromTheStoredOrderComeFirst() {
     TestProgram p;
     for (const char* caption : {"A", "B", "C"})
-        p.Db().Presets().Append({0, p.Ids().Major, p.Ids().Ionian, p.Ids().Plain,
-                                 p.Ids().Quarters, caption});
+        p.Db().Presets().Append(
+            {0, p.Ids().Major, p.Ids().Ionian, p.Ids().Plain, p.Ids().Quarters, caption});
     const auto ids = p.Db().Presets().IDs();
     // An empty order lists the table order, and the order is written at the end of the run.
     TfrmScales& w = p.Start();

@@ -81,8 +81,7 @@ void Shoot(const QString& folder, const QString& language) {
 }
 
 // The main window over a copy of the library the program ships with.
-void ShootStarter(const QString& folder, const QString& language, const QString& library)
-{
+void ShootStarter(const QString& folder, const QString& language, const QString& library) {
     QTemporaryDir dir;
     const std::filesystem::path programFolder = dir.path().toStdString();
     std::filesystem::copy_file(library.toStdString(), TdmDB::PathIn(programFolder));
