@@ -448,6 +448,10 @@ void MainWindowTest::helpAndMailOpenTheirPages() {
     TestProgram p;
     p.Db().WriteConfigString("KeyMailTo", "maker@example.org");
     TfrmScales& w = p.Start();
+    // The browser gets a copy of the page in the temporary folder: a private one here.
+    QTemporaryDir temp;
+    const QByteArray formerTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
     Action(&w, "actHelp")->trigger();
     QVERIFY(Action(&w, "actMail")->isEnabled());
     Action(&w, "actMail")->trigger();
@@ -458,6 +462,8 @@ void MainWindowTest::helpAndMailOpenTheirPages() {
     QVERIFY(page.open(QIODevice::ReadOnly));
     QVERIFY(page.readAll().contains("Go !"));
     QCOMPARE(p.Prompts().Opened[1], QUrl("mailto:maker@example.org?subject=Orvanel"));
+    QVERIFY(help.toLocalFile().startsWith(temp.path()));
+    qputenv("TMPDIR", formerTemp);
 }
 
 QTEST_MAIN(MainWindowTest)
