@@ -219,6 +219,12 @@ void DialogsTest::styleChooserTreeAndPreselection() {
     QVERIFY(!Enabled(&d, "btnOK"));
     QCOMPARE(d.GetStyleFile(), std::string());
     QCOMPARE(d.GetCategory(), std::string("Jazz"));
+    d.show();
+    QTest::keyClick(tree, Qt::Key_Return); // a group: Enter does nothing
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    tree->setCurrentItem(abc);
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
 
     TfmStyle missing(nullptr, biab, catalogue);
     missing.SetCategory("Gone");
