@@ -77,12 +77,18 @@ TestProgram::~TestProgram() {
 }
 
 TfrmScales& TestProgram::Start() {
-    Stop();
     auto link = std::make_unique<FakeLink>();
+    link->Folder = BiabFolder().string() + "/";
+    FakeLink* fake = link.get();
+    TfrmScales& w = Start(std::move(link));
+    link_ = fake;
+    return w;
+}
+
+TfrmScales& TestProgram::Start(std::unique_ptr<BiabLink> link) {
+    Stop();
     auto prompts = std::make_unique<FakePrompts>();
-    link_ = link.get();
     prompts_ = prompts.get();
-    link_->Folder = BiabFolder().string() + "/";
     window_ = std::make_unique<TfrmScales>(*db_, folder_, std::move(link), std::move(prompts));
     window_->show();
     window_->activateWindow();

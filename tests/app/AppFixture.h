@@ -73,8 +73,10 @@ public:
     TdmDB& Db() { return *db_; }
     const LibraryIds& Ids() const { return ids_; }
 
-    // Starts the main window (closing a running one first, as at the end of a program run).
+    // Starts the main window (closing a running one first, as at the end of a program run)
+    // with the stand-in link, or with the link given.
     TfrmScales& Start();
+    TfrmScales& Start(std::unique_ptr<BiabLink> link);
     // Closes the window as the user does, which saves the settings.
     void Stop();
     TfrmScales& Window() { return *window_; }
