@@ -6,6 +6,7 @@
 #include "app/ProgramStart.h"
 #include "app/UserPrompts.h"
 #include "store/LibraryStore.h"
+#include "windows/GlyphIcon.h"
 
 #include <QApplication>
 
@@ -13,6 +14,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Orvanel");
     QApplication::setApplicationDisplayName("Orvanel");
+    QApplication::setWindowIcon(
+        orvanel::GlyphIcon(QString(QChar(0x266B)), QColor(0x2f, 0x5d, 0x8c)));
     orvanel::InstallTranslations(QLocale::system());
 
     const std::filesystem::path folder = orvanel::ProgramFolder();
