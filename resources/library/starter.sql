@@ -107,7 +107,7 @@ INSERT INTO tblRhythms (ID, Data) VALUES (2, X'02'); -- Quarters
 INSERT INTO tblRhythms (ID, Data) VALUES (3, X'050505'); -- Triplets
 INSERT INTO tblRhythms (ID, Data) VALUES (4, X'04040404'); -- Sixteenths
 INSERT INTO tblRhythms (ID, Data) VALUES (5, X'0904'); -- Dotted eighth and sixteenth
-INSERT INTO tblRhythms (ID, Data) VALUES (6, X'0803'); -- Long-short swing feel: dotted quarter and eighth
+INSERT INTO tblRhythms (ID, Data) VALUES (6, X'0803'); -- Dotted quarter and eighth
 INSERT INTO tblRhythms (ID, Data) VALUES (7, X'0202021A'); -- Three quarters and a quarter rest
 INSERT INTO tblRhythms (ID, Data) VALUES (8, X'0E'); -- Staccato quarters
 INSERT INTO tblRhythms (ID, Data) VALUES (9, X'0F'); -- Staccato eighths
@@ -129,16 +129,19 @@ INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspo
 INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (4, 'Flute', 0, 60, 93, 'No transpose');
 INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (5, 'Violin', 0, 55, 91, 'No transpose');
 INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (6, 'Cello', 0, 36, 72, 'No transpose');
-INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (7, 'Voice, high (soprano, tenor)', 0, 60, 79, 'No transpose');
-INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (8, 'Voice, low (alto, baritone)', 0, 48, 67, 'No transpose');
-INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (9, 'Trombone', 0, 40, 72, 'No transpose');
-INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (10, 'Trumpet in Bb', 10, 52, 82, 'Notation transpose +2');
-INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (11, 'Clarinet in Bb', 10, 50, 89, 'Notation transpose +2');
-INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (12, 'Soprano sax in Bb', 10, 56, 87, 'Notation transpose +2');
-INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (13, 'Tenor sax in Bb', 10, 44, 75, 'Notation transpose +14');
-INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (14, 'Alto sax in Eb', 3, 49, 80, 'Notation transpose +9');
-INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (15, 'Baritone sax in Eb', 3, 37, 68, 'Notation transpose +21');
-INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (16, 'French horn in F', 5, 47, 77, 'Notation transpose +7');
+-- Voices: comfortable ranges; a tenor reads treble clef an octave above where he sings.
+INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (7, 'Soprano voice', 0, 60, 79, 'No transpose');
+INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (8, 'Alto voice', 0, 55, 74, 'No transpose');
+INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (9, 'Tenor voice', 0, 48, 67, 'Notation transpose +12');
+INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (10, 'Baritone voice', 0, 45, 65, 'No transpose');
+INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (11, 'Trombone', 0, 40, 72, 'No transpose');
+INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (12, 'Trumpet in Bb', 10, 52, 82, 'Notation transpose +2');
+INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (13, 'Clarinet in Bb', 10, 50, 89, 'Notation transpose +2');
+INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (14, 'Soprano sax in Bb', 10, 56, 87, 'Notation transpose +2');
+INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (15, 'Tenor sax in Bb', 10, 44, 75, 'Notation transpose +14');
+INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (16, 'Alto sax in Eb', 3, 49, 80, 'Notation transpose +9');
+INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (17, 'Baritone sax in Eb', 3, 37, 68, 'Notation transpose +21');
+INSERT INTO tblInstruments (ID, Name, Transpose, MinRange, MaxRange, BiabTranspose) VALUES (18, 'French horn in F', 5, 47, 77, 'Notation transpose +7');
 
 -- Presets: a few ready-made exercises.
 INSERT INTO tblPresets (ID, Scale, Mode, Schema, Rhythm, Caption) VALUES (1, 1, 1, 2, 1, 'Major scale in thirds');
@@ -146,7 +149,7 @@ INSERT INTO tblPresets (ID, Scale, Mode, Schema, Rhythm, Caption) VALUES (2, 1, 
 INSERT INTO tblPresets (ID, Scale, Mode, Schema, Rhythm, Caption) VALUES (3, 1, 5, 5, 1, 'Mixolydian sevenths');
 INSERT INTO tblPresets (ID, Scale, Mode, Schema, Rhythm, Caption) VALUES (4, 2, 14, 1, 3, 'Altered scale in triplets');
 INSERT INTO tblPresets (ID, Scale, Mode, Schema, Rhythm, Caption) VALUES (5, 5, 29, 1, 1, 'Major pentatonic');
-INSERT INTO tblPresets (ID, Scale, Mode, Schema, Rhythm, Caption) VALUES (6, 7, 39, 6, 6, 'Minor blues, groups of three, swing');
+INSERT INTO tblPresets (ID, Scale, Mode, Schema, Rhythm, Caption) VALUES (6, 7, 39, 6, 6, 'Minor blues in groups of three');
 INSERT INTO tblPresetsOrder ("Order") VALUES (1);
 INSERT INTO tblPresetsOrder ("Order") VALUES (2);
 INSERT INTO tblPresetsOrder ("Order") VALUES (3);

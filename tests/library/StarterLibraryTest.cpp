@@ -4,6 +4,7 @@
 #include "store/LibraryStore.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -192,6 +193,13 @@ TEST_F(StarterLibrary, InstrumentsHaveTonesAndPlayableRanges) {
         EXPECT_LE(i.MaxRange, 108) << i.Name;
         // At least an octave and a half, so every scale has room to turn around.
         EXPECT_GE(i.MaxRange - i.MinRange, 18) << i.Name;
+        // The notation shift the player sets in Band-in-a-Box must bring the sounding tonic
+        // (tonic + Transpose) back to the written one: +2 for a Bb instrument, +9 for Eb...
+        int shift = 0;
+        ASSERT_TRUE(i.BiabTranspose == "No transpose" ||
+                    std::sscanf(i.BiabTranspose.c_str(), "Notation transpose +%d", &shift) == 1)
+            << i.Name;
+        EXPECT_EQ((i.Transpose + shift) % 12, 0) << i.Name;
     }
     EXPECT_EQ(tones, (std::set<int>{0, 3, 5, 10}));
 }
