@@ -30,7 +30,10 @@ StyleFiles StyleFilesOf(const std::filesystem::path& folder) {
 class TreeBuilder {
 public:
     TreeBuilder(const StyleFiles& files, const TDividerList& catalogue)
-        : files_(files), catalogue_(catalogue) {}
+        : files_(files), catalogue_(catalogue) {
+        for (const auto& entry : files)
+            ++styleUsingKey_[std::string(CatalogueName(entry.first))];
+    }
 
     int AddGroup(std::optional<int> parent, std::string caption) {
         StyleNode n;
@@ -44,7 +47,7 @@ public:
         n.StyleName = name;
         n.Description = std::move(description);
         n.StyleFile = files_.at(name);
-        n.Beats = BeatsOf(catalogue_, CatalogueName(name));
+        n.Beats = CataloguedBeats(name);
         Add(parent, std::move(n));
     }
 
@@ -53,6 +56,13 @@ public:
     std::vector<StyleNode> Finish() { return Materialise(roots_); }
 
 private:
+    // A record holds only the first 8 characters of a name. When several styles of the folder
+    // share them, the record may be any one's, so none of them takes it (0: read when chosen).
+    std::uint8_t CataloguedBeats(const std::string& name) const {
+        const std::string key(CatalogueName(name));
+        return styleUsingKey_.at(key) == 1 ? BeatsOf(catalogue_, key) : 0;
+    }
+
     struct Item {
         StyleNode node;
         std::vector<int> children;
@@ -82,6 +92,7 @@ private:
 
     const StyleFiles& files_;
     const TDividerList& catalogue_;
+    std::map<std::string, int, StyleNameLess> styleUsingKey_;
     std::vector<Item> items_;
     std::vector<int> roots_;
 };

@@ -79,6 +79,24 @@ TEST_F(ChooserFixture, FocusChoosesStylesOnly) {
     EXPECT_FALSE(chooser.Focused().has_value());
 }
 
+TEST(StyleChooser, LongNamesSharingTheirFirstEightCharactersAreReadFromTheirFiles) {
+    test::TempDir dir;
+    test::WriteBytes(dir / "SWINGBAS1.STY", test::StyleWithLandmarkAt(124, 3));
+    test::WriteBytes(dir / "SWINGBAS2.STY", test::StyleWithLandmarkAt(124, 4));
+    test::WriteBytes(dir / "WALTZING.STY", test::StyleWithLandmarkAt(124, 3));
+    // One record serves the name's first eight characters; it may belong to either style.
+    const TDividerList catalogue({{"SWINGBAS", 3}, {"WALTZING", 3}});
+    StyleChooser chooser(dir.Path());
+    const StyleTree& tree = chooser.BuildTree(catalogue);
+    ASSERT_EQ(StyleTreeText(tree), "[group] Not referenced Styles\n"
+                                   "  SWINGBAS1 (beats unknown)\n"
+                                   "  SWINGBAS2 (beats unknown)\n"
+                                   "  WALTZING (3 beats)\n");
+    chooser.Focus(StyleNodePath{0, 1});
+    EXPECT_EQ(chooser.GetStyleFile(), "SWINGBAS2.STY");
+    EXPECT_EQ(chooser.ChosenBeats(), 4);
+}
+
 TEST(NormaliseTypedStyleName, Table) {
     const std::pair<const char*, const char*> cases[] = {
         {"mystyle", "mystyle.sty"},
