@@ -46,10 +46,12 @@ const StyleNode* FindGroup(const std::vector<StyleNode>& nodes, const std::strin
     return nullptr;
 }
 
+// A song needs at least one beat per bar; a style whose landmark says 0 counts as 4/4.
+std::uint8_t UsableBeats(std::uint8_t beats) { return beats != 0 ? beats : 4; }
+
 std::uint8_t BeatsFromFile(const std::filesystem::path& file) {
     try {
-        const std::uint8_t beats = ReadStyleBeats(file);
-        return beats != 0 ? beats : 4;
+        return UsableBeats(ReadStyleBeats(file));
     } catch (const std::exception&) {
         return 4; // what a style without a readable landmark counts as
     }
@@ -170,7 +172,7 @@ std::optional<std::uint8_t> TypedStyleBeats(const std::filesystem::path& biabFol
         if (file.empty() || !std::filesystem::is_regular_file(file, ec))
             return std::nullopt;
     }
-    return ReadStyleBeats(file);
+    return UsableBeats(ReadStyleBeats(file));
 }
 
 std::string StyleStatusText(std::string_view styleFile, int beatsPerBar) {

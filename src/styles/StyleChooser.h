@@ -74,7 +74,8 @@ std::string NormaliseTypedStyleName(std::string_view text);
 
 // Beats per bar of a typed style file name in the folder; nothing when the name is not a
 // plain file name or no such style file exists (case is ignored when the exact name is not
-// there). Throws std::system_error when the file exists but cannot be opened.
+// there). A landmark saying 0 beats gives 4, as for a chosen style. Throws std::system_error
+// when the file exists but cannot be opened.
 std::optional<std::uint8_t> TypedStyleBeats(const std::filesystem::path& biabFolder,
                                             std::string_view fileName);
 

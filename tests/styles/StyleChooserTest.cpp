@@ -123,6 +123,8 @@ TEST(TypedStyleBeats, ReadsOnlyStylesOfTheFolder) {
     test::WriteBytes(dir / "OUT.sty", test::StyleWithLandmarkAt(124, 3));
     EXPECT_EQ(TypedStyleBeats(folder, "WALTZ.STY"), 3);
     EXPECT_EQ(TypedStyleBeats(folder, "WALTZ.sty"), 3); // any case
+    test::WriteBytes(folder / "ZERO.sty", test::StyleWithLandmarkAt(124, 0));
+    EXPECT_EQ(TypedStyleBeats(folder, "ZERO.sty"), 4); // a bar needs at least one beat
     EXPECT_EQ(TypedStyleBeats(folder, "NONE.sty"), std::nullopt);
     EXPECT_EQ(TypedStyleBeats(folder, "../OUT.sty"), std::nullopt);
     EXPECT_EQ(TypedStyleBeats(folder, (dir / "OUT.sty").string()), std::nullopt);
