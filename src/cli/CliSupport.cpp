@@ -1,5 +1,7 @@
 #include "cli/CliSupport.h"
 
+#include "store/LibraryStore.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -66,6 +68,14 @@ std::filesystem::path ProgramFolder() {
     if (ec)
         return std::filesystem::current_path();
     return exe.parent_path();
+}
+
+std::filesystem::path LibraryFolderOption(const Options& options) {
+    const std::filesystem::path file =
+        options.Value("--library").value_or(TdmDB::PathIn(ProgramFolder()).string());
+    if (file.filename() != kLibraryFileName)
+        throw UsageError(std::string("the library file must be named ") + kLibraryFileName);
+    return file.parent_path().empty() ? "." : file.parent_path();
 }
 
 } // namespace orvanel::cli

@@ -40,6 +40,10 @@ private:
 // The folder of the running program (where Orvanel.tdb and bb_styles.dat lie).
 std::filesystem::path ProgramFolder();
 
+// The folder of the library file given by --library (the program's own library when the
+// option is left out). A usage error when the file is not named Orvanel.tdb.
+std::filesystem::path LibraryFolderOption(const Options& options);
+
 // Decimal integer with optional sign, whole text; nothing otherwise.
 std::optional<int> ParseInt(const std::string& text);
 

@@ -68,14 +68,6 @@ MetronomeSettings MetronomeOptions(const Options& o, MetronomeSettings m) {
     return m;
 }
 
-std::filesystem::path LibraryFolder(const Options& o) {
-    const std::filesystem::path file =
-        o.Value("--library").value_or(TdmDB::PathIn(ProgramFolder()).string());
-    if (file.filename() != kLibraryFileName)
-        throw UsageError("the library file must be named Orvanel.tdb");
-    return file.parent_path().empty() ? "." : file.parent_path();
-}
-
 // The chosen ID when its row exists, else the first row's; -1 for an empty table.
 std::int32_t ChosenOrFirst(const std::vector<std::int32_t>& ids, std::int32_t chosen) {
     if (std::find(ids.begin(), ids.end(), chosen) != ids.end())
@@ -221,7 +213,7 @@ int RunGenerate(const Args& args) {
                     {"--circle", "--down-first", "--chord-per-bar"});
     if (!o.Words().empty())
         throw UsageError("generate takes no words");
-    TdmDB db(LibraryFolder(o));
+    TdmDB db(LibraryFolderOption(o));
     const GoChoice go = GoChoiceFromOptions(o, db);
     // The whole song first: a refused song leaves both files as they were.
     const BuiltSong song = BuildSong(LoadSongInputs(db, go.params), go.params);

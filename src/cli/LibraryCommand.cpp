@@ -98,11 +98,7 @@ int RunLibrary(const Args& args) {
     Options options(args, {"--library"}, {});
     if (!options.Words().empty())
         throw UsageError("library takes no words");
-    const std::filesystem::path file =
-        options.Value("--library").value_or(TdmDB::PathIn(ProgramFolder()).string());
-    if (file.filename() != kLibraryFileName)
-        throw UsageError("the library file must be named Orvanel.tdb");
-    TdmDB db(file.parent_path().empty() ? "." : file.parent_path());
+    TdmDB db(LibraryFolderOption(options));
     std::cout << "Library " << db.Path().string() << "\n";
     PrintScales(db);
     PrintSchemas(db);
