@@ -41,7 +41,7 @@ void CheckParams(const SongInputs& in, const GenerationParams& p) {
         throw GenerationError("the silent bars between scales cannot be negative");
 }
 
-void CheckBars(int bars) {
+void CheckBars(long bars) {
     if (bars > kMaxSongBars)
         throw GenerationError("the song would take " + std::to_string(bars) +
                               " bars; a song file holds at most " + std::to_string(kMaxSongBars));
@@ -127,10 +127,11 @@ BuiltSong BuildSong(const SongInputs& in, const GenerationParams& p) {
         song.Bars += encoder.PadToBar(events, firstEvent);
         CheckBars(song.Bars);
         if (i + 1 < p.Tonics.size()) {
+            // Checked before the events are made: a stored silence can be any number.
+            CheckBars(static_cast<long>(song.Bars) + p.SilenceBars);
             for (int s = 0; s < p.SilenceBars; ++s)
                 AddSilence(events, barTicks);
             song.Bars += p.SilenceBars;
-            CheckBars(song.Bars);
         }
         ++song.Scales;
         if (firstScaleBars == 0)

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <limits>
 #include <tuple>
 
 namespace orvanel {
@@ -184,6 +185,8 @@ TEST(SongAssembly, BarLimits) {
         {"single scale of 255 bars", 255, {0}, 1, 0, 0},
         {"first scale over 125 bars", 126, {0, 5}, 2, 128, 1},
         {"silent bars push past 254", 253, {0, 5}, 2, 0, 0},
+        // A stored silence is not bounded: refused before its bars are made.
+        {"silence of INT_MAX bars", 1, {0, 5}, std::numeric_limits<int>::max(), 0, 0},
         {"no silence", 29, {0, 7}, 0, 58, 2},
     };
     for (const auto& c : cases) {
