@@ -41,15 +41,18 @@ private:
 };
 
 // The style record after the tempo: 0x42, a length n (5..12), then n characters that end
-// in ".STY". Nothing when the data holds none.
+// in ".STY". Nothing when the data holds none; a candidate cut by the end of the data is a
+// damaged file.
 std::optional<std::string> FindStyleRecord(std::string_view bytes, std::size_t from) {
     for (std::size_t b = bytes.find('\x42', from); b != std::string_view::npos;
          b = bytes.find('\x42', b + 1)) {
         if (b + 1 >= bytes.size())
-            break;
+            throw EndOfData{};
         const std::size_t n = static_cast<std::uint8_t>(bytes[b + 1]);
-        if (n <= 4 || n >= 13 || b + 2 + n > bytes.size())
+        if (n <= 4 || n >= 13)
             continue;
+        if (b + 2 + n > bytes.size())
+            throw EndOfData{};
         const std::string_view name = bytes.substr(b + 2, n);
         if (name.substr(n - 4) == ".STY")
             return std::string(name);

@@ -75,6 +75,10 @@ TEST(BiabFile, HeadVariants) {
         {"record length outside 5..12", Hex("49 00 00 3C 01 01 50 00 42 04") + ".STY", true, "",
          "C", 80, ""},
         {"cut in the title", Hex("49 05") + "Or", false, "", "", 0, ""},
+        // Reading past the end while looking at a style record is a damaged file.
+        {"cut in the style name", Hex("49 00 00 3C 01 01 50 00 42 0A") + "SCALES", false, "", "C",
+         80, ""},
+        {"cut after 42", Hex("49 00 00 3C 01 01 50 00 42"), false, "", "C", 80, ""},
         {"cut after the key", Hex("49 01") + "T" + Hex("00 3B 01 05"), false, "T", "E", 0, ""},
     };
     for (const auto& c : cases) {
