@@ -44,12 +44,9 @@ inline constexpr std::uint32_t kExeInfoBlockSize = 70020;
 inline constexpr const char* kRelayServerClass = "TPg16BitsServer";
 inline constexpr const char* kRelayServerTitle = "Pg16BitsServer";
 
-// The relay program's file name beside the program.
-#ifdef _WIN32
+// The relay program's file name beside the program (the same name on every system, like
+// bbw.exe).
 inline constexpr const char* kRelayFileName = "pg16serv.exe";
-#else
-inline constexpr const char* kRelayFileName = "pg16serv";
-#endif
 
 // The relay program carried inside the link (generated at build time).
 const unsigned char* RelayImageData();

@@ -60,7 +60,7 @@ TEST_F(ChannelTest, ConnectOnThe32BitChannel) {
     EXPECT_EQ(link.connected, 1);
     EXPECT_EQ(host.Log(),
               (Lines{"0x4C8 0 0 -> 2", "0x503 0 0 -> 259", "0x502 0 0 -> 1", "0x421 0 0 -> 1"}));
-    EXPECT_FALSE(std::filesystem::exists(relayFolder_ / "pg16serv"));
+    EXPECT_FALSE(std::filesystem::exists(relayFolder_ / "pg16serv.exe"));
 }
 
 TEST_F(ChannelTest, ConnectThroughTheRelayProgram) {
@@ -73,7 +73,7 @@ TEST_F(ChannelTest, ConnectThroughTheRelayProgram) {
     EXPECT_EQ(Answers(host.Log()), (Lines{"0x4C8 -> 2", "0x503 -> 0", "0x4F0 -> 1"}));
 
     // The relay program was written from the carried copy and started with the relay window.
-    const std::filesystem::path relay = relayFolder_ / "pg16serv";
+    const std::filesystem::path relay = relayFolder_ / "pg16serv.exe";
     ASSERT_TRUE(std::filesystem::exists(relay));
     EXPECT_EQ(std::filesystem::file_size(relay), RelayImageSize());
     const platform::WindowHandle server = link.biab.ServerWindow();
@@ -86,11 +86,11 @@ TEST_F(ChannelTest, ConnectThroughTheRelayProgram) {
 
 TEST_F(ChannelTest, AnExistingRelayFileIsNotReplaced) {
     // Not a program: starting it fails, the handshake goes on without a relay.
-    std::ofstream(relayFolder_ / "pg16serv") << "not a program";
+    std::ofstream(relayFolder_ / "pg16serv.exe") << "not a program";
     StandinHost host({"--16bit"});
     CountingLink link(relayFolder_.Path());
     link.biab.Connect();
-    EXPECT_EQ(std::filesystem::file_size(relayFolder_ / "pg16serv"), 13u);
+    EXPECT_EQ(std::filesystem::file_size(relayFolder_ / "pg16serv.exe"), 13u);
     EXPECT_EQ(link.biab.ServerWindow(), kNoWindow);
     EXPECT_EQ(link.biab.RelayWindow(), kNoWindow);
     EXPECT_EQ(link.connected, 1);
