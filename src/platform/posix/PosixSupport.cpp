@@ -21,22 +21,27 @@ void ThrowSystemError(const std::string& what) {
     throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
+bool LockExclusive(int fd) {
+    // Locks are held for a few file operations only.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) ||
+            std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 FileLock::FileLock(const fs::path& lockFile) {
     fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0)
         ThrowSystemError("cannot open lock file " + lockFile.string());
-    // Locks are held for a few file operations only; a holder that stops for good (a stopped
-    // process) must not hang everyone else.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) ||
-            std::chrono::steady_clock::now() > deadline) {
-            int error = errno;
-            ::close(fd_);
-            errno = error;
-            ThrowSystemError("cannot lock " + lockFile.string());
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!LockExclusive(fd_)) {
+        int error = errno;
+        ::close(fd_);
+        errno = error;
+        ThrowSystemError("cannot lock " + lockFile.string());
     }
 }
 

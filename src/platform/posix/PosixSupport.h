@@ -12,6 +12,10 @@ namespace orvanel::platform::posix {
 
 namespace fs = std::filesystem;
 
+// Takes an exclusive flock on an open file, waiting at most a few seconds (a holder that was
+// stopped must not hang everyone else); false when it stays taken.
+bool LockExclusive(int fd);
+
 // An exclusive flock on a lock file, held for the object's lifetime; throws when it stays
 // taken for seconds.
 class FileLock {

@@ -30,7 +30,7 @@ void* MapNamedBlock(const std::string& name, std::size_t bytes) {
     void* view = MAP_FAILED;
     struct stat st {};
     // Growing happens under a lock so that two processes opening the block at once agree.
-    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 &&
+    if (posix::LockExclusive(fd) && ::fstat(fd, &st) == 0 &&
         (static_cast<std::size_t>(st.st_size) >= bytes ||
          ::ftruncate(fd, static_cast<off_t>(bytes)) == 0))
         view = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
