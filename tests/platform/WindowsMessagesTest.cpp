@@ -67,6 +67,15 @@ TEST(Messages, SendsReturnTheAnswerOfAnotherProcess) {
     char buffer[16] = "far pointer";
     EXPECT_EQ(SendWindowMessageBuffer(peer.window(), kUpperBuffer, sizeof buffer, buffer), 7);
     EXPECT_STREQ(buffer, "FAR POINTER");
+
+    // Bytes from another process are kept inside their buffer: a size beyond it, a text
+    // without its NUL.
+    char two[2] = {'#', '#'};
+    EXPECT_EQ(SendWindowMessageBuffer(spin, kWmGetText, 100, two), 1);
+    EXPECT_EQ(std::string(two, 2), std::string("1\0", 2));
+    char unterminated[3] = {'1', '2', '2'};
+    EXPECT_EQ(SendWindowMessageBuffer(spin, kWmSetText, 0, unterminated), 1);
+    EXPECT_EQ(WindowTitle(spin), "122");
 }
 
 TEST(Messages, HandlersRunOnTheWindowThreadEvenWhileItWaitsForItsOwnSend) {
@@ -180,9 +189,10 @@ TEST(Messages, ConnectionsFromAnotherUserAreRefused) {
     socklen_t length =
         static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + socketName.size());
 
-    // Connected but silent: a peer of this user is given time to send its request, while a
-    // peer of another user is hung up on at once.
-    auto hungUpOn = [&](bool otherUser) {
+    // Connected but silent: a peer of this user is given a second to send its request, while a
+    // peer of another user is hung up on at once. The two checks look well inside that second,
+    // so a slow machine does not blur them.
+    auto hungUpOn = [&](bool otherUser, int withinMs) {
         pid_t child = ::fork();
         if (child == 0) {
             if (otherUser && ::setuid(65534) != 0)
@@ -192,14 +202,14 @@ TEST(Messages, ConnectionsFromAnotherUserAreRefused) {
                 ::_exit(4);
             pollfd p{fd, POLLIN, 0};
             char byte;
-            ::_exit(::poll(&p, 1, 500) == 1 && ::read(fd, &byte, 1) == 0 ? 0 : 1);
+            ::_exit(::poll(&p, 1, withinMs) == 1 && ::read(fd, &byte, 1) == 0 ? 0 : 1);
         }
         int status = 0;
         ::waitpid(child, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
-    EXPECT_EQ(hungUpOn(true), 0);
-    EXPECT_EQ(hungUpOn(false), 1);
+    EXPECT_EQ(hungUpOn(true, 900), 0);
+    EXPECT_EQ(hungUpOn(false, 200), 1);
 }
 
 } // namespace

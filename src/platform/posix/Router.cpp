@@ -311,14 +311,24 @@ std::optional<LResult> Router::CallHandler(WindowHandle window, MessageId messag
 }
 
 void Router::Dispatch(Incoming& incoming) {
-    LParam lParam =
-        incoming.hasBuffer ? reinterpret_cast<LParam>(incoming.buffer.data()) : incoming.lParam;
+    WParam wParam = incoming.wParam;
+    LParam lParam = incoming.lParam;
+    const std::size_t size = incoming.buffer.size();
+    if (incoming.hasBuffer) {
+        // Another process's bytes: a text without its NUL, or a WM_GETTEXT size beyond the
+        // buffer, must not lead a handler past the end.
+        incoming.buffer.push_back('\0');
+        lParam = reinterpret_cast<LParam>(incoming.buffer.data());
+        if (incoming.message == kWmGetText)
+            wParam = std::min<WParam>(wParam, size);
+    }
     std::optional<LResult> result;
     try {
-        result = CallHandler(incoming.window, incoming.message, incoming.wParam, lParam);
+        result = CallHandler(incoming.window, incoming.message, wParam, lParam);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "message 0x%X: %s\n", incoming.message, e.what());
     }
+    incoming.buffer.resize(size);
     if (incoming.replyFd >= 0) {
         WriteReply(incoming.replyFd, result, incoming.buffer);
         ::close(incoming.replyFd);
