@@ -22,6 +22,26 @@ void Draw(Image& image, int x, int y, Sprite rows) {
     }
 }
 
+// Ink on every source pixel whose centre falls in an ink pixel ('#') of a sprite drawn in
+// pattern-cell pixels (cell column 0 and row 0 at the top-left of the cell; rows above 0 are
+// the two that the cut drops). Small details drawn this way land on whole cell pixels, so the
+// shrunk picture keeps them sharp instead of smearing them over their neighbours.
+void DrawInCellPixels(Image& image, int cellX, int cellY, Sprite rows) {
+    const double w = image.Width();
+    const double h = image.Height();
+    for (int sy = 0; sy < image.Height(); ++sy) {
+        const int cy = static_cast<int>(std::floor((sy + 0.5) * (h - 9) / h - 2)) - cellY;
+        if (cy < 0 || cy >= static_cast<int>(rows.size()))
+            continue;
+        const std::string_view row = rows.begin()[cy];
+        for (int sx = 2; sx < image.Width() - 4; ++sx) {
+            const int cx = static_cast<int>(std::floor((sx + 0.5 - 2) * (w - 8) / (w - 6))) - cellX;
+            if (cx >= 0 && cx < static_cast<int>(row.size()) && row[cx] == '#')
+                image.SetIndex(sx, sy, kInkBlack);
+        }
+    }
+}
+
 void VLine(Image& image, int x, int top, int bottom) {
     for (int y = top; y <= bottom; ++y)
         image.SetIndex(x, y, kInkBlack);
@@ -34,6 +54,7 @@ constexpr int kStemX = 9; // right edge of the head, a column that shrinks to on
 constexpr int kStemTop = 4;
 
 enum class Head { Filled, Hollow, Whole };
+constexpr int kHollowHeadCellTop = 9; // where the filled head lands in a pattern cell
 enum class Mark { None, Dot, Staccato, Slur };
 
 struct NoteShape {
@@ -51,8 +72,9 @@ void DrawHead(Image& image, Head head, int top) {
              {"....####", "..######", ".#######", "#######.", "######..", "####...."});
         break;
     case Head::Hollow:
-        Draw(image, kHeadX, top,
-             {"....####", "..##...#", ".##...##", "##...##.", "#...##..", "####...."});
+        // Drawn in cell pixels: a hole of source pixels would fill up when shrunk, and the
+        // taller dotted half would smear it differently.
+        DrawInCellPixels(image, 0, kHollowHeadCellTop, {"..####", ".#...#", "#...#.", "####.."});
         break;
     case Head::Whole:
         Draw(image, kHeadX, top,
@@ -67,9 +89,10 @@ void DrawFlags(Image& image, int flags) {
              {"#....", "##...", ".##..", "..##.", "...##", "...##", "...#.", "..#.."});
         return;
     }
-    // Thinner and further apart, so that the two stay apart in a pattern picture.
-    for (int i = 0; i < flags; ++i)
-        Draw(image, kStemX + 1, kStemTop + 5 * i, {"##..", ".##.", "..##", "...#", "..#."});
+    // Two flags are drawn in cell pixels, with a paper row between them, so that they stay
+    // two in a pattern picture.
+    if (flags == 2)
+        DrawInCellPixels(image, 7, 0, {"#...", "##..", ".##.", "..#.", "....", "#...", "##..", ".##.", "..#."});
 }
 
 void DrawNote(Image& image, const NoteShape& shape, int headTop) {
@@ -81,7 +104,7 @@ void DrawNote(Image& image, const NoteShape& shape, int headTop) {
         DrawFlags(image, shape.flags);
     }
     if (shape.triplet)
-        Draw(image, kHeadX + 1, kStemTop, {"###", "..#", ".##", "..#", "###"});
+        DrawInCellPixels(image, 0, 0, {"###.", "...#", ".##.", "...#", "###."});
     if (shape.dotted)
         Draw(image, headRight + 2, headTop + 2, {"##", "##"});
     if (shape.mark == Mark::Staccato)
@@ -196,6 +219,9 @@ const Image& CachedPaletteImage(TNoteType type) {
 // therefore raised by 60 % (and capped): thin lines stay dark, solid areas stay solid, paper stays
 // paper.
 constexpr double kInkGain = 1.6;
+// Each target pixel samples only the middle of its source area, so that ink does not bleed
+// into a neighbour that covers a sliver of it.
+constexpr double kMargin = 0.25;
 
 struct Rect {
     double left, top, right, bottom;
@@ -231,7 +257,9 @@ void StretchInk(const Image& src, Rect from, Image& dst, Rect to) {
         for (int x = x0; x < x1; ++x) {
             const double ax = from.left + (x - to.left) * sx;
             const double ay = from.top + (y - to.top) * sy;
-            const double ink = std::min(1.0, kInkGain * Coverage(src, ax, ay, ax + sx, ay + sy));
+            const double ink = std::min(
+                1.0, kInkGain * Coverage(src, ax + kMargin * sx, ay + kMargin * sy,
+                                         ax + (1 - kMargin) * sx, ay + (1 - kMargin) * sy));
             dst.SetIndex(x, y, static_cast<std::uint8_t>(std::lround(ink * kInkBlack)));
         }
     }

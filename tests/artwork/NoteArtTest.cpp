@@ -95,16 +95,34 @@ TEST(NoteArt, ShrunkNotesStayDistinctDarkAndOnPaper) {
         seen.push_back(cell);
     }
     // The quarter's one-pixel stem (column 9, from row 4 down to the head) becomes column 6
-    // of its cell, solid black, and starts in row 0 with a partial pixel: the two rows that
-    // the cut drops above the picture take the top of the source.
+    // of its cell, solid black from row 1: the two rows that the cut drops above the picture
+    // take the top of the source, so row 4 lands at the top of the cell.
     const Image quarter = Single(TNoteType::ntNoire);
-    EXPECT_GT(quarter.Index(6, 0), kInkPaper);
-    EXPECT_LT(quarter.Index(6, 0), kInkBlack);
+    EXPECT_EQ(quarter.Index(6, 0), kInkPaper);
     for (int y = 1; y <= 8; ++y) {
         EXPECT_EQ(quarter.Index(6, y), kInkBlack) << y;
         EXPECT_EQ(quarter.Index(5, y), kInkPaper) << y;
         EXPECT_EQ(quarter.Index(7, y), kInkPaper) << y;
     }
+}
+
+TEST(NoteArt, SmallDetailsSurviveTheShrinking) {
+    // Every hollow head, the taller dotted half's included, keeps its hole: paper between ink
+    // across the head's middle row.
+    for (TNoteType type : {TNoteType::ntBlanche, TNoteType::ntBlanchePointee,
+                           TNoteType::ntBlanchePiquee, TNoteType::ntBlancheLiee}) {
+        const Image cell = Single(type);
+        EXPECT_EQ(cell.Index(1, 10), kInkBlack) << PaletteHint(type);
+        for (int x = 2; x <= 4; ++x) // paper, or at most the faintest grey
+            EXPECT_LE(cell.Index(x, 10), 3) << PaletteHint(type) << " column " << x;
+        EXPECT_EQ(cell.Index(5, 10), kInkBlack) << PaletteHint(type);
+    }
+    // The sixteenth's two flags stay two: a paper row between them beside the stem.
+    const Image sixteenth = Single(TNoteType::ntDoubleCroche);
+    for (int x = 7; x <= 9; ++x)
+        EXPECT_EQ(sixteenth.Index(x, 4), kInkPaper) << x;
+    EXPECT_EQ(sixteenth.Index(7, 1), kInkBlack);
+    EXPECT_EQ(sixteenth.Index(7, 6), kInkBlack);
 }
 
 TEST(NoteArt, PatternGraphicIsTheRenderedPictureAsBitmapFile) {
