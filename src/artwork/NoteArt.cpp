@@ -92,7 +92,8 @@ void DrawFlags(Image& image, int flags) {
     // Two flags are drawn in cell pixels, with a paper row between them, so that they stay
     // two in a pattern picture.
     if (flags == 2)
-        DrawInCellPixels(image, 7, 0, {"#...", "##..", ".##.", "..#.", "....", "#...", "##..", ".##.", "..#."});
+        DrawInCellPixels(image, 7, 0,
+                         {"#...", "##..", ".##.", "..#.", "....", "#...", "##..", ".##.", "..#."});
 }
 
 void DrawNote(Image& image, const NoteShape& shape, int headTop) {

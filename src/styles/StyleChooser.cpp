@@ -47,7 +47,9 @@ const StyleNode* FindGroup(const std::vector<StyleNode>& nodes, const std::strin
 }
 
 // A song needs at least one beat per bar; a style whose landmark says 0 counts as 4/4.
-std::uint8_t UsableBeats(std::uint8_t beats) { return beats != 0 ? beats : 4; }
+std::uint8_t UsableBeats(std::uint8_t beats) {
+    return beats != 0 ? beats : 4;
+}
 
 std::uint8_t BeatsFromFile(const std::filesystem::path& file) {
     try {
