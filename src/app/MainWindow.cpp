@@ -299,15 +299,19 @@ void TfrmScales::BuildControls() {
 
     btnGenScale_ = button("btnGenScale", Tr("Go !"), "Generate the scale");
     btnGenCycle_ = button("btnGenCycle", Tr("Go !"), "Generate the circle of the fifths");
-    // Keyboard shortcuts of the Go buttons, active anywhere in the window.
+    // Keyboard shortcuts of the Go buttons, active anywhere in the window. The focus moves to
+    // the button first, as with a mouse click, so the box being typed in applies its rules
+    // (bounds, style file name) before the song is made.
     const auto goShortcut = [this](QPushButton* go, QKeySequence keys) {
         auto* action = new QAction(this);
         action->setShortcut(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
         connect(action, &QAction::triggered, go, [go] {
-            if (go->isEnabled())
-                go->click();
+            if (!go->isEnabled())
+                return;
+            go->setFocus(Qt::ShortcutFocusReason);
+            go->click();
         });
     };
     goShortcut(btnGenScale_, QKeySequence(Qt::CTRL | Qt::Key_G));

@@ -24,7 +24,11 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     auto* version =
         new QLabel(Tr("Version %1").arg(QString::fromStdString(ProgramVersion())), this);
     version->setObjectName("lblVersion");
-    auto* purpose = new QLabel(Tr("Practice songs of scales and modes for Band-in-a-Box."), this);
+    // The program's name stays on one line: its hyphens do not break.
+    const QString purposeText =
+        Tr("Practice songs of scales and modes for Band-in-a-Box.")
+            .replace("Band-in-a-Box", QString("Band-in-a-Box").replace('-', QChar(0x2011)));
+    auto* purpose = new QLabel(purposeText, this);
     purpose->setWordWrap(true);
     auto* licence =
         new QLabel(Tr("Licence: MIT. This program is free to use, copy, change and share; it comes "
@@ -52,7 +56,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(buttons);
-    setMinimumWidth(420);
+    setMinimumWidth(460);
 }
 
 } // namespace orvanel

@@ -49,7 +49,8 @@ StyleNodePath PathOf(const QTreeWidgetItem* item) {
 
 TfmStyle::TfmStyle(QWidget* parent, const std::filesystem::path& biabFolder,
                    std::filesystem::path catalogueFile)
-    : QDialog(parent), chooser_(biabFolder), catalogueFile_(std::move(catalogueFile)) {
+    : QDialog(parent), chooser_(biabFolder), catalogueFile_(std::move(catalogueFile)),
+      hasFolder_(!biabFolder.empty()) {
     setObjectName("TfmStyle");
     setWindowTitle(Tr("Styles"));
 
@@ -109,7 +110,9 @@ void TfmStyle::BuildTree() {
         StyleNodePath path;
         AddNodes(nullptr, tree.Roots, path);
     }
-    setWindowTitle(windowTitle() + FromUtf8(StyleCountSuffix(tree.StyleCount)));
+    // Without a Band-in-a-Box folder there is no tree, and no count in the caption.
+    if (hasFolder_)
+        setWindowTitle(windowTitle() + FromUtf8(StyleCountSuffix(tree.StyleCount)));
     if (const auto preselect = chooser_.Preselection()) {
         QTreeWidgetItem* item = vtStyles_->topLevelItem(static_cast<int>(preselect->front()));
         for (std::size_t level = 1; item && level < preselect->size(); ++level)

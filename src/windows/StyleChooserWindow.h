@@ -41,6 +41,7 @@ private:
 
     StyleChooser chooser_;
     std::filesystem::path catalogueFile_;
+    bool hasFolder_;
     bool built_ = false;
     QTreeWidget* vtStyles_;
     QPushButton* btnOK_;

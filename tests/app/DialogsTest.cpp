@@ -4,10 +4,14 @@
 #include "app/AppFixture.h"
 #include "app/AppTranslations.h"
 #include "biabfiles/MetronomeStyle.h"
+#include "link/JoystickTempo.h"
+#include "store/RememberedSettings.h"
 #include "styles/StyleCatalogue.h"
+#include "windows/AboutDialog.h"
 #include "windows/CirclesDialog.h"
 #include "windows/MetronomeDialog.h"
 #include "windows/StyleChooserWindow.h"
+#include "windows/Texts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,6 +22,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 #include <QTreeWidget>
 
 using namespace orvanel;
@@ -38,6 +43,18 @@ QStringList Names(QListWidget* list) {
         names << list->item(i)->text() + (list->item(i)->checkState() == Qt::Checked ? "+" : "-");
     return names;
 }
+
+// Records the program's texts (they carry no context) that no catalogue translated.
+class MissingTexts : public QTranslator {
+public:
+    mutable QStringList Texts;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (context && !*context && source && *source)
+            Texts << QString::fromUtf8(source);
+        return {};
+    }
+};
 
 void WriteStyle(const std::filesystem::path& file, int beats) {
     WriteFile(file, MetronomeStyleBytes({{80, 80, 80, 80}, static_cast<std::uint8_t>(beats), 16}));
@@ -231,6 +248,12 @@ void DialogsTest::styleChooserTreeAndPreselection() {
     missing.SetStyleName("ABC.sty");
     missing.BuildTree();
     QCOMPARE(Child<QTreeWidget>(&missing, "vtStyles")->currentItem(), nullptr);
+
+    // No Band-in-a-Box folder yet: an empty tree and the plain caption.
+    TfmStyle noFolder(nullptr, {}, catalogue);
+    noFolder.BuildTree();
+    QCOMPARE(Child<QTreeWidget>(&noFolder, "vtStyles")->topLevelItemCount(), 0);
+    QCOMPARE(noFolder.windowTitle(), QString("Styles"));
 }
 
 void DialogsTest::styleChooserOkGivesTheMainWindowItsStyle() {
@@ -254,12 +277,31 @@ void DialogsTest::styleChooserOkGivesTheMainWindowItsStyle() {
 }
 
 void DialogsTest::frenchLocaleTranslatesTheWindows() {
+    // Asked last, after the program's catalogues: whatever reaches it has no French text.
+    MissingTexts missing;
+    QCoreApplication::installTranslator(&missing);
     InstallTranslations(QLocale(QLocale::French, QLocale::France));
     TestProgram p;
+    WriteStyle(p.BiabFolder() / "ABC.STY", 4);
+    WriteFile(p.BiabFolder() / "StyleFavorites.txt", "ABC.STY\r\n");
     TfrmScales& w = p.Start();
     QCOMPARE(Child<QAction>(&w, "actEditScales")->text(), QString("Gammes"));
     TfmMetronome m({80, 80, 80, 80}, 16);
     QVERIFY(m.windowTitle() == "Métronome");
+    TfmCycles circles(p.Db(), 0);
+    TfmStyle chooser(nullptr, p.BiabFolder(), p.Folder() / kStyleCatalogueFileName);
+    chooser.BuildTree();
+    TfrmAbout about;
+    // Texts the windows get from elsewhere: the circle hints and the joystick messages.
+    for (int kind : {0, 1, 2}) {
+        p.Db().WriteConfigInt("KeyIdxCycles", kind);
+        Tr(LoadCircle(p.Db()).Hint.c_str());
+    }
+    for (unsigned code : {2u, 6u, 11u, 167u})
+        Tr(JoystickFailureMessage(code).c_str());
+    QCoreApplication::removeTranslator(&missing);
+    QVERIFY2(missing.Texts.isEmpty(), qPrintable(missing.Texts.join(" | ")));
+
     // Qt's own texts too.
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Annuler"));
     InstallTranslations(QLocale(QLocale::English, QLocale::UnitedStates));

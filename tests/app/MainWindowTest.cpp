@@ -295,17 +295,20 @@ void MainWindowTest::goButtonsWriteTheSongOfTheTonicOrTheCircle() {
         QVERIFY(w.isMinimized());
         QCOMPARE(w.BiabFolder(), p.Link().Folder);
     }
-    // An external style: its name and the beats the window holds go into the song.
+    // An external style: its name and the beats the window holds go into the song. The
+    // shortcut, pressed while the name is being typed, leaves the box as a click does.
     std::filesystem::remove(p.BiabFolder() / kMetronomeStyleName);
     TfrmScales& w = p.Start();
     Combo(&w, "cbxBiabStyle")->setCurrentIndex(2);
-    Edit(&w, "edtBiabStyle")->setText("JAZZ.sty");
+    Edit(&w, "edtBiabStyle")->setFocus();
+    Edit(&w, "edtBiabStyle")->setText("jazz");
     Action(&w, "actAutoLoad")->setChecked(false);
     QTest::keyClick(w.windowHandle(), Qt::Key_G, Qt::ControlModifier);
     QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
     QVERIFY(w.isMinimized());
+    QCOMPARE(Edit(&w, "edtBiabStyle")->text(), QString("jazz.sty"));
     QVERIFY(ReadFile(song) == ExpectedSong(p, {Combo(&w, "cbxNoteBase")->currentIndex()},
-                                           w.BeatsPerBar(), "JAZZ.sty"));
+                                           w.BeatsPerBar(), "jazz.sty"));
     QVERIFY(p.Link().Loaded.empty());
     QVERIFY(!std::filesystem::exists(p.BiabFolder() / kMetronomeStyleName));
 }
