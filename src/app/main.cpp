@@ -9,6 +9,7 @@
 #include "windows/GlyphIcon.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -26,6 +27,9 @@ int main(int argc, char* argv[]) {
     int result = 0;
     {
         orvanel::TfrmScales window(*db, folder, orvanel::MakeBiabLink());
+        // The window opens in the middle of the screen.
+        if (const QScreen* screen = window.screen())
+            window.move(screen->availableGeometry().center() - window.rect().center());
         window.show();
         result = app.exec();
     }
