@@ -41,6 +41,25 @@ void CheckParams(const SongInputs& in, const GenerationParams& p) {
         throw GenerationError("the silent bars between scales cannot be negative");
 }
 
+// One scale's timed list as events from startTick on; with degreeChords, a chord on every bar
+// line where an element starts (a rest carries the pitch and degree of the note after it).
+void LayScale(const NoteList& timed, const std::vector<std::uint8_t>* degreeChords, long startTick,
+              int barTicks, std::vector<BiabEvent>& events, std::vector<BiabChord>& chords) {
+    long tick = startTick;
+    for (const ScaleNote& e : timed) {
+        if (degreeChords && tick % barTicks == 0)
+            chords.push_back({(*degreeChords)[e.Degree],
+                              static_cast<std::uint8_t>(e.Pitch % 12 + 1),
+                              static_cast<std::int32_t>(kSlotsPerBar * (tick / barTicks))});
+        if (e.IsRest)
+            AddSilence(events, e.Advance);
+        else
+            TBiabEncoder::AddEvent(events, kNoteStatus, e.Pitch, kNoteVelocity, e.Duration,
+                                   e.Advance);
+        tick += e.Advance;
+    }
+}
+
 void CheckBars(long bars) {
     if (bars > kMaxSongBars)
         throw GenerationError("the song would take " + std::to_string(bars) +
@@ -101,37 +120,36 @@ BuiltSong BuildSong(const SongInputs& in, const GenerationParams& p) {
         // A scale without notes takes no bars: it gets no chord and no marker either.
         if (walk.empty())
             continue;
+        const long notes = static_cast<long>(walk.size());
+        const std::size_t firstEvent = events.size();
+        std::vector<BiabChord> chords;
         if (!p.ChordPerBar)
-            encoder.AddChord(degreeChords[0], static_cast<std::uint8_t>(root + 1),
-                             kSlotsPerBar * song.Bars);
+            chords.push_back({degreeChords[0], static_cast<std::uint8_t>(root + 1),
+                              kSlotsPerBar * song.Bars});
+        LayScale(ApplyPattern(std::move(walk), in.Rhythm), p.ChordPerBar ? &degreeChords : nullptr,
+                 static_cast<long>(song.Bars) * barTicks, barTicks, events, chords);
+        const int bars = song.Bars + encoder.PadToBar(events, firstEvent);
+        if (bars > kMaxSongBars) {
+            // The circle ends before a later scale that no longer fits the song file; a first
+            // scale that does not fit cannot be written at all.
+            if (song.Scales == 0)
+                CheckBars(bars);
+            events.resize(firstEvent);
+            break;
+        }
+        for (const BiabChord& c : chords)
+            encoder.AddChord(c.ChordType, c.Root, c.Position);
         if (p.Tonics.size() > 1)
             encoder.AddMarker(static_cast<std::uint8_t>(song.Bars + 4),
                               static_cast<std::uint8_t>(tonic + 1));
-        song.Notes += static_cast<long>(walk.size());
-        const NoteList timed = ApplyPattern(std::move(walk), in.Rhythm);
-
-        const std::size_t firstEvent = events.size();
-        long tick = static_cast<long>(song.Bars) * barTicks;
-        for (const ScaleNote& e : timed) {
-            if (p.ChordPerBar && tick % barTicks == 0)
-                encoder.AddChord(degreeChords[e.Degree],
-                                 static_cast<std::uint8_t>(e.Pitch % 12 + 1),
-                                 static_cast<std::int32_t>(kSlotsPerBar * (tick / barTicks)));
-            if (e.IsRest)
-                AddSilence(events, e.Advance);
-            else
-                TBiabEncoder::AddEvent(events, kNoteStatus, e.Pitch, kNoteVelocity, e.Duration,
-                                       e.Advance);
-            tick += e.Advance;
-        }
-        song.Bars += encoder.PadToBar(events, firstEvent);
-        CheckBars(song.Bars);
+        song.Bars = bars;
+        song.Notes += notes;
         if (i + 1 < p.Tonics.size()) {
-            // Checked before the events are made: a stored silence can be any number.
-            CheckBars(static_cast<long>(song.Bars) + p.SilenceBars);
-            for (int s = 0; s < p.SilenceBars; ++s)
+            // Cut where the song file ends: nothing could follow them anyway.
+            const int silence = std::min(p.SilenceBars, kMaxSongBars - song.Bars);
+            for (int s = 0; s < silence; ++s)
                 AddSilence(events, barTicks);
-            song.Bars += p.SilenceBars;
+            song.Bars += silence;
         }
         ++song.Scales;
         if (firstScaleBars == 0)

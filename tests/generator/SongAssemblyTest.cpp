@@ -184,9 +184,10 @@ TEST(SongAssembly, BarLimits) {
         {"single scale of 254 bars", 254, {0}, 1, 254, 1},
         {"single scale of 255 bars", 255, {0}, 1, 0, 0},
         {"first scale over 125 bars", 126, {0, 5}, 2, 128, 1},
-        {"silent bars push past 254", 253, {0, 5}, 2, 0, 0},
-        // A stored silence is not bounded: refused before its bars are made.
-        {"silence of INT_MAX bars", 1, {0, 5}, std::numeric_limits<int>::max(), 0, 0},
+        {"first scale of 255 bars in a circle", 255, {0, 5}, 1, 0, 0},
+        // Silent bars end where the song file does.
+        {"silent bars cut at 254", 253, {0, 5}, 2, 254, 1},
+        {"silence of INT_MAX bars", 1, {0, 5}, std::numeric_limits<int>::max(), 254, 1},
         {"no silence", 29, {0, 7}, 0, 58, 2},
     };
     for (const auto& c : cases) {
@@ -200,6 +201,27 @@ TEST(SongAssembly, BarLimits) {
         EXPECT_EQ(song.Bars, c.bars) << c.name;
         EXPECT_EQ(song.Scales, c.scales) << c.name;
     }
+}
+
+// Scales of one circle differ in length: a later scale longer than the first may not fit.
+TEST(SongAssembly, CircleEndsBeforeAScaleThatPassesTheSongFile) {
+    // Octaves in 60..72: C gives 60 72 60, F only 65; each note takes 70 bars.
+    std::vector<std::uint8_t> pattern(69, kWholeRest);
+    pattern.push_back(kWhole);
+    GenerationParams p = Params({5, 0, 5});
+    p.ChordPerBar = true;
+    const BuiltSong song = BuildSong(Inputs({12}, pattern, 60, 72), p);
+    EXPECT_EQ(song.Scales, 1);
+    EXPECT_EQ(song.Bars, 70);
+    EXPECT_EQ(song.Notes, 1);
+    EXPECT_EQ(Markers(song), (std::vector<MarkerT>{{4, 6}}));
+    // A chord on each bar of F (each begins with a rest before 65), none of C.
+    ASSERT_EQ(song.Chords.size(), 70u);
+    EXPECT_EQ(Chords(song).back(), ChordT(1, 6, 4 * 69));
+    long ticks = 0;
+    for (const BiabEvent& e : song.Events)
+        ticks += e.Advance;
+    EXPECT_EQ(ticks, 70 * 480);
 }
 
 TEST(SongAssembly, TransposingInstrument) {
