@@ -13,8 +13,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Only the name: a display name would be appended to every window's caption.
     QApplication::setApplicationName("Orvanel");
-    QApplication::setApplicationDisplayName("Orvanel");
     QApplication::setWindowIcon(
         orvanel::GlyphIcon(QString(QChar(0x266B)), QColor(0x2f, 0x5d, 0x8c)));
     orvanel::InstallTranslations(QLocale::system());
