@@ -83,12 +83,18 @@ TEST_F(LocateTest, StoringAPathKeepsTheFolderUntilTheNextLookup) {
     EXPECT_EQ(biab.BiabPath(), (temp_ / "C").string() + "/");
 }
 
-TEST_F(LocateTest, AStoredValueThatIsNotTextIsAnError) {
+TEST_F(LocateTest, AStoredValueThatIsNotTextIsAnErrorWhenItIsRead) {
     SetRegistryRows("", Expand("{B} /s %1"), "");
     platform::RegistryWriteNumber(platform::RegistryRoot::CurrentUser, R"(SOFTWARE\Velmoran\Biab)",
                                   "BiabFilename", 7);
     TBiab32 biab;
     EXPECT_THROW(biab.LocateBiab(), platform::ERegistryException);
+
+    // A found stored path ends the lookup: the later rows are not read at all.
+    SetRegistryRows(Expand("{A}"), "", "");
+    platform::RegistryWriteNumber(platform::RegistryRoot::LocalMachine,
+                                  R"(SOFTWARE\Classes\BBSONG\shell\open\command)", "", 7);
+    EXPECT_EQ(biab.LocateBiab(), Expand("{A}"));
 }
 
 } // namespace
