@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
@@ -778,7 +779,13 @@ void TfrmScales::btnGetStyleClick() {
 // ---------------------------------------------------------------- number boxes
 
 bool TfrmScales::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
+    // Leaving a box means moving to another control: switching to another program or opening
+    // a menu over the box keeps what is being typed.
+    const auto leaves = [event] {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    };
+    if (event->type() == QEvent::FocusOut && leaves()) {
         if (watched == edtChorus_ || watched == edtTempo_)
             checkIntValues(static_cast<QLineEdit*>(watched));
         else if (watched == edtBiabStyle_)

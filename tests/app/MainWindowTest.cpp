@@ -8,6 +8,7 @@
 #include "store/RememberedSettings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -395,6 +396,12 @@ void MainWindowTest::typedStyleNameIsNormalisedAndGivesItsBeats() {
         QCOMPARE(edit->text(), QString(c.kept));
     }
     QCOMPARE(w.BeatsPerBar(), 3);
+    // Switching to another program is not leaving the box: the text being typed stays.
+    edit->setFocus();
+    edit->setText("half");
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(edit, &away);
+    QCOMPARE(edit->text(), QString("half"));
 }
 
 void MainWindowTest::joystickFailureStopsTheTimerWithItsMessage() {
