@@ -121,11 +121,13 @@ constexpr int kDottedHalfHeadTop = 14;
 
 void DrawRest(Image& image, TNoteType type) {
     switch (type) {
+    // The whole and half rests differ only by their line, above or below the block: drawn in
+    // cell pixels so that the one-pixel line stays black in a pattern picture.
     case TNoteType::ntPause: // hangs below its line
-        Draw(image, 3, 11, {"###########", "..#######..", "..#######..", "..#######.."});
+        DrawInCellPixels(image, 1, 5, {"#########", "..#####..", "..#####.."});
         break;
     case TNoteType::ntDemiPause: // sits on its line
-        Draw(image, 3, 12, {"..#######..", "..#######..", "..#######..", "###########"});
+        DrawInCellPixels(image, 1, 6, {"..#####..", "..#####..", "#########"});
         break;
     case TNoteType::ntSoupir:
         Draw(image, 6, 6,
@@ -138,11 +140,11 @@ void DrawRest(Image& image, TNoteType type) {
              {".##.....", "####...#", "####..##", ".######.", ".....##.", ".....#..", "....##..",
               "....#...", "...##...", "...#....", "..##....", "..#....."});
         break;
-    default: // ntQuartSoupir
-        Draw(image, 4, 6,
-             {"...##....", "..####..#", "..####.##", "...#####.", "......##.", ".##...#..",
-              "####.##..", "####.#...", ".#####...", "...##....", "...#.....", "..##.....",
-              "..#......", ".##......", ".#......."});
+    default: // ntQuartSoupir: two hooks on a slanting stem, kept apart in cell pixels
+        DrawInCellPixels(image, 1, 2,
+                         {".##.....#.", "####...##.", ".#######..", "......##..", ".##..##...",
+                          "####.##...", ".#####....", "....##....", "....#.....", "...##.....",
+                          "...#......"});
         break;
     }
 }

@@ -123,6 +123,14 @@ TEST(NoteArt, SmallDetailsSurviveTheShrinking) {
         EXPECT_EQ(sixteenth.Index(x, 4), kInkPaper) << x;
     EXPECT_EQ(sixteenth.Index(7, 1), kInkBlack);
     EXPECT_EQ(sixteenth.Index(7, 6), kInkBlack);
+    // The whole rest hangs from a black line, the half rest sits on one: only the line's place,
+    // wider than the block, tells them apart.
+    const Image whole = Single(TNoteType::ntPause);
+    const Image half = Single(TNoteType::ntDemiPause);
+    EXPECT_EQ(whole.Index(1, 5), kInkBlack);
+    EXPECT_EQ(whole.Index(1, 8), kInkPaper);
+    EXPECT_EQ(half.Index(1, 5), kInkPaper);
+    EXPECT_EQ(half.Index(1, 8), kInkBlack);
 }
 
 TEST(NoteArt, PatternGraphicIsTheRenderedPictureAsBitmapFile) {
