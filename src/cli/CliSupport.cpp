@@ -1,9 +1,10 @@
 #include "cli/CliSupport.h"
 
+#include "store/LibraryText.h"
+
 #include "store/LibraryStore.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace orvanel::cli {
 
@@ -50,17 +51,7 @@ std::optional<int> Options::Int(const std::string& name) const {
     return n;
 }
 
-std::optional<int> ParseInt(const std::string& text) {
-    const char* b = text.data();
-    const char* e = b + text.size();
-    if (b != e && *b == '+')
-        ++b;
-    int value = 0;
-    auto [p, ec] = std::from_chars(b, e, value);
-    if (ec != std::errc() || p != e || b == e)
-        return std::nullopt;
-    return value;
-}
+std::optional<int> ParseInt(const std::string& text) { return ParseDecimal(text); }
 
 std::filesystem::path ProgramFolder() {
     std::error_code ec;

@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <fstream>
 
@@ -286,16 +285,7 @@ std::string TdmDB::ReadConfigString(const std::string& name) const {
 }
 
 int TdmDB::ReadConfigInt(const std::string& name) const {
-    const std::string text = ReadConfigString(name);
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+')
-        ++begin;
-    int value = 0;
-    auto [stop, ec] = std::from_chars(begin, end, value);
-    if (begin == end || ec != std::errc() || stop != end)
-        return -1;
-    return value;
+    return ParseDecimal(ReadConfigString(name)).value_or(-1);
 }
 
 void TdmDB::WriteConfigString(const std::string& name, const std::string& value) {

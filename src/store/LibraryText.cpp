@@ -1,6 +1,7 @@
 #include "store/LibraryText.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 
 namespace orvanel {
@@ -72,6 +73,18 @@ std::size_t Utf8Length(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size(); ++count)
         NextCodePoint(utf8, i);
     return count;
+}
+
+std::optional<int> ParseDecimal(std::string_view text) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    int value = 0;
+    auto [stop, ec] = std::from_chars(begin, end, value);
+    if (begin == end || ec != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
 }
 
 } // namespace orvanel

@@ -2,6 +2,7 @@
 // Library texts: UTF-8 holding only Windows-1252 characters, cut to the field's size.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,8 @@ std::string LibraryText(std::string_view utf8, std::size_t maxChars);
 
 // Number of characters (code points) of a UTF-8 text.
 std::size_t Utf8Length(std::string_view utf8);
+
+// A whole text read as a decimal integer with an optional sign; nothing for any other text.
+std::optional<int> ParseDecimal(std::string_view text);
 
 } // namespace orvanel
