@@ -84,6 +84,10 @@ WindowHandle CreateOwnWindow(std::string_view title, std::string_view className,
                              MessageHandler handler, WindowHandle parent = kNoWindow,
                              bool visible = false);
 
+// The default handling of a message (above) for a window of this process; a handler that wants
+// to know or pass on the default answer calls it, as DefWindowProc on Windows.
+LResult DefaultWindowMessage(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
+
 // Destroys a window of this process and its children; other handles are ignored.
 void DestroyOwnWindow(WindowHandle window);
 

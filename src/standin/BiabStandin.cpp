@@ -151,28 +151,14 @@ private:
                 std::optional<LResult> answer;
                 if (handler)
                     answer = (this->*handler)(m, w, l);
+                // The default answers are given here, so that the log shows them.
                 if (!answer)
-                    answer = DefaultAnswer(*window, m, w, l);
-                Log(m, w, l, answer.value_or(0));
+                    answer = DefaultWindowMessage(*window, m, w, l);
+                Log(m, w, l, *answer);
                 return answer;
             },
             parent, visible);
         return *window;
-    }
-
-    // The default answers, given here so that the log shows them.
-    static std::optional<LResult> DefaultAnswer(WindowHandle window, MessageId m, WParam w,
-                                                LParam l) {
-        if (m == kWmGetTextLength)
-            return static_cast<LResult>(WindowTitle(window).size());
-        if (m == kWmGetText && w > 0 && l != 0) {
-            const std::string title = WindowTitle(window);
-            const std::size_t n = std::min<std::size_t>(title.size(), w - 1);
-            std::memcpy(reinterpret_cast<char*>(l), title.data(), n);
-            reinterpret_cast<char*>(l)[n] = '\0';
-            return static_cast<LResult>(n);
-        }
-        return std::nullopt;
     }
 
     void Log(MessageId m, WParam w, LParam l, LResult r) {

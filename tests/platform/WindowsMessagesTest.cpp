@@ -97,6 +97,18 @@ TEST(Messages, HandlersRunOnTheWindowThreadEvenWhileItWaitsForItsOwnSend) {
     EXPECT_EQ(SendWindowMessage(mine, kWmGetTextLength), 5);
     SendWindowMessage(mine, kWmClose);
     EXPECT_FALSE(IsWindowAlive(mine));
+
+    // A handler that passes a message on gets the default answer and its effect.
+    WindowHandle passing = kNoWindow;
+    std::optional<LResult> passedOn;
+    passing = CreateOwnWindow("Old", "TPassing", [&](MessageId m, WParam w, LParam l) {
+        passedOn = DefaultWindowMessage(passing, m, w, l);
+        return passedOn;
+    });
+    EXPECT_EQ(SendWindowMessage(passing, kWmSetText, 0, reinterpret_cast<LParam>("New")), 1);
+    EXPECT_EQ(passedOn, 1);
+    EXPECT_EQ(WindowTitle(passing), "New");
+    DestroyOwnWindow(passing);
 }
 
 TEST(Messages, PostsAreHandledLaterAndWmCloseEndsThePeer) {

@@ -286,28 +286,7 @@ std::optional<LResult> Router::CallHandler(WindowHandle window, MessageId messag
         if (auto answer = (*handler)(message, wParam, lParam))
             return answer;
     }
-    switch (message) {
-    case kWmGetText: {
-        if (wParam == 0 || lParam == 0)
-            return 0;
-        std::string title = WindowTitle(window);
-        std::size_t size = std::min<std::size_t>(title.size(), wParam - 1);
-        auto* buffer = reinterpret_cast<char*>(lParam);
-        std::memcpy(buffer, title.data(), size);
-        buffer[size] = '\0';
-        return static_cast<LResult>(size);
-    }
-    case kWmGetTextLength:
-        return static_cast<LResult>(WindowTitle(window).size());
-    case kWmSetText:
-        SetWindowTitle(window, lParam ? reinterpret_cast<const char*>(lParam) : "");
-        return 1;
-    case kWmClose:
-        DestroyOwnWindow(window);
-        return 0;
-    default:
-        return 0;
-    }
+    return DefaultWindowMessage(window, message, wParam, lParam);
 }
 
 void Router::Dispatch(Incoming& incoming) {

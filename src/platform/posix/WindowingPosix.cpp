@@ -7,6 +7,7 @@
 #include "platform/posix/WindowRecords.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -53,6 +54,31 @@ WindowHandle CreateOwnWindow(std::string_view title, std::string_view className,
     router.AddWindow(record.handle, std::move(handler), parent);
     posix::SaveWindow(record);
     return record.handle;
+}
+
+LResult DefaultWindowMessage(WindowHandle window, MessageId message, WParam wParam, LParam lParam) {
+    switch (message) {
+    case kWmGetText: {
+        if (wParam == 0 || lParam == 0)
+            return 0;
+        std::string title = WindowTitle(window);
+        std::size_t size = std::min<std::size_t>(title.size(), wParam - 1);
+        auto* buffer = reinterpret_cast<char*>(lParam);
+        std::memcpy(buffer, title.data(), size);
+        buffer[size] = '\0';
+        return static_cast<LResult>(size);
+    }
+    case kWmGetTextLength:
+        return static_cast<LResult>(WindowTitle(window).size());
+    case kWmSetText:
+        SetWindowTitle(window, lParam ? reinterpret_cast<const char*>(lParam) : "");
+        return 1;
+    case kWmClose:
+        DestroyOwnWindow(window);
+        return 0;
+    default:
+        return 0;
+    }
 }
 
 void DestroyOwnWindow(WindowHandle window) {
