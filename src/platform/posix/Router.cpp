@@ -449,7 +449,9 @@ std::optional<Router::Reply> Router::Transact(const std::string& socket, const v
     // Requests are small: the socket buffer takes them whole, so writing cannot wait long.
     int flags = ::fcntl(fd, F_GETFL);
     ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    timeval sendLimit{RemainingMs(deadline) / 1000, (RemainingMs(deadline) % 1000) * 1000};
+    // A zero time-out would mean none at all: at least a millisecond.
+    const int sendMs = std::max(RemainingMs(deadline), 1);
+    timeval sendLimit{sendMs / 1000, (sendMs % 1000) * 1000};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
     if (!WriteExactly(fd, header, headerSize) ||
         (!buffer.empty() && !WriteExactly(fd, buffer.data(), buffer.size())))
