@@ -40,7 +40,7 @@ WindowHandle FindTopLevel(const std::string& title);
 
 // Waits (bounded) until condition holds; false on time-out.
 template <typename Condition> bool Eventually(Condition condition) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;

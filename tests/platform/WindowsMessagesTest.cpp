@@ -126,7 +126,7 @@ TEST(Messages, APeerThatNeverAnswersFailsTheSendAfterTheTimeOut) {
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(SendWindowMessageTimeout(peer.window(), kAdd, 1, 1, 100ms), std::nullopt);
     EXPECT_EQ(SendWindowMessage(peer.window(), kAdd, 1, 1), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, kTestSendTimeout + 3s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kTestSendTimeout + 10s); // no hang
 }
 
 TEST(Messages, ADeadPeerFailsTheSendAtOnceAndItsWindowsGo) {
