@@ -25,8 +25,7 @@ bool LockExclusive(int fd) {
     // Locks are held for a few file operations only.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) ||
-            std::chrono::steady_clock::now() > deadline)
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
