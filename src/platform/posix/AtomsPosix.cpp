@@ -30,24 +30,14 @@ Table ReadTable() {
     auto text = posix::ReadFileText(TableFile());
     if (!text)
         return table;
-    std::size_t pos = 0;
-    while (pos < text->size()) {
-        std::size_t end = text->find('\n', pos);
-        if (end == std::string::npos)
-            end = text->size();
-        std::string_view line(text->data() + pos, end - pos);
-        pos = end + 1;
-        std::size_t tab1 = line.find('\t');
-        std::size_t tab2 = line.find('\t', tab1 + 1);
-        if (tab1 == std::string_view::npos || tab2 == std::string_view::npos)
-            continue;
+    for (const auto& [atomText, referencesText, name] : posix::TabbedLines(*text)) {
         unsigned atom = 0;
         unsigned references = 0;
-        std::from_chars(line.data(), line.data() + tab1, atom);
-        std::from_chars(line.data() + tab1 + 1, line.data() + tab2, references);
+        std::from_chars(atomText.data(), atomText.data() + atomText.size(), atom);
+        std::from_chars(referencesText.data(), referencesText.data() + referencesText.size(),
+                        references);
         if (atom >= kFirstAtom && atom <= 0xFFFF && references > 0)
-            table[static_cast<Atom>(atom)] = {references,
-                                              posix::UnescapeLine(line.substr(tab2 + 1))};
+            table[static_cast<Atom>(atom)] = {references, posix::UnescapeLine(name)};
     }
     return table;
 }

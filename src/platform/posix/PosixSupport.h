@@ -2,11 +2,14 @@
 // Small helpers shared by the POSIX stand-in of the platform layer: locked files, atomic
 // rewrites, names made safe as file names, and the liveness of processes.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvanel::platform::posix {
 
@@ -41,6 +44,15 @@ void WriteFileAtomically(const fs::path& file, std::string_view contents);
 // Text kept on one line: backslash, newline, tab and carriage return escaped.
 std::string EscapeLine(std::string_view text);
 std::string UnescapeLine(std::string_view text);
+
+// The lines of a text that hold three tab-separated fields (the last one runs to the end of
+// the line); other lines are skipped.
+std::vector<std::array<std::string_view, 3>> TabbedLines(std::string_view text);
+
+// Reads or writes exactly size bytes on a blocking descriptor, retrying after signals; false
+// when the descriptor ends, fails or times out first.
+bool ReadExactly(int fd, void* data, std::size_t size);
+bool WriteExactly(int fd, const void* data, std::size_t size);
 
 // A file name standing for any text: letters, digits, '-' and '_' kept, the rest as %XX.
 std::string FileNameFor(std::string_view text);

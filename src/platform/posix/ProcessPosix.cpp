@@ -115,20 +115,6 @@ std::optional<CommandLine> ParseCommandLine(const std::string& commandLine) {
     return std::nullopt;
 }
 
-bool ReadFully(int fd, void* data, std::size_t size) {
-    auto* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        ssize_t n = ::read(fd, bytes, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Starts the program detached; its process id, or nothing when it could not be run.
 std::optional<ProcessId> Spawn(const CommandLine& command) {
     std::string programText = command.program.string();
@@ -190,8 +176,8 @@ std::optional<ProcessId> Spawn(const CommandLine& command) {
         std::int64_t id = -1;
         int error = 0;
         // The exec pipe closes without data when the program replaced the child.
-        if (ReadFully(pidPipe[0], &id, sizeof id) && id > 0 &&
-            !ReadFully(execPipe[0], &error, sizeof error))
+        if (posix::ReadExactly(pidPipe[0], &id, sizeof id) && id > 0 &&
+            !posix::ReadExactly(execPipe[0], &error, sizeof error))
             started = id;
     }
     ::close(pidPipe[0]);

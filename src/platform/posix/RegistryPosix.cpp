@@ -61,19 +61,10 @@ Values ReadValues(const fs::path& keyFolder) {
     auto text = posix::ReadFileText(keyFolder / ".values");
     if (!text)
         return values;
-    std::size_t pos = 0;
-    while (pos < text->size()) {
-        std::size_t end = text->find('\n', pos);
-        if (end == std::string::npos)
-            end = text->size();
-        std::string_view line(text->data() + pos, end - pos);
-        pos = end + 1;
-        std::size_t tab1 = line.find('\t');
-        std::size_t tab2 = line.find('\t', tab1 + 1);
-        if (tab1 != 1 || tab2 == std::string_view::npos)
+    for (const auto& [type, name, data] : posix::TabbedLines(*text)) {
+        if (type.size() != 1)
             continue;
-        Value value{line[0], posix::UnescapeLine(line.substr(2, tab2 - 2)),
-                    posix::UnescapeLine(line.substr(tab2 + 1))};
+        Value value{type[0], posix::UnescapeLine(name), posix::UnescapeLine(data)};
         values[posix::LowerAscii(value.name)] = value;
     }
     return values;

@@ -59,35 +59,6 @@ std::chrono::milliseconds TimeoutFromEnvironment() {
     return std::chrono::milliseconds(5000);
 }
 
-// Reads exactly size bytes from a blocking socket with a receive time-out.
-bool ReadExactly(int fd, void* data, std::size_t size) {
-    auto* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        ssize_t n = ::recv(fd, bytes, size, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool WriteExactly(int fd, const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = ::send(fd, bytes, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 void WriteReply(int fd, std::optional<LResult> result, const std::vector<char>& buffer) {
     ReplyHeader header;
     header.ok = result ? 1 : 0;
