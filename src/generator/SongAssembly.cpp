@@ -124,8 +124,8 @@ BuiltSong BuildSong(const SongInputs& in, const GenerationParams& p) {
         const std::size_t firstEvent = events.size();
         std::vector<BiabChord> chords;
         if (!p.ChordPerBar)
-            chords.push_back({degreeChords[0], static_cast<std::uint8_t>(root + 1),
-                              kSlotsPerBar * song.Bars});
+            chords.push_back(
+                {degreeChords[0], static_cast<std::uint8_t>(root + 1), kSlotsPerBar * song.Bars});
         LayScale(ApplyPattern(std::move(walk), in.Rhythm), p.ChordPerBar ? &degreeChords : nullptr,
                  static_cast<long>(song.Bars) * barTicks, barTicks, events, chords);
         const int bars = song.Bars + encoder.PadToBar(events, firstEvent);
