@@ -76,7 +76,8 @@ struct GenerationResult {
 // mode, schema or pattern row; a missing instrument gives the default range and tone.
 SongInputs LoadSongInputs(TdmDB& db, const GenerationParams& params);
 
-// The whole song in memory. Throws GenerationError when the song cannot be made.
+// The whole song in memory. A circle ends before a scale that would carry it past the song
+// file's 254 bars. Throws GenerationError when the song cannot be made.
 BuiltSong BuildSong(const SongInputs& inputs, const GenerationParams& params);
 
 // Replaces BiabFolder/Orvanel.mgu with the built song.
