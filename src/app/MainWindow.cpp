@@ -261,6 +261,8 @@ void TfrmScales::BuildControls() {
     cbxMode_ = combo("cbxMode", "Scale Mode");
     cbxSchema_ = combo("cbxSchema", "Step Schema");
     cbxRhythms_ = combo("cbxRhythms", "Pattern to apply (not visible in Biab)");
+    // A long pattern's picture is cut at the box's edge rather than widening the window.
+    cbxRhythms_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     chkUpDown_ = check("chkUpDown", "Down then Up", "Begin to go down then go up");
     chkAddChords_ = check("chkAddChords", "1 chord / mesure", "Add a chord on each mesure");
     cbxBiabStyle_ =

@@ -68,6 +68,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void firstStartShowsTheDefaults();
+    void longPatternPictureKeepsTheWindowSize();
     void settingsAreWrittenAtExitAndReadBack();
     void storedValuesOutOfRangeFallBack();
     void goButtonsNeedAllFourChoices_data();
@@ -120,6 +121,13 @@ void MainWindowTest::firstStartShowsTheDefaults() {
     expected.sort();
     written.sort();
     QCOMPARE(written, expected);
+}
+
+void MainWindowTest::longPatternPictureKeepsTheWindowSize() {
+    TestProgram p;
+    const int usual = p.Start().minimumSizeHint().width();
+    p.Db().Rhythms().Append({0, {1}, BmpPicture(12 * 120, 18, QColor(200, 220, 255))});
+    QCOMPARE(p.Start().minimumSizeHint().width(), usual);
 }
 
 void MainWindowTest::settingsAreWrittenAtExitAndReadBack() {
