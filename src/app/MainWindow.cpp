@@ -43,6 +43,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
@@ -184,8 +185,16 @@ void TfrmScales::BuildActions() {
     });
     connect(actMail_, &QAction::triggered, this, [this] {
         const QString address = FromUtf8(db_.ReadConfigString(kMailSetting)).trimmed();
-        if (!address.isEmpty())
-            prompts_->OpenUrl(QUrl("mailto:" + address + "?subject=Orvanel"));
+        if (address.isEmpty())
+            return;
+        // The address is only ever the message's recipient, whatever characters it holds.
+        QUrl mail;
+        mail.setScheme("mailto");
+        mail.setPath(address);
+        QUrlQuery query;
+        query.addQueryItem("subject", "Orvanel");
+        mail.setQuery(query);
+        prompts_->OpenUrl(mail);
     });
     connect(actAbout_, &QAction::triggered, this, [this] {
         TfrmAbout about(this);

@@ -480,6 +480,12 @@ void MainWindowTest::helpAndMailOpenTheirPages() {
     QVERIFY(page.open(QIODevice::ReadOnly));
     QVERIFY(page.readAll().contains("Go !"));
     QCOMPARE(p.Prompts().Opened[1], QUrl("mailto:maker@example.org?subject=Orvanel"));
+    // Whatever the address holds stays the recipient: no extra fields ride along.
+    p.Db().WriteConfigString("KeyMailTo", "a@b.org?attach=/etc/passwd");
+    Action(&w, "actMail")->trigger();
+    const QUrl odd = p.Prompts().Opened.back();
+    QCOMPARE(odd.path(), QString("a@b.org?attach=/etc/passwd"));
+    QCOMPARE(odd.query(), QString("subject=Orvanel"));
     QVERIFY(help.toLocalFile().startsWith(temp.path()));
     qputenv("TMPDIR", formerTemp);
 }
