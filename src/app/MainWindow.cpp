@@ -178,10 +178,14 @@ void TfrmScales::BuildActions() {
         const QString target = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
                                    .filePath(QFileInfo(source).fileName());
         QFile::remove(target);
-        if (QFile::copy(source, target))
+        if (QFile::copy(source, target)) {
+            // A copy of a built-in file is read-only; the next copy must be able to replace it
+            // (a read-only file cannot be removed on every system).
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
             prompts_->OpenUrl(QUrl::fromLocalFile(target));
-        else
+        } else {
             prompts_->ShowError(this, Tr("The help page could not be opened"));
+        }
     });
     connect(actMail_, &QAction::triggered, this, [this] {
         const QString address = FromUtf8(db_.ReadConfigString(kMailSetting)).trimmed();

@@ -479,6 +479,7 @@ void MainWindowTest::helpAndMailOpenTheirPages() {
     QFile page(help.toLocalFile());
     QVERIFY(page.open(QIODevice::ReadOnly));
     QVERIFY(page.readAll().contains("Go !"));
+    QVERIFY(page.permissions() & QFileDevice::WriteOwner); // the next copy replaces it
     QCOMPARE(p.Prompts().Opened[1], QUrl("mailto:maker@example.org?subject=Orvanel"));
     // Whatever the address holds stays the recipient: no extra fields ride along.
     p.Db().WriteConfigString("KeyMailTo", "a@b.org?attach=/etc/passwd");
