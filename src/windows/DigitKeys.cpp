@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <limits>
 
 namespace orvanel {
 
@@ -13,8 +14,13 @@ std::optional<QString> NumberBoxKey(const QString& text, const QString& key) {
     const char32_t c = key.toUcs4().value(0);
     if (IsDigitKey(c))
         return std::nullopt;
-    if (c == U'+' || c == U'-')
-        return QString::number(text.trimmed().toLongLong() + (c == U'+' ? 1 : -1));
+    if (c == U'+' || c == U'-') {
+        // A number already at the end of the range stays there.
+        const long long n = text.trimmed().toLongLong();
+        const long long end = c == U'+' ? std::numeric_limits<long long>::max()
+                                        : std::numeric_limits<long long>::min();
+        return QString::number(n == end ? n : n + (c == U'+' ? 1 : -1));
+    }
     // Other control characters (Tab, Escape, Ctrl+letters) keep their usual meaning.
     if (c < 0x20 || c == 0x7f)
         return std::nullopt;

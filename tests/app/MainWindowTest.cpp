@@ -256,6 +256,11 @@ void MainWindowTest::numberBoxRules_data() {
                                           << "+"
                                           << "1"
                                           << "30";
+    QTest::newRow("plus at the end of the number range") << "edtTempo"
+                                                         << "9223372036854775807"
+                                                         << "+"
+                                                         << "9223372036854775807"
+                                                         << "500";
     QTest::newRow("digits pass") << "edtTempo"
                                  << ""
                                  << "96"
