@@ -5,6 +5,7 @@
 //
 //   pg16serv <link window handle in decimal>
 
+#include "link/BiabMessages.h"
 #include "platform/Atoms.h"
 #include "platform/Messages.h"
 
@@ -18,14 +19,8 @@ namespace {
 
 using namespace orvanel::platform;
 
-constexpr MessageId kRelayCommand = 0x554;
-constexpr MessageId kRelayQuery = 0x555;
-constexpr MessageId kHello16 = 0x4F0;
-constexpr MessageId kGoodbye = 0x4F1;
-constexpr MessageId kLoadSong = 0x4F3;
-constexpr MessageId kCurrentSong = 0x4F4;
+using namespace orvanel::biabmsg;
 
-constexpr std::size_t kSongBufferSize = 254;
 constexpr auto kLinkCheckInterval = std::chrono::milliseconds(1000);
 
 WindowHandle ParseHandle(const std::string& text) {
@@ -101,7 +96,7 @@ private:
         }
         if (command != 2)
             return 0;
-        std::array<char, kSongBufferSize> buffer{};
+        std::array<char, orvanel::kRelaySongBufferSize> buffer{};
         if (SendWindowMessageBuffer(biab_, kCurrentSong, 0, buffer).value_or(0) <= 0)
             return 0;
         return AddGlobalAtom(std::string(buffer.data(), ::strnlen(buffer.data(), buffer.size())));

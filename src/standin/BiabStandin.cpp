@@ -4,6 +4,7 @@
 // It runs until its main window receives WM_CLOSE or the process is ended.
 
 #include "biabfiles/BiabFile.h"
+#include "link/BiabMessages.h"
 #include "platform/Messages.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
@@ -39,7 +40,6 @@ const char* kUsage = R"(usage: biab-standin [OPTIONS]
 constexpr int kStartTempo = 140;
 constexpr int kMinTempo = 40;
 constexpr int kMaxTempo = 300;
-constexpr std::size_t kRelaySongBufferSize = 254;
 
 struct Options {
     std::filesystem::path folder = std::filesystem::current_path();
@@ -171,25 +171,25 @@ private:
 
     std::optional<LResult> MainMessage(MessageId m, WParam, LParam l) {
         switch (m) {
-        case 0x4C8:
-            return 2;
-        case 0x503:
-            return o_.is16 ? 0 : 259;
-        case 0x4D6:
+        case biabmsg::kAlive:
+            return biabmsg::kAliveAnswer;
+        case biabmsg::kHandshake32:
+            return o_.is16 ? 0 : biabmsg::kHandshake32Answer;
+        case biabmsg::kPlay:
             playing_ = true;
             return 1;
-        case 0x4D7:
+        case biabmsg::kStop:
             playing_ = false;
             return 1;
-        case 0x4F3:
+        case biabmsg::kLoadSong:
             return LoadSong(l != 0 ? std::string(reinterpret_cast<const char*>(l))
                                    : SongBlockText());
-        case 0x4F4:
+        case biabmsg::kCurrentSong:
             return WriteCurrentSong(l);
-        case 0x4F0:
-        case 0x4F1:
-        case 0x502:
-        case 0x421:
+        case biabmsg::kHello16:
+        case biabmsg::kGoodbye:
+        case biabmsg::kHello32:
+        case biabmsg::kHelloNext32:
             return 1;
         case kWmClose:
             QuitMessageLoop(0);
@@ -200,7 +200,7 @@ private:
     }
 
     static std::string SongBlockText() {
-        TMemMap block("PTWString", 256);
+        TMemMap block(kSongBlockName, kSongBlockSize);
         return std::string(block.Chars(), ::strnlen(block.Chars(), block.Size()));
     }
 
@@ -231,7 +231,7 @@ private:
             reinterpret_cast<char*>(l)[n] = '\0';
             return 1;
         }
-        TMemMap block("PTWString", 256);
+        TMemMap block(kSongBlockName, kSongBlockSize);
         if (currentSong_.size() + 1 > block.Size())
             return 0;
         block.CopyIn(currentSong_.c_str(), currentSong_.size() + 1);
