@@ -3,7 +3,7 @@
 // panel, the library editors' entries and the Band-in-a-Box remote control.
 
 #include "app/BiabLink.h"
-#include "app/UserPrompts.h"
+#include "windows/UserPrompts.h"
 
 #include <QMainWindow>
 #include <array>

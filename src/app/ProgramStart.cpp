@@ -1,6 +1,6 @@
 #include "app/ProgramStart.h"
 
-#include "app/UserPrompts.h"
+#include "windows/UserPrompts.h"
 #include "store/LibraryStore.h"
 #include "windows/Texts.h"
 

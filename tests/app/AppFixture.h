@@ -4,7 +4,7 @@
 
 #include "app/BiabLink.h"
 #include "app/MainWindow.h"
-#include "app/UserPrompts.h"
+#include "windows/UserPrompts.h"
 #include "store/LibraryStore.h"
 
 #include <QTemporaryDir>

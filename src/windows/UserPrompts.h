@@ -1,5 +1,5 @@
 #pragma once
-// The questions and messages the main window puts to the user, and the pages it opens. The
+// The questions and messages the windows put to the user, and the pages they open. The
 // program asks through Qt's standard dialogs; the window tests answer in their place.
 
 #include <QString>
@@ -19,6 +19,8 @@ public:
     // The open-file dialog that asks for Band-in-a-Box's program file; empty when cancelled.
     virtual QString AskBiabProgram(QWidget* parent);
     virtual void ShowError(QWidget* parent, const QString& message);
+    // A confirmation box with Yes and No ("Save changes ?"); true for Yes.
+    virtual bool Confirm(QWidget* parent, const QString& question);
     // Opens a web page, a local page or a new mail with the system's handler.
     virtual void OpenUrl(const QUrl& url);
 };

@@ -1,4 +1,4 @@
-#include "app/UserPrompts.h"
+#include "windows/UserPrompts.h"
 
 #include "windows/Texts.h"
 
@@ -31,6 +31,11 @@ QString UserPrompts::AskBiabProgram(QWidget* parent) {
 
 void UserPrompts::ShowError(QWidget* parent, const QString& message) {
     QMessageBox::critical(parent, QStringLiteral("Orvanel"), message);
+}
+
+bool UserPrompts::Confirm(QWidget* parent, const QString& question) {
+    return QMessageBox::question(parent, QStringLiteral("Orvanel"), question,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void UserPrompts::OpenUrl(const QUrl& url) {
