@@ -1,0 +1,398 @@
+#include "windows/SchemasEditor.h"
+
+#include "artwork/ButtonArt.h"
+#include "generator/FigureText.h"
+#include "store/LibraryStore.h"
+#include "windows/Texts.h"
+#include "windows/UserPrompts.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace orvanel {
+namespace {
+
+constexpr int kIdRole = Qt::UserRole;
+
+// Shown as they are in every language.
+const char* const kChooseSchema = "Choose a schema to edit";
+const char* const kEnterName = "Saisissez le nom du schéma";
+const char* const kEnterFigure = "Saisissez la distance qui sépare chaque note de la précédente";
+const char* const kEnterStep = "Saisissez la distance qui sépare chaque groupe de notes";
+
+QIcon ButtonIcon(int picture) {
+    const Image art = ButtonImage(static_cast<ButtonPicture>(picture));
+    QImage image(art.Width(), art.Height(), QImage::Format_ARGB32);
+    for (int y = 0; y < art.Height(); ++y) {
+        for (int x = 0; x < art.Width(); ++x) {
+            const Rgb c = art.Pixel(x, y);
+            image.setPixel(x, y, c == kTransparentKey ? qRgba(0, 0, 0, 0) : qRgb(c.R, c.G, c.B));
+        }
+    }
+    return QIcon(QPixmap::fromImage(image));
+}
+
+// The figure rules read ASCII; any other character stands as one placeholder so that the
+// token positions stay those of the field.
+std::string FieldText(const QLineEdit* field) {
+    std::string text;
+    for (QChar c : field->text())
+        text += c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '?';
+    return text;
+}
+
+// Delphi-style assignment: no change signal when the text is already the same.
+void SetText(QLineEdit* field, const QString& text) {
+    if (field->text() != text)
+        field->setText(text);
+}
+
+// Focus moves inside the window; activation changes (a message box coming and going) are not
+// entering or leaving a control.
+bool MovesWithinWindow(const QEvent* event) {
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+TfmSchemas::TfmSchemas(TdmDB& db, UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent), db_(db), prompts_(prompts) {
+    setObjectName("TfmSchemas");
+    setWindowTitle(Tr("Schemas"));
+    setSizeGripEnabled(true);
+
+    vtSchemas_ = new QListWidget(this);
+    vtSchemas_->setObjectName("vtSchemas");
+    vtSchemas_->setSelectionMode(QAbstractItemView::SingleSelection);
+    vtSchemas_->setAlternatingRowColors(true);
+    vtSchemas_->installEventFilter(this);
+
+    const QString figureHint =
+        Tr("1 space between each distance") + "\n" + Tr("ex: +2 +2 -3 +1");
+    const QString stepHint = Tr("Enter the distance between 2 groups of notes") + "\n" +
+                             Tr("(between 1 et 9 - 0 will not repeat the shema)");
+    edtName_ = MakeField("edtName", {});
+    edtUpSchema_ = MakeField("edtUpSchema", figureHint);
+    edtUpStep_ = MakeField("edtUpStep", stepHint);
+    edtDownSchema_ = MakeField("edtDownSchema", figureHint);
+    edtDownStep_ = MakeField("edtDownStep", stepHint);
+    for (QLineEdit* step : {edtUpStep_, edtDownStep_}) {
+        step->setMaxLength(1);
+        step->setFixedWidth(step->fontMetrics().horizontalAdvance("00") + 14);
+    }
+
+    btnNew_ = MakeButton("btnNew", "New", 0);
+    btnDelete_ = MakeButton("btnDelete", "Delete", 1);
+    btnValidate_ = MakeButton("btnValidate", "Validate", 2);
+    btnClose_ = MakeButton("btnClose", "Close", 3);
+    btnDuplicate_ = MakeButton("btnDuplicate", "Duplicate", 4);
+    btnDelete_->setEnabled(false);
+    btnValidate_->setEnabled(false);
+
+    StatusBar1_ = new QStatusBar(this);
+    StatusBar1_->setObjectName("StatusBar1");
+    StatusBar1_->setSizeGripEnabled(false);
+    ShowStatus(Tr("schema = distances between notes | step = distance between 2 groups of notes"));
+
+    LayOut();
+
+    connect(vtSchemas_, &QListWidget::currentItemChanged, this, [this] { vtSchemasChange(); });
+    connect(btnNew_, &QPushButton::clicked, this, [this] { btnNewClick(); });
+    connect(btnDuplicate_, &QPushButton::clicked, this, [this] { btnDuplicateClick(); });
+    connect(btnDelete_, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
+    connect(btnValidate_, &QPushButton::clicked, this, [this] { btnValidateClick(); });
+    connect(btnClose_, &QPushButton::clicked, this, &QDialog::reject);
+
+    // FormCreate: one row per schema, in table order.
+    modified_ = false;
+    newEntry_ = true;
+    {
+        const QSignalBlocker block(vtSchemas_);
+        for (const SchemaRow& row : db_.Schemas().List()) {
+            auto* item = new QListWidgetItem(FromUtf8(row.Name), vtSchemas_);
+            item->setData(kIdRole, row.ID);
+        }
+        vtSchemas_->setCurrentItem(nullptr);
+    }
+    FormShow();
+}
+
+QLineEdit* TfmSchemas::MakeField(const char* name, const QString& hint) {
+    auto* field = new QLineEdit(this);
+    field->setObjectName(name);
+    field->setToolTip(hint);
+    field->installEventFilter(this);
+    connect(field, &QLineEdit::textChanged, this, [this] { SetUpdated(); });
+    return field;
+}
+
+QPushButton* TfmSchemas::MakeButton(const char* name, const char* caption, int picture) {
+    auto* button = new QPushButton(ButtonIcon(picture), Tr(caption), this);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void TfmSchemas::LayOut() {
+    resize(505, 304);
+    vtSchemas_->setMinimumWidth(170);
+
+    auto* nameLabel = new QLabel(Tr("Name :"), this);
+    QFont bold = nameLabel->font();
+    bold.setBold(true);
+    nameLabel->setFont(bold);
+
+    auto* fields = new QGridLayout;
+    const auto addRow = [&](int row, QLabel* label, QLineEdit* field) {
+        label->setBuddy(field);
+        fields->addWidget(label, row, 0, 1, 2);
+        fields->addWidget(field, row + 1, 0, 1, 2);
+    };
+    addRow(0, nameLabel, edtName_);
+    const auto addFigure = [&](int row, const char* caption, QLineEdit* figure, QLineEdit* step) {
+        auto* figureLabel = new QLabel(Tr(caption), this);
+        figureLabel->setBuddy(figure);
+        auto* stepLabel = new QLabel(Tr("Step :"), this);
+        stepLabel->setBuddy(step);
+        fields->addWidget(figureLabel, row, 0);
+        fields->addWidget(stepLabel, row, 1);
+        fields->addWidget(figure, row + 1, 0);
+        fields->addWidget(step, row + 1, 1);
+    };
+    addFigure(2, "Up Schema :", edtUpSchema_, edtUpStep_);
+    addFigure(4, "Down Schema :", edtDownSchema_, edtDownStep_);
+    fields->setColumnStretch(0, 1);
+    fields->setRowStretch(6, 1);
+
+    auto* edits = new QHBoxLayout;
+    for (QPushButton* b : {btnNew_, btnDuplicate_, btnDelete_})
+        edits->addWidget(b);
+    auto* closing = new QHBoxLayout;
+    closing->addStretch();
+    closing->addWidget(btnValidate_);
+    closing->addWidget(btnClose_);
+
+    auto* right = new QVBoxLayout;
+    right->addLayout(fields, 1);
+    right->addLayout(edits);
+    right->addLayout(closing);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(vtSchemas_, 1);
+    body->addLayout(right, 2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* inner = new QVBoxLayout;
+    inner->setContentsMargins(9, 9, 9, 6);
+    inner->addLayout(body);
+    layout->addLayout(inner, 1);
+    layout->addWidget(StatusBar1_);
+
+    setTabOrder(vtSchemas_, edtName_);
+    setTabOrder(edtName_, edtUpSchema_);
+    setTabOrder(edtUpSchema_, edtUpStep_);
+    setTabOrder(edtUpStep_, edtDownSchema_);
+    setTabOrder(edtDownSchema_, edtDownStep_);
+}
+
+void TfmSchemas::FormShow() {
+    if (vtSchemas_->count() == 0) {
+        btnNewClick();
+        return;
+    }
+    vtSchemas_->setFocus();
+    SetCurrentQuietly(vtSchemas_->item(0));
+    vtSchemasChange();
+}
+
+bool TfmSchemas::eventFilter(QObject* watched, QEvent* event) {
+    const bool entering = event->type() == QEvent::FocusIn;
+    const bool leaving = event->type() == QEvent::FocusOut;
+    if ((entering || leaving) && MovesWithinWindow(event)) {
+        if (watched == vtSchemas_ && entering) {
+            vtSchemasEnter();
+        } else if (watched == edtName_ && entering) {
+            ShowStatus(QString::fromUtf8(kEnterName));
+        } else if (watched == edtUpSchema_ || watched == edtDownSchema_) {
+            if (entering)
+                ShowStatus(QString::fromUtf8(kEnterFigure));
+            else
+                CheckSchema(static_cast<QLineEdit*>(watched));
+        } else if (watched == edtUpStep_ || watched == edtDownStep_) {
+            if (entering)
+                ShowStatus(QString::fromUtf8(kEnterStep));
+            else
+                CheckStep(static_cast<QLineEdit*>(watched));
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfmSchemas::ShowStatus(const QString& text) {
+    StatusBar1_->showMessage(text);
+}
+
+void TfmSchemas::ClearFields() {
+    for (QLineEdit* field : {edtName_, edtUpSchema_, edtUpStep_, edtDownSchema_, edtDownStep_})
+        SetText(field, {});
+    btnValidate_->setEnabled(false);
+    btnDelete_->setEnabled(vtSchemas_->currentItem() != nullptr);
+    modified_ = false;
+    newEntry_ = true;
+}
+
+void TfmSchemas::vtSchemasChange() {
+    ClearFields();
+    const QListWidgetItem* item = vtSchemas_->currentItem();
+    if (!item)
+        return;
+    const std::optional<SchemaRow> row = db_.Schemas().Find(item->data(kIdRole).toInt());
+    if (!row)
+        return; // gone from the library behind the window's back: show it as a new entry
+    SetText(edtName_, FromUtf8(row->Name));
+    SetText(edtUpStep_, QString::number(row->StepUp));
+    SetText(edtDownStep_, QString::number(row->StepDown));
+    SetText(edtUpSchema_, FromUtf8(FigureText(row->SemiTonesUp)));
+    SetText(edtDownSchema_, FromUtf8(FigureText(row->SemiTonesDown)));
+    btnDelete_->setEnabled(true);
+    newEntry_ = false;
+    modified_ = false;
+    btnValidate_->setEnabled(false);
+}
+
+void TfmSchemas::vtSchemasEnter() {
+    AskSave();
+}
+
+void TfmSchemas::AskSave() {
+    if (modified_ && btnValidate_->isEnabled()) {
+        if (prompts_.Confirm(this, Tr("Save changes ?")))
+            btnValidateClick();
+        else
+            vtSchemasChange();
+    }
+    modified_ = false;
+    ShowStatus(QString::fromUtf8(kChooseSchema));
+}
+
+void TfmSchemas::SetUpdated() {
+    modified_ = true;
+    UpdateValidate();
+}
+
+void TfmSchemas::UpdateValidate() {
+    btnValidate_->setEnabled(!edtName_->text().isEmpty() &&
+                             (!edtUpSchema_->text().isEmpty() ||
+                              !edtDownSchema_->text().isEmpty()) &&
+                             !edtUpStep_->text().isEmpty() && !edtDownStep_->text().isEmpty());
+}
+
+void TfmSchemas::CheckSchema(QLineEdit* field) {
+    const QString result = QString::fromStdString(NormaliseFigure(FieldText(field)));
+    SetText(field, result);
+    if (modified_)
+        UpdateValidate();
+    if (!result.isEmpty())
+        MirrorFigure(field, field == edtUpSchema_ ? edtDownSchema_ : edtUpSchema_);
+}
+
+void TfmSchemas::MirrorFigure(QLineEdit* source, QLineEdit* target) {
+    if (target->text().isEmpty())
+        SetText(target, QString::fromStdString(MirroredFigure(FieldText(source))));
+}
+
+void TfmSchemas::CheckStep(QLineEdit* field) {
+    SetText(field, QString::fromStdString(CheckedStep(FieldText(field))));
+}
+
+void TfmSchemas::SetCurrentQuietly(QListWidgetItem* item) {
+    const QSignalBlocker block(vtSchemas_);
+    vtSchemas_->setCurrentItem(item);
+    if (!item)
+        vtSchemas_->clearSelection();
+}
+
+void TfmSchemas::btnNewClick() {
+    SetCurrentQuietly(nullptr);
+    ClearFields();
+    edtName_->setFocus();
+    SetText(edtUpStep_, "1");
+    SetText(edtDownStep_, "1");
+    modified_ = false;
+}
+
+void TfmSchemas::btnDuplicateClick() {
+    const QString up = edtUpSchema_->text();
+    const QString down = edtDownSchema_->text();
+    const QString upStep = edtUpStep_->text();
+    const QString downStep = edtDownStep_->text();
+    btnNewClick();
+    SetText(edtUpSchema_, up);
+    SetText(edtDownSchema_, down);
+    SetText(edtUpStep_, upStep);
+    SetText(edtDownStep_, downStep);
+}
+
+void TfmSchemas::btnDeleteClick() {
+    QListWidgetItem* item = vtSchemas_->currentItem();
+    if (!item)
+        return;
+    db_.Schemas().Delete(item->data(kIdRole).toInt());
+    {
+        const QSignalBlocker block(vtSchemas_);
+        delete item;
+    }
+    SetCurrentQuietly(nullptr);
+    ClearFields();
+    vtSchemas_->setFocus();
+}
+
+void TfmSchemas::btnValidateClick() {
+    SchemaRow row;
+    QListWidgetItem* item = newEntry_ ? nullptr : vtSchemas_->currentItem();
+    if (item)
+        row.ID = item->data(kIdRole).toInt();
+    row.Name = edtName_->text().toStdString();
+    row.StepUp = static_cast<std::int16_t>(std::stoi(CheckedStep(FieldText(edtUpStep_))));
+    row.StepDown = static_cast<std::int16_t>(std::stoi(CheckedStep(FieldText(edtDownStep_))));
+    row.SemiTonesUp = FigureBytes(FieldText(edtUpSchema_));
+    row.SemiTonesDown = FigureBytes(FieldText(edtDownSchema_));
+    if (item) {
+        db_.Schemas().Update(row);
+    } else {
+        row.ID = db_.Schemas().Append(row);
+        const QSignalBlocker block(vtSchemas_);
+        item = new QListWidgetItem(vtSchemas_);
+        item->setData(kIdRole, row.ID);
+    }
+    const std::optional<SchemaRow> stored = db_.Schemas().Find(row.ID);
+    item->setText(FromUtf8(stored ? stored->Name : row.Name));
+    SetCurrentQuietly(item);
+    item->setSelected(true);
+    modified_ = false;
+    newEntry_ = false;
+    btnValidate_->setEnabled(false);
+    btnDelete_->setEnabled(true);
+    vtSchemas_->setFocus();
+}
+
+void RunSchemasEditor(QWidget* parent, TdmDB& db, UserPrompts& prompts) {
+    TfmSchemas dialog(db, prompts, parent);
+    dialog.exec();
+}
+
+} // namespace orvanel
