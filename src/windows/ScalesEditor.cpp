@@ -1,0 +1,331 @@
+#include "windows/ScalesEditor.h"
+
+#include "artwork/ButtonArt.h"
+#include "store/LibraryStore.h"
+#include "windows/DegreesDialog.h"
+#include "windows/Texts.h"
+#include "windows/UserPrompts.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace orvanel {
+namespace {
+
+constexpr int kIdRole = Qt::UserRole;
+enum CategColumn { CategName = 0, CategSteps = 1 };
+enum ModeColumn { ModeDegree = 0, ModeName = 1, ModeSteps = 2 };
+
+QIcon ButtonIcon(ButtonPicture picture) {
+    const Image art = ButtonImage(picture);
+    const Rgb key = art.Pixel(0, art.Height() - 1);
+    QImage image(art.Width(), art.Height(), QImage::Format_ARGB32);
+    for (int y = 0; y < art.Height(); ++y)
+        for (int x = 0; x < art.Width(); ++x) {
+            const Rgb c = art.Pixel(x, y);
+            image.setPixel(x, y, c == key ? qRgba(0, 0, 0, 0) : qRgb(c.R, c.G, c.B));
+        }
+    return QIcon(QPixmap::fromImage(image));
+}
+
+QTreeWidget* MakeList(QWidget* parent, const char* name, const QStringList& columns,
+                      const QList<int>& widths) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setRootIsDecorated(false);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setAlternatingRowColors(true);
+    list->setHeaderLabels(columns);
+    list->header()->setSectionsMovable(true);
+    list->header()->setStretchLastSection(true);
+    for (int c = 0; c < widths.size(); ++c)
+        list->setColumnWidth(c, widths[c]);
+    return list;
+}
+
+std::int32_t RowId(const QTreeWidgetItem* item) {
+    return item->data(0, kIdRole).toInt();
+}
+
+Bytes Rotated(const Bytes& steps, std::size_t by) {
+    Bytes out;
+    for (std::size_t k = 0; k < steps.size(); ++k)
+        out.push_back(steps[(by + k) % steps.size()]);
+    return out;
+}
+
+} // namespace
+
+QString StepsText(const Bytes& steps) {
+    QString text;
+    for (std::uint8_t step : steps)
+        text += QString::number(static_cast<std::int8_t>(step)) + ' ';
+    return text;
+}
+
+TfmModes::TfmModes(TdmDB& db, UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent), db_(db), prompts_(prompts) {
+    setObjectName("TfmModes");
+    setWindowTitle(Tr("Scales"));
+    setWindowFlag(Qt::Tool);
+    resize(489, 401);
+    RunDegrees = [](TfmDegrees& dialog) { return dialog.exec() == QDialog::Accepted; };
+
+    vtCateg_ = MakeList(this, "vtCateg", {Tr("Name"), Tr("Semi tones")}, {250, 100});
+    vtModes_ = MakeList(this, "vtModes", {Tr("D"), Tr("Name"), Tr("Semi tones")}, {30, 220, 100});
+    vtModes_->headerItem()->setToolTip(ModeDegree, Tr("Degree"));
+    vtModes_->headerItem()->setTextAlignment(ModeDegree, Qt::AlignCenter);
+
+    const auto makeButton = [this](const char* name, const char* caption, QIcon icon) {
+        auto* b = new QPushButton(icon, Tr(caption), this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    btnNewCateg_ = makeButton("btnNewCateg", "New...", ButtonIcon(ButtonPicture::New));
+    btnEditCateg_ = makeButton("btnEditCateg", "Rename", {});
+    btnDelCateg_ = makeButton("btnDelCateg", "Delete", ButtonIcon(ButtonPicture::Delete));
+    btnNewScale_ = makeButton("btnNewScale", "New...", ButtonIcon(ButtonPicture::New));
+    btnEditScale_ = makeButton("btnEditScale", "Edit", {});
+    btnDelScale_ = makeButton("btnDelScale", "Delete", ButtonIcon(ButtonPicture::Delete));
+    btnClose_ = makeButton("btnClose", "Close", ButtonIcon(ButtonPicture::Close));
+    for (QPushButton* b : {btnEditCateg_, btnDelCateg_, btnNewScale_, btnEditScale_, btnDelScale_})
+        b->setEnabled(false);
+
+    const auto group = [this](const char* caption, QTreeWidget* list,
+                              std::initializer_list<QPushButton*> buttons) {
+        auto* box = new QGroupBox(Tr(caption), this);
+        auto* column = new QVBoxLayout;
+        for (QPushButton* b : buttons)
+            column->addWidget(b);
+        column->addStretch();
+        auto* row = new QHBoxLayout(box);
+        row->addWidget(list, 1);
+        row->addLayout(column);
+        return box;
+    };
+    auto* closeRow = new QHBoxLayout;
+    closeRow->addStretch();
+    closeRow->addWidget(btnClose_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group(" Scales Types : ", vtCateg_, {btnNewCateg_, btnEditCateg_, btnDelCateg_}), 1);
+    layout->addWidget(group(" Modes : ", vtModes_, {btnNewScale_, btnEditScale_, btnDelScale_}), 1);
+    layout->addLayout(closeRow);
+
+    for (const ModeCategRow& row : db_.ModeCategs().List())
+        AddCategRow(row);
+
+    connect(vtCateg_, &QTreeWidget::currentItemChanged, this, [this] { vtCategChange(); });
+    connect(vtModes_, &QTreeWidget::currentItemChanged, this, [this] { vtModesChange(); });
+    connect(vtCateg_, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (btnEditCateg_->isEnabled())
+            btnEditCategClick();
+    });
+    connect(vtModes_, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (btnEditScale_->isEnabled())
+            btnEditScaleClick();
+    });
+    connect(btnNewCateg_, &QPushButton::clicked, this, [this] { btnNewCategClick(); });
+    connect(btnEditCateg_, &QPushButton::clicked, this, [this] { btnEditCategClick(); });
+    connect(btnDelCateg_, &QPushButton::clicked, this, [this] { btnDelCategClick(); });
+    connect(btnNewScale_, &QPushButton::clicked, this, [this] { btnNewScaleClick(); });
+    connect(btnEditScale_, &QPushButton::clicked, this, [this] { btnEditScaleClick(); });
+    connect(btnDelScale_, &QPushButton::clicked, this, [this] { btnDelScaleClick(); });
+    connect(btnClose_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfmModes::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    if (vtCateg_->topLevelItemCount() > 0)
+        MakeCurrentCategory(vtCateg_->topLevelItem(0));
+}
+
+QTreeWidgetItem* TfmModes::AddCategRow(const ModeCategRow& row) {
+    auto* item = new QTreeWidgetItem(vtCateg_);
+    item->setData(0, kIdRole, row.ID);
+    item->setText(CategName, FromUtf8(row.Name));
+    item->setText(CategSteps, StepsText(row.Data));
+    return item;
+}
+
+void TfmModes::ShowModeRow(QTreeWidgetItem* item, const ModeRow& row) {
+    item->setData(0, kIdRole, row.ID);
+    item->setText(ModeDegree, DegreeNumeral(row.Degree));
+    item->setTextAlignment(ModeDegree, Qt::AlignCenter);
+    item->setText(ModeName, FromUtf8(row.Name));
+    item->setText(ModeSteps, StepsText(row.Data));
+}
+
+void TfmModes::MakeCurrentCategory(QTreeWidgetItem* item) {
+    {
+        const QSignalBlocker block(vtCateg_);
+        vtCateg_->setCurrentItem(item);
+    }
+    vtCateg_->setFocus();
+    vtCategChange();
+}
+
+void TfmModes::vtCategChange() {
+    vtModes_->clear();
+    const bool current = vtCateg_->currentItem() != nullptr;
+    btnEditCateg_->setEnabled(current);
+    btnDelCateg_->setEnabled(current);
+    btnNewScale_->setEnabled(current);
+    if (current)
+        ListModes();
+    vtModesChange();
+}
+
+void TfmModes::ListModes() {
+    const QSignalBlocker block(vtModes_);
+    vtModes_->clear();
+    if (const QTreeWidgetItem* categ = vtCateg_->currentItem())
+        for (const ModeRow& row : db_.ModesOf(RowId(categ)))
+            ShowModeRow(new QTreeWidgetItem(vtModes_), row);
+    vtModes_->setCurrentItem(nullptr);
+}
+
+void TfmModes::vtModesChange() {
+    const bool current = vtModes_->currentItem() != nullptr;
+    btnEditScale_->setEnabled(current);
+    btnDelScale_->setEnabled(current);
+}
+
+void TfmModes::AppendMode(std::int32_t category, int degree, const std::string& name,
+                          const Bytes& steps) {
+    db_.Modes().Append({0, category, static_cast<std::int16_t>(degree), name, steps});
+}
+
+void TfmModes::AppendRotations(std::int32_t category, const Bytes& steps) {
+    for (std::size_t j = 0; j < steps.size(); ++j)
+        AppendMode(category, static_cast<int>(j), "Mode " + std::to_string(j + 1),
+                   Rotated(steps, j));
+}
+
+void TfmModes::btnNewCategClick() {
+    TfmDegrees dialog(this);
+    dialog.ShowDegreeChoice(false);
+    dialog.SetScaleName({});
+    if (!RunDegrees(dialog))
+        return;
+    const Bytes steps = dialog.GetSteps();
+    const std::string name = dialog.ScaleName().toStdString();
+    ModeCategRow categ{0, name, static_cast<std::int16_t>(steps.size()), steps};
+    // The category and its modes go in together, so no category is ever left without them.
+    db_.Transaction([&] {
+        categ.ID = db_.ModeCategs().Append(categ);
+        if (steps.size() < static_cast<std::size_t>(kMaxNotes))
+            AppendRotations(categ.ID, steps);
+        else
+            AppendMode(categ.ID, dialog.Degree(), name, steps);
+    });
+    MakeCurrentCategory(AddCategRow(db_.ModeCategs().Find(categ.ID).value_or(categ)));
+}
+
+void TfmModes::btnEditCategClick() {
+    QTreeWidgetItem* item = vtCateg_->currentItem();
+    if (!item)
+        return;
+    const std::optional<QString> answer = prompts_.AskText(
+        this, Tr("New name"), Tr("Enter the new name"), item->text(CategName));
+    if (!answer || answer->trimmed().isEmpty())
+        return;
+    std::optional<ModeCategRow> row = db_.ModeCategs().Find(RowId(item));
+    if (!row)
+        return;
+    row->Name = answer->toStdString();
+    db_.ModeCategs().Update(*row);
+    item->setText(CategName, FromUtf8(db_.ModeCategs().Find(row->ID).value_or(*row).Name));
+}
+
+void TfmModes::btnDelCategClick() {
+    QTreeWidgetItem* item = vtCateg_->currentItem();
+    if (!item)
+        return;
+    const std::int32_t id = RowId(item);
+    db_.Transaction([&] {
+        db_.ModeCategs().Delete(id);
+        for (const ModeRow& mode : db_.ModesOf(id))
+            db_.Modes().Delete(mode.ID);
+    });
+    {
+        const QSignalBlocker block(vtCateg_);
+        vtModes_->clear();
+        delete item;
+        vtCateg_->setCurrentItem(nullptr);
+    }
+    if (vtCateg_->topLevelItemCount() > 0)
+        MakeCurrentCategory(vtCateg_->topLevelItem(0));
+    else
+        vtCategChange();
+}
+
+void TfmModes::btnNewScaleClick() {
+    const QTreeWidgetItem* categ = vtCateg_->currentItem();
+    if (!categ)
+        return;
+    const std::optional<ModeCategRow> row = db_.ModeCategs().Find(RowId(categ));
+    TfmDegrees dialog(this);
+    dialog.ShowDegreeChoice(true);
+    dialog.SetSteps(row ? row->Data : Bytes{});
+    dialog.SetDegree(0);
+    dialog.SetScaleName({});
+    if (!RunDegrees(dialog))
+        return;
+    AppendMode(RowId(categ), dialog.Degree(), dialog.ScaleName().toStdString(),
+               dialog.GetSteps());
+    ListModes();
+    vtModesChange();
+}
+
+void TfmModes::btnEditScaleClick() {
+    QTreeWidgetItem* item = vtModes_->currentItem();
+    if (!item)
+        return;
+    std::optional<ModeRow> row = db_.Modes().Find(RowId(item));
+    if (!row)
+        return;
+    TfmDegrees dialog(this);
+    dialog.SetSteps(row->Data);
+    dialog.SetScaleName(FromUtf8(row->Name));
+    dialog.ShowDegreeChoice(true);
+    dialog.SetDegree(row->Degree);
+    if (!RunDegrees(dialog))
+        return;
+    row->Name = dialog.ScaleName().toStdString();
+    row->Degree = static_cast<std::int16_t>(dialog.Degree());
+    row->Data = dialog.GetSteps();
+    db_.Modes().Update(*row);
+    ShowModeRow(item, db_.Modes().Find(row->ID).value_or(*row));
+}
+
+void TfmModes::btnDelScaleClick() {
+    QTreeWidgetItem* item = vtModes_->currentItem();
+    if (!item)
+        return;
+    db_.Modes().Delete(RowId(item));
+    {
+        const QSignalBlocker block(vtModes_);
+        delete item;
+        vtModes_->setCurrentItem(nullptr);
+        vtModes_->clearSelection();
+    }
+    vtModesChange();
+}
+
+void RunScalesEditor(QWidget* parent, TdmDB& db, UserPrompts& prompts) {
+    TfmModes editor(db, prompts, parent);
+    editor.exec();
+}
+
+} // namespace orvanel
