@@ -58,11 +58,12 @@ void SetText(QLineEdit* field, const QString& text) {
         field->setText(text);
 }
 
-// Focus moves inside the window; activation changes (a message box coming and going) are not
-// entering or leaving a control.
-bool MovesWithinWindow(const QEvent* event) {
+// Focus moves inside the active window; showing the window and activation changes (a message
+// box coming and going) are not entering or leaving a control.
+bool MovesWithinWindow(const QWidget* window, const QEvent* event) {
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    return window->isActiveWindow() && reason != Qt::ActiveWindowFocusReason &&
+           reason != Qt::PopupFocusReason;
 }
 
 } // namespace
@@ -222,7 +223,7 @@ void TfmSchemas::FormShow() {
 bool TfmSchemas::eventFilter(QObject* watched, QEvent* event) {
     const bool entering = event->type() == QEvent::FocusIn;
     const bool leaving = event->type() == QEvent::FocusOut;
-    if ((entering || leaving) && MovesWithinWindow(event)) {
+    if ((entering || leaving) && MovesWithinWindow(this, event)) {
         if (watched == vtSchemas_ && entering) {
             vtSchemasEnter();
         } else if (watched == edtName_ && entering) {

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTranslator>
 #include <QtTest>
 
 #include <deque>
@@ -156,6 +157,8 @@ private slots:
 
     void zeroDistanceSurvivesARename() {
         Editor e({Schema("Still", {0x00}, {}, 3, 0)});
+        QCOMPARE(e.Status(), "schema = distances between notes | step = distance between 2 groups "
+                             "of notes");
         QCOMPARE(e.Field("edtUpSchema")->text(), "0");
         QCOMPARE(e.Field("edtUpStep")->text(), "3");
         QCOMPARE(e.Field("edtDownStep")->text(), "0");
@@ -228,6 +231,10 @@ private slots:
         const QByteArray file = qgetenv("ORVANEL_SCHEMAS_SHOT");
         if (file.isEmpty())
             QSKIP("set ORVANEL_SCHEMAS_SHOT to a PNG path to take a picture");
+        // ORVANEL_SCHEMAS_QM: a catalogue to show the window in (e.g. the French one).
+        QTranslator catalogue;
+        if (catalogue.load(QString::fromUtf8(qgetenv("ORVANEL_SCHEMAS_QM"))))
+            QCoreApplication::installTranslator(&catalogue);
         Editor e({Schema("Thirds up", {0x02, 0xFE, 0x02}, {0xFE, 0x02, 0xFE}, 1, 1),
                   Schema("Four notes", {0x02, 0x02, 0xFD, 0x01}, {0xFE, 0xFE, 0x03, 0xFF}, 2, 2)});
         QVERIFY(e.window->grab().save(QString::fromUtf8(file)));
