@@ -1,0 +1,582 @@
+#include "windows/PatternsEditor.h"
+
+#include "artwork/ButtonArt.h"
+#include "artwork/NoteArt.h"
+#include "store/LibraryStore.h"
+#include "windows/Texts.h"
+#include "windows/UserPrompts.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace orvanel {
+namespace {
+
+constexpr const char* kNoteMime = "application/x-orvanel-note";
+constexpr int kIdRole = Qt::UserRole;
+constexpr int kRowHeight = kPatternHeight;
+// The longest pattern the loader reads back whole: it counts notes in one byte.
+constexpr std::size_t kMaxNotes = 255;
+const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
+const QColor kRowPurple(0x80, 0x00, 0x80);
+const QColor kListPaper(0xFB, 0xF8, 0xEE);
+const QColor kListRule(0xEC, 0xE6, 0xD2);
+
+struct PalettePlace {
+    int X;
+    int Y;
+    TNoteType Type;
+};
+
+constexpr PalettePlace kPalette[] = {
+    {16, 40, TNoteType::ntRonde},         {40, 40, TNoteType::ntBlanche},
+    {64, 40, TNoteType::ntNoire},         {88, 40, TNoteType::ntCroche},
+    {152, 40, TNoteType::ntRondePointee}, {176, 40, TNoteType::ntBlanchePointee},
+    {200, 40, TNoteType::ntNoirePointee}, {224, 40, TNoteType::ntCrochePointee},
+    {288, 40, TNoteType::ntDoubleCroche}, {312, 40, TNoteType::ntTriolet},
+    {16, 80, TNoteType::ntRondePiquee},   {40, 80, TNoteType::ntBlanchePiquee},
+    {64, 80, TNoteType::ntNoirePiquee},   {88, 80, TNoteType::ntCrochePiquee},
+    {152, 80, TNoteType::ntRondeLiee},    {176, 80, TNoteType::ntBlancheLiee},
+    {200, 80, TNoteType::ntNoireLiee},    {224, 80, TNoteType::ntCrocheLiee},
+    {16, 120, TNoteType::ntPause},        {40, 120, TNoteType::ntDemiPause},
+    {64, 120, TNoteType::ntSoupir},       {88, 120, TNoteType::ntDemiSoupir},
+    {112, 120, TNoteType::ntQuartSoupir},
+};
+
+// The picture as Qt shows it; with keyed, the colour of its bottom-left pixel is see-through.
+QImage ToQImage(const Image& image, bool keyed) {
+    QImage out(image.Width(), image.Height(), QImage::Format_ARGB32);
+    const Rgb key = image.Height() > 0 ? image.Pixel(0, image.Height() - 1) : Rgb{};
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const Rgb c = image.Pixel(x, y);
+            out.setPixel(x, y, keyed && c == key ? 0u : qRgb(c.R, c.G, c.B));
+        }
+    return out;
+}
+
+// A stored bitmap file with its bottom-left colour made see-through.
+QImage KeyedFromBmp(const Bytes& file) {
+    QImage image = QImage::fromData(file.data(), static_cast<int>(file.size()))
+                       .convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
+        return image;
+    const QRgb key = image.pixel(0, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == key)
+                image.setPixel(x, y, 0u);
+    return image;
+}
+
+QIcon ButtonIcon(ButtonPicture picture) {
+    return QIcon(QPixmap::fromImage(ToQImage(ButtonImage(picture), true)));
+}
+
+QString HintOf(TNoteType type) {
+    return Tr(std::string(PaletteHint(type)).c_str());
+}
+
+// The list's rows: each pattern's picture at the row's top-left corner over the list paper.
+class PatternRowDelegate : public QStyledItemDelegate {
+public:
+    explicit PatternRowDelegate(TfmArticul* editor) : QStyledItemDelegate(editor), editor_(editor) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const bool selected = option.state & QStyle::State_Selected;
+        const bool focused = option.state & QStyle::State_HasFocus ||
+                             (option.widget != nullptr && option.widget->hasFocus());
+        painter->fillRect(option.rect, selected ? (focused ? kMoneyGreen : kListRule) : kListPaper);
+        painter->drawImage(option.rect.topLeft(),
+                           editor_->PictureFor(index.data(kIdRole).toInt()));
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {kPatternCellWidth, kRowHeight};
+    }
+
+private:
+    TfmArticul* editor_;
+};
+
+quint64 NextSerial() {
+    static quint64 serial = 0;
+    return ++serial;
+}
+
+} // namespace
+
+TImgNote::TImgNote(TNoteType type, bool inRow, QWidget* parent)
+    : QLabel(parent), type_(type), inRow_(inRow), serial_(NextSerial()) {
+    const QImage picture = ToQImage(PaletteImage(type), false);
+    setPixmap(QPixmap::fromImage(picture));
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    resize(picture.size());
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(HintOf(type));
+}
+
+QMimeData* TImgNote::MakeMime() const {
+    auto* mime = new QMimeData;
+    mime->setData(kNoteMime, QByteArray::number(serial_));
+    return mime;
+}
+
+std::optional<quint64> TImgNote::SerialIn(const QMimeData* mime) {
+    if (mime == nullptr || !mime->hasFormat(kNoteMime))
+        return std::nullopt;
+    bool ok = false;
+    const quint64 serial = mime->data(kNoteMime).toULongLong(&ok);
+    return ok ? std::optional<quint64>(serial) : std::nullopt;
+}
+
+void TImgNote::mousePressEvent(QMouseEvent* event) {
+    pressed_ = !detached_ && event->button() == Qt::LeftButton;
+    pressedAt_ = event->position().toPoint();
+}
+
+// The drag starts once the mouse has moved a little, so that a double-click stays one.
+void TImgNote::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressed_ || detached_ ||
+        (event->position().toPoint() - pressedAt_).manhattanLength() <
+            QApplication::startDragDistance())
+        return;
+    pressed_ = false;
+    QPointer<TImgNote> self(this);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(MakeMime());
+    drag->setPixmap(pixmap());
+    drag->setHotSpot(pressedAt_);
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+}
+
+void TImgNote::mouseDoubleClickEvent(QMouseEvent* event) {
+    pressed_ = false;
+    if (!detached_ && event->button() == Qt::LeftButton)
+        emit DoubleClicked(this);
+}
+
+TfmArticul::TfmArticul(TdmDB& db, UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent), db_(db), prompts_(prompts) {
+    setObjectName("TfmArticul");
+    setWindowTitle(Tr("Patterns"));
+
+    vtArticul_ = new QListWidget(this);
+    vtArticul_->setObjectName("vtArticul");
+    vtArticul_->setSelectionMode(QAbstractItemView::SingleSelection);
+    vtArticul_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    vtArticul_->setUniformItemSizes(true);
+    vtArticul_->setItemDelegate(new PatternRowDelegate(this));
+    vtArticul_->setFixedWidth(150);
+    vtArticul_->installEventFilter(this);
+
+    const auto makeButton = [this](const char* name, const char* caption, ButtonPicture picture) {
+        auto* b = new QPushButton(ButtonIcon(picture), Tr(caption), this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    btnNew_ = makeButton("btnNew", "New", ButtonPicture::New);
+    btnDuplicate_ = makeButton("btnDuplicate", "Duplicate", ButtonPicture::Duplicate);
+    btnDelete_ = makeButton("btnDelete", "Delete", ButtonPicture::Delete);
+    btnValidate_ = makeButton("btnValidate", "Validate", ButtonPicture::Validate);
+    btnClose_ = makeButton("btnClose", "Close", ButtonPicture::Close);
+    btnDelete_->setEnabled(false);
+    btnValidate_->setEnabled(false);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {btnNew_, btnDuplicate_, btnDelete_, btnValidate_})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(btnClose_);
+
+    auto* editing = new QVBoxLayout;
+    editing->addWidget(BuildPalette(), 1);
+    editing->addLayout(buttons);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(vtArticul_);
+    body->addLayout(editing, 1);
+
+    auto* status = new QLabel(Tr("Double-clic on a note or drop it on the panel to add / remove it"),
+                              this);
+    status->setObjectName("stbArticul");
+    status->setFrameShape(QFrame::StyledPanel);
+    status->setFrameShadow(QFrame::Sunken);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addWidget(status);
+
+    for (std::int32_t id : db_.Rhythms().IDs())
+        AddListRow(id);
+
+    connect(vtArticul_, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* row) { vtArticulChange(row); });
+    connect(btnNew_, &QPushButton::clicked, this, [this] { btnNewClick(); });
+    connect(btnDuplicate_, &QPushButton::clicked, this, [this] { btnDuplicateClick(); });
+    connect(btnDelete_, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
+    connect(btnValidate_, &QPushButton::clicked, this, [this] { btnValidateClick(); });
+    connect(btnClose_, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The first pattern is loaded at once; with none the editor composes a new one.
+    if (vtArticul_->count() > 0)
+        vtArticul_->setCurrentRow(0);
+    patternIsNew_ = vtArticul_->currentItem() == nullptr;
+}
+
+QWidget* TfmArticul::BuildPalette() {
+    pnlData_ = new QFrame(this);
+    pnlData_->setObjectName("pnlData");
+    pnlData_->setFrameShape(QFrame::Panel);
+    pnlData_->setFrameShadow(QFrame::Sunken);
+    pnlData_->setMinimumSize(354, 200);
+    pnlData_->installEventFilter(this);
+
+    auto* heading = new QLabel(Tr("Compose your pattern :"), pnlData_);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    heading->move(16, 12);
+
+    for (const PalettePlace& place : kPalette) {
+        auto* note = new TImgNote(place.Type, false, pnlData_);
+        note->move(place.X, place.Y);
+        connect(note, &TImgNote::DoubleClicked, this, [this](TImgNote* n) { AppendNote(n); });
+        palette_.push_back(note);
+    }
+
+    imgTrash_ = new QLabel(pnlData_);
+    imgTrash_->setObjectName("imgTrash");
+    imgTrash_->setPixmap(QPixmap::fromImage(ToQImage(TrashImage(), true)));
+    imgTrash_->setGeometry(294, 120, kTrashPictureSize, kTrashPictureSize);
+    imgTrash_->setToolTip(Tr("Trash"));
+    imgTrash_->setAcceptDrops(true);
+    imgTrash_->installEventFilter(this);
+
+    pnlNotes_ = new QFrame(pnlData_);
+    pnlNotes_->setObjectName("pnlNotes");
+    pnlNotes_->setFrameShape(QFrame::Panel);
+    pnlNotes_->setFrameShadow(QFrame::Sunken);
+    pnlNotes_->setAutoFillBackground(true);
+    QPalette purple = pnlNotes_->palette();
+    purple.setColor(QPalette::Window, kRowPurple);
+    pnlNotes_->setPalette(purple);
+    pnlNotes_->setGeometry(8, 160, 338, 31);
+    pnlNotes_->setAcceptDrops(true);
+    pnlNotes_->installEventFilter(this);
+    return pnlData_;
+}
+
+std::vector<TImgNote*> TfmArticul::RowNotes() const {
+    std::vector<TImgNote*> notes;
+    for (QObject* child : pnlNotes_->children())
+        if (auto* note = qobject_cast<TImgNote*>(child); note != nullptr && !note->isHidden())
+            notes.push_back(note);
+    std::sort(notes.begin(), notes.end(),
+              [](const TImgNote* a, const TImgNote* b) { return a->x() < b->x(); });
+    return notes;
+}
+
+TImgNote* TfmArticul::PaletteNote(TNoteType type) const {
+    for (TImgNote* note : palette_)
+        if (note->NoteType() == type)
+            return note;
+    return nullptr;
+}
+
+const QImage& TfmArticul::PictureFor(std::int32_t id) {
+    auto at = pictures_.find(id);
+    if (at == pictures_.end()) {
+        const std::optional<RhythmRow> row = db_.Rhythms().Find(id);
+        at = pictures_.emplace(id, row ? KeyedFromBmp(row->Graphic) : QImage()).first;
+    }
+    return at->second;
+}
+
+bool TfmArticul::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == vtArticul_ && type == QEvent::FocusIn) {
+        vtArticulEnter();
+    } else if (watched == pnlData_ && type == QEvent::Resize) {
+        pnlNotes_->resize(std::max(pnlData_->width() - 16, 1), pnlNotes_->height());
+    } else if ((watched == pnlNotes_ || watched == imgTrash_) &&
+               (type == QEvent::DragEnter || type == QEvent::DragMove)) {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        const bool accepts = watched == pnlNotes_ ? AcceptsOnRow(drag->mimeData())
+                                                  : AcceptsOnTrash(drag->mimeData());
+        if (accepts)
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    } else if ((watched == pnlNotes_ || watched == imgTrash_) && type == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (watched == pnlNotes_ && AcceptsOnRow(drop->mimeData())) {
+            pnlNotesDragDrop(drop->mimeData(), drop->position().toPoint());
+            drop->acceptProposedAction();
+        } else if (watched == imgTrash_ && AcceptsOnTrash(drop->mimeData())) {
+            RequestNoteRemoval(NoteFromMime(drop->mimeData()));
+            patternModified_ = true;
+            drop->acceptProposedAction();
+        } else {
+            drop->ignore();
+        }
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfmArticul::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        vtArticul_->setFocus();
+    }
+}
+
+TImgNote* TfmArticul::NoteFromMime(const QMimeData* mime) const {
+    const std::optional<quint64> serial = TImgNote::SerialIn(mime);
+    if (!serial)
+        return nullptr;
+    for (TImgNote* note : palette_)
+        if (note->Serial() == *serial)
+            return note;
+    for (TImgNote* note : RowNotes())
+        if (note->Serial() == *serial && !note->Detached())
+            return note;
+    return nullptr;
+}
+
+bool TfmArticul::AcceptsOnRow(const QMimeData* mime) const {
+    const TImgNote* note = NoteFromMime(mime);
+    return note != nullptr && !note->InRow();
+}
+
+bool TfmArticul::AcceptsOnTrash(const QMimeData* mime) const {
+    const TImgNote* note = NoteFromMime(mime);
+    return note != nullptr && note->InRow() && RowNotes().size() > 1;
+}
+
+void TfmArticul::pnlNotesDragDrop(const QMimeData* mime, QPoint at) {
+    const TImgNote* source = NoteFromMime(mime);
+    auto* target = qobject_cast<TImgNote*>(pnlNotes_->childAt(at));
+    if (target != nullptr && !target->Detached())
+        InsertNoteBefore(source, target);
+    else
+        AppendNote(source);
+    SetUpdated();
+}
+
+TImgNote* TfmArticul::AddRowNote(const TImgNote* source, int x) {
+    auto* note = new TImgNote(source->NoteType(), true, pnlNotes_);
+    note->move(x, 1);
+    note->show();
+    connect(note, &TImgNote::DoubleClicked, this, [this](TImgNote* n) { RequestNoteRemoval(n); });
+    return note;
+}
+
+void TfmArticul::AppendNote(const TImgNote* source) {
+    const std::size_t count = RowNotes().size();
+    if (count >= kMaxNotes)
+        return;
+    AddRowNote(source, static_cast<int>(count) * source->width() + 1);
+    SetUpdated();
+}
+
+void TfmArticul::InsertNoteBefore(const TImgNote* source, TImgNote* target) {
+    const std::vector<TImgNote*> notes = RowNotes();
+    if (notes.size() >= kMaxNotes)
+        return;
+    const int x = target->x();
+    for (TImgNote* note : notes)
+        if (note->x() >= x)
+            note->move(note->x() + source->width(), note->y());
+    AddRowNote(source, x);
+    SetUpdated();
+}
+
+// The note goes once the double-click or drop that asked for it has been handled.
+void TfmArticul::RequestNoteRemoval(TImgNote* note) {
+    if (note == nullptr || note->Detached() || RowNotes().size() < 2)
+        return;
+    note->Detach();
+    const int x = note->x();
+    // A row cleared or reloaded meanwhile has taken the note with it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, x, pending = QPointer<TImgNote>(note)] {
+            if (pending != nullptr && !pending->isHidden())
+                RemoveNoteAt(x);
+        },
+        Qt::QueuedConnection);
+}
+
+void TfmArticul::RemoveNoteAt(int x) {
+    const std::vector<TImgNote*> notes = RowNotes();
+    const auto gone = std::find_if(notes.begin(), notes.end(),
+                                   [x](const TImgNote* n) { return n->x() == x; });
+    if (gone == notes.end())
+        return;
+    // A drag of this very note may still be unwinding: hide it now, free it later.
+    (*gone)->hide();
+    (*gone)->deleteLater();
+    for (TImgNote* note : notes)
+        if (note->x() > x)
+            note->move(note->x() - note->width(), note->y());
+    SetUpdated();
+}
+
+void TfmArticul::SetUpdated() {
+    patternModified_ = true;
+    btnValidate_->setEnabled(!RowNotes().empty());
+    if (btnValidate_->isEnabled())
+        btnValidate_->setFocus();
+    btnDelete_->setEnabled(vtArticul_->currentItem() != nullptr);
+}
+
+void TfmArticul::ClearRow() {
+    for (TImgNote* note : pnlNotes_->findChildren<TImgNote*>(Qt::FindDirectChildrenOnly))
+        delete note;
+    btnValidate_->setEnabled(false);
+    btnDelete_->setEnabled(false);
+    patternModified_ = false;
+    patternIsNew_ = true;
+}
+
+// Loading is not a change of the row, so it places the notes without SetUpdated.
+void TfmArticul::LoadPatternNotes(const Bytes& data) {
+    int x = 1;
+    for (std::size_t i = 0; i < data.size() && i < kMaxNotes; ++i) {
+        const TImgNote* source = PaletteNote(PaletteNoteFor(data[i]));
+        AddRowNote(source, x);
+        x += source->width();
+    }
+}
+
+void TfmArticul::vtArticulChange(QListWidgetItem* row) {
+    ClearRow();
+    if (row == nullptr)
+        return;
+    if (const std::optional<RhythmRow> stored = db_.Rhythms().Find(IdOf(row)))
+        LoadPatternNotes(stored->Data);
+    btnValidate_->setEnabled(false);
+    btnDelete_->setEnabled(true);
+    patternModified_ = false;
+    patternIsNew_ = false;
+    vtArticul_->setFocus();
+}
+
+// Entering the list comes before the click that changes its selection, so the changes go
+// to (or are dropped from) the pattern that was being edited.
+void TfmArticul::vtArticulEnter() {
+    if (!patternModified_ || !btnValidate_->isEnabled())
+        return;
+    patternModified_ = false;
+    if (prompts_.Confirm(this, Tr("Save changes ?")))
+        btnValidateClick();
+    else
+        vtArticulChange(vtArticul_->currentItem());
+    patternModified_ = false;
+}
+
+void TfmArticul::btnNewClick() {
+    ClearRow();
+    patternIsNew_ = true;
+}
+
+void TfmArticul::btnValidateClick() {
+    const std::vector<TImgNote*> notes = RowNotes();
+    QListWidgetItem* row = patternIsNew_ ? nullptr : vtArticul_->currentItem();
+    if (notes.empty() || (!patternIsNew_ && row == nullptr))
+        return;
+    RhythmRow record;
+    for (const TImgNote* note : notes)
+        record.Data.push_back(static_cast<std::uint8_t>(note->NoteType()));
+    record.Graphic = PatternGraphic(record.Data);
+    try {
+        if (row == nullptr) {
+            record.ID = db_.Rhythms().Append(record);
+            row = AddListRow(record.ID);
+        } else {
+            record.ID = IdOf(row);
+            db_.Rhythms().Update(record);
+        }
+    } catch (const std::exception& e) {
+        prompts_.ShowError(this, QString::fromUtf8(e.what()));
+        return;
+    }
+    pictures_[record.ID] = KeyedFromBmp(record.Graphic);
+    {
+        const QSignalBlocker block(vtArticul_);
+        vtArticul_->setCurrentItem(row);
+    }
+    vtArticul_->viewport()->update();
+    patternModified_ = false;
+    patternIsNew_ = false;
+    btnValidate_->setEnabled(false);
+    btnDelete_->setEnabled(true);
+    vtArticul_->setFocus();
+}
+
+void TfmArticul::btnDuplicateClick() {
+    if (RowNotes().empty())
+        return;
+    patternIsNew_ = true;
+    btnValidateClick();
+}
+
+void TfmArticul::btnDeleteClick() {
+    QListWidgetItem* row = vtArticul_->currentItem();
+    if (row == nullptr)
+        return;
+    const std::int32_t id = IdOf(row);
+    try {
+        db_.Rhythms().Delete(id);
+    } catch (const std::exception& e) {
+        prompts_.ShowError(this, QString::fromUtf8(e.what()));
+        return;
+    }
+    {
+        const QSignalBlocker block(vtArticul_);
+        delete row;
+        vtArticul_->setCurrentItem(nullptr);
+        vtArticul_->clearSelection();
+    }
+    pictures_.erase(id);
+    ClearRow();
+    vtArticul_->setFocus();
+}
+
+QListWidgetItem* TfmArticul::AddListRow(std::int32_t id) {
+    auto* row = new QListWidgetItem(vtArticul_);
+    row->setData(kIdRole, id);
+    row->setSizeHint({kPatternCellWidth, kRowHeight});
+    return row;
+}
+
+std::int32_t TfmArticul::IdOf(const QListWidgetItem* row) {
+    return row->data(kIdRole).toInt();
+}
+
+void RunPatternsEditor(QWidget* parent, TdmDB& db, UserPrompts& prompts) {
+    TfmArticul editor(db, prompts, parent);
+    editor.exec();
+}
+
+} // namespace orvanel

@@ -1,0 +1,125 @@
+#pragma once
+// The patterns editor: rhythm patterns composed by dragging (or double-clicking) note
+// pictures from a palette onto an editing row, stored with a small picture of the notes.
+
+#include "music/NoteValues.h"
+#include "store/LibraryRows.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QPoint>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+class QFrame;
+class QListWidget;
+class QListWidgetItem;
+class QMimeData;
+class QPushButton;
+
+namespace orvanel {
+
+class TdmDB;
+class UserPrompts;
+
+// A note picture of the palette or of the editing row; it can be dragged and double-clicked.
+class TImgNote : public QLabel {
+    Q_OBJECT
+public:
+    TImgNote(TNoteType type, bool inRow, QWidget* parent);
+
+    TNoteType NoteType() const { return type_; }
+    bool InRow() const { return inRow_; }
+    quint64 Serial() const { return serial_; }
+    // A row note waiting for its removal no longer reacts to the mouse or to drops.
+    void Detach() { detached_ = true; }
+    bool Detached() const { return detached_; }
+    // What a drag of this note carries.
+    QMimeData* MakeMime() const;
+    static std::optional<quint64> SerialIn(const QMimeData* mime);
+
+signals:
+    void DoubleClicked(TImgNote* note);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    TNoteType type_;
+    bool inRow_;
+    bool detached_ = false;
+    quint64 serial_;
+    QPoint pressedAt_;
+    bool pressed_ = false;
+};
+
+class TfmArticul : public QDialog {
+    Q_OBJECT
+public:
+    TfmArticul(TdmDB& db, UserPrompts& prompts, QWidget* parent = nullptr);
+
+    // The notes of the editing row from left to right (notes waiting for removal excluded).
+    std::vector<TImgNote*> RowNotes() const;
+    TImgNote* PaletteNote(TNoteType type) const;
+    bool PatternIsNew() const { return patternIsNew_; }
+    bool PatternModified() const { return patternModified_; }
+    // How many list pictures have been read from the library so far.
+    int LoadedPictureCount() const { return static_cast<int>(pictures_.size()); }
+    // A list row's picture, read from the library the first time it is needed.
+    const QImage& PictureFor(std::int32_t id);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* BuildPalette();
+    TImgNote* NoteFromMime(const QMimeData* mime) const;
+    bool AcceptsOnRow(const QMimeData* mime) const;
+    bool AcceptsOnTrash(const QMimeData* mime) const;
+    void pnlNotesDragDrop(const QMimeData* mime, QPoint at);
+    TImgNote* AddRowNote(const TImgNote* source, int x);
+    void AppendNote(const TImgNote* source);
+    void InsertNoteBefore(const TImgNote* source, TImgNote* target);
+    void RequestNoteRemoval(TImgNote* note);
+    void RemoveNoteAt(int x);
+    void SetUpdated();
+    void ClearRow();
+    void LoadPatternNotes(const Bytes& data);
+    void vtArticulChange(QListWidgetItem* row);
+    void vtArticulEnter();
+    void btnNewClick();
+    void btnValidateClick();
+    void btnDuplicateClick();
+    void btnDeleteClick();
+    QListWidgetItem* AddListRow(std::int32_t id);
+    static std::int32_t IdOf(const QListWidgetItem* row);
+
+    TdmDB& db_;
+    UserPrompts& prompts_;
+    std::vector<TImgNote*> palette_;
+    std::map<std::int32_t, QImage> pictures_;
+    QFrame* pnlData_ = nullptr;
+    QFrame* pnlNotes_ = nullptr;
+    QLabel* imgTrash_ = nullptr;
+    QListWidget* vtArticul_ = nullptr;
+    QPushButton* btnNew_ = nullptr;
+    QPushButton* btnDuplicate_ = nullptr;
+    QPushButton* btnDelete_ = nullptr;
+    QPushButton* btnValidate_ = nullptr;
+    QPushButton* btnClose_ = nullptr;
+    bool patternIsNew_ = true;
+    bool patternModified_ = false;
+    bool shown_ = false;
+};
+
+// Opens the editor modally; the library holds whatever was validated when it closes.
+void RunPatternsEditor(QWidget* parent, TdmDB& db, UserPrompts& prompts);
+
+} // namespace orvanel
