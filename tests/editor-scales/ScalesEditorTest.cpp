@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <deque>
 #include <fstream>
@@ -126,6 +127,18 @@ struct Editor {
         };
     }
     void Click(const char* name) { QTest::mouseClick(Child<QPushButton>(&w, name), Qt::LeftButton); }
+};
+
+// Records the program's texts (they carry no context) that no catalogue translated.
+class MissingTexts : public QTranslator {
+public:
+    mutable QStringList Texts;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (context && !*context && source && *source)
+            Texts << QString::fromUtf8(source);
+        return {};
+    }
 };
 
 std::vector<ModeRow> ModesOf(TdmDB& db, std::int32_t category) {
@@ -468,16 +481,35 @@ private slots:
         QCOMPARE(modes->topLevelItemCount(), 1);
         QCOMPARE(modes->topLevelItem(0)->text(0), QString());
         QCOMPARE(modes->topLevelItem(0)->text(2), QString("1 1 1 1 1 1 1 1 1 1 1 1 "));
-        if (qEnvironmentVariableIsSet("ORVANEL_SHOTS")) {
-            categs->setCurrentItem(categs->topLevelItem(0));
-            w.grab().save("/tmp/edscales-editor.png");
+    }
+
+    // Every text of both windows is in the French catalogue.
+    void frenchTexts() {
+        MissingTexts missing;
+        QTranslator french;
+        QVERIFY(french.load(ORVANEL_SCALES_QM));
+        QCoreApplication::installTranslator(&missing);
+        QCoreApplication::installTranslator(&french);
+        {
+            Library lib;
+            FakePrompts prompts;
+            TfmModes w(*lib.db, prompts);
+            w.show();
+            QCOMPARE(w.windowTitle(), QString("Gammes"));
             TfmDegrees d(&w);
             d.SetSteps(kMajor);
             d.SetScaleName("Dorian");
             d.SetDegree(1);
             d.show();
-            d.grab().save("/tmp/edscales-degrees.png");
+            QCOMPARE(d.windowTitle(), QString::fromUtf8("Degrés de la gamme"));
+            if (qEnvironmentVariableIsSet("ORVANEL_SHOTS")) {
+                w.grab().save("/tmp/edscales-editor-fr.png");
+                d.grab().save("/tmp/edscales-degrees-fr.png");
+            }
         }
+        QCoreApplication::removeTranslator(&french);
+        QCoreApplication::removeTranslator(&missing);
+        QCOMPARE(missing.Texts, QStringList());
     }
 };
 
