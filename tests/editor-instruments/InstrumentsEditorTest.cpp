@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <deque>
 #include <memory>
 
@@ -288,6 +289,19 @@ private slots:
         }
         QVERIFY(e.db->Instruments().List().empty());
         QCOMPARE(e.window->SelectedInstrument(), -1);
+    }
+    void screenshot() {
+        const QByteArray file = qgetenv("ORVANEL_INSTRUMENTS_SHOT");
+        if (file.isEmpty())
+            QSKIP("set ORVANEL_INSTRUMENTS_SHOT to a PNG path to take a picture");
+        // ORVANEL_INSTRUMENTS_QM: a catalogue to show the window in (e.g. the French one).
+        QTranslator catalogue;
+        if (catalogue.load(QString::fromUtf8(qgetenv("ORVANEL_INSTRUMENTS_QM"))))
+            QCoreApplication::installTranslator(&catalogue);
+        Editor e({Instrument("Flute", 48, 84), Instrument("Alto sax", 37, 80, 9),
+                  Instrument("Trumpet", 40, 82, 10)});
+        e.Open(e.ids[1]);
+        QVERIFY(e.window->grab().save(QString::fromUtf8(file)));
     }
 };
 
