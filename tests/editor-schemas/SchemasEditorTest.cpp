@@ -3,6 +3,7 @@
 #include "store/LibraryStore.h"
 #include "support/TempDir.h"
 #include "windows/SchemasEditor.h"
+#include "windows/Texts.h"
 #include "windows/UserPrompts.h"
 
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <cstdlib>
 #include <deque>
 #include <memory>
 
@@ -46,8 +48,16 @@ SchemaRow Schema(const char* name, Bytes up, Bytes down, int stepUp = 1, int ste
 
 // A library with the given schemas and the editor open on it, shown and active.
 struct Editor {
-    explicit Editor(const std::vector<SchemaRow>& rows) {
-        TdmDB::CreateEmpty(TdmDB::PathIn(dir.Path()));
+    // No rows: the starter library the program comes with.
+    explicit Editor(const std::vector<SchemaRow>& rows, bool starter = false) {
+        if (starter) {
+            const std::string command = std::string(ORVANEL_MKLIB) + " '" + ORVANEL_STARTER_SQL +
+                                        "' '" + TdmDB::PathIn(dir.Path()).string() + "' >/dev/null";
+            if (std::system(command.c_str()) != 0)
+                qFatal("cannot make the starter library");
+        } else {
+            TdmDB::CreateEmpty(TdmDB::PathIn(dir.Path()));
+        }
         db = std::make_unique<TdmDB>(dir.Path());
         for (const SchemaRow& r : rows)
             db->Schemas().Append(r);
@@ -225,6 +235,33 @@ private slots:
         e.ClickRow(0);
         QVERIFY(e.Button("btnDelete")->isEnabled());
         QCOMPARE(e.Field("edtName")->text(), "A");
+    }
+
+    // Every starter schema is shown, survives leaving its fields, and is stored back unchanged
+    // after a rename.
+    void starterSchemasRoundTrip() {
+        Editor e({}, true);
+        const std::vector<SchemaRow> before = e.db->Schemas().List();
+        QVERIFY(!before.empty());
+        QCOMPARE(e.List()->count(), int(before.size()));
+        for (int i = 0; i < int(before.size()); ++i) {
+            e.ClickRow(i);
+            QCOMPARE(e.Field("edtName")->text(), FromUtf8(before[i].Name));
+            for (const char* field : {"edtUpSchema", "edtUpStep", "edtDownSchema", "edtDownStep"})
+                e.Field(field)->setFocus();
+            e.Leave();
+            e.Type("edtName", FromUtf8(before[i].Name) + "!");
+            if (e.Button("btnValidate")->isEnabled())
+                e.Click("btnValidate");
+            const SchemaRow after = *e.db->Schemas().Find(before[i].ID);
+            QCOMPARE(after.SemiTonesUp, before[i].SemiTonesUp);
+            QCOMPARE(after.SemiTonesDown, before[i].SemiTonesDown);
+            QCOMPARE(after.StepUp, before[i].StepUp);
+            QCOMPARE(after.StepDown, before[i].StepDown);
+            const bool hasFigure = !after.SemiTonesUp.empty() || !after.SemiTonesDown.empty();
+            QCOMPARE(after.Name == before[i].Name + "!", hasFigure);
+        }
+        QCOMPARE(e.db->Schemas().IDs().size(), before.size());
     }
 
     void screenshot() {
