@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -290,6 +291,30 @@ private slots:
         QVERIFY(e.db->Instruments().List().empty());
         QCOMPARE(e.window->SelectedInstrument(), -1);
     }
+    void clickingAnotherRowAsksFirst_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void clickingAnotherRowAsksFirst() {
+        QFETCH(bool, yes);
+        Editor e({Instrument("Horn", 40, 80), Instrument("Tuba", 30, 60)});
+        e.Open(e.ids[0]);
+        QVERIFY(QTest::qWaitForWindowActive(e.window.get()));
+        e.Name()->setFocus();
+        QTest::keyClicks(e.Name(), "s");
+        e.prompts.answers = {yes};
+        QListWidget* list = e.List();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        QCOMPARE(e.prompts.asked, 1);
+        QCOMPARE(e.db->Instruments().Find(e.ids[0])->Name, std::string(yes ? "Horns" : "Horn"));
+        QCOMPARE(list->item(0)->text(), QString(yes ? "Horns" : "Horn"));
+        QCOMPARE(e.Name()->text(), QString("Tuba"));
+        QCOMPARE(e.Get<QStatusBar>("StatusBar1")->currentMessage(),
+                 QString("Select an instrument"));
+    }
+
     void screenshot() {
         const QByteArray file = qgetenv("ORVANEL_INSTRUMENTS_SHOT");
         if (file.isEmpty())
