@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace orvanel {
@@ -94,7 +93,8 @@ QString HintOf(TNoteType type) {
 // The list's rows: each pattern's picture at the row's top-left corner over the list paper.
 class PatternRowDelegate : public QStyledItemDelegate {
 public:
-    explicit PatternRowDelegate(TfmArticul* editor) : QStyledItemDelegate(editor), editor_(editor) {}
+    explicit PatternRowDelegate(TfmArticul* editor)
+        : QStyledItemDelegate(editor), editor_(editor) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -102,8 +102,7 @@ public:
         const bool focused = option.state & QStyle::State_HasFocus ||
                              (option.widget != nullptr && option.widget->hasFocus());
         painter->fillRect(option.rect, selected ? (focused ? kMoneyGreen : kListRule) : kListPaper);
-        painter->drawImage(option.rect.topLeft(),
-                           editor_->PictureFor(index.data(kIdRole).toInt()));
+        painter->drawImage(option.rect.topLeft(), editor_->PictureFor(index.data(kIdRole).toInt()));
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
@@ -157,8 +156,8 @@ void TImgNote::mouseMoveEvent(QMouseEvent* event) {
             QApplication::startDragDistance())
         return;
     pressed_ = false;
-    QPointer<TImgNote> self(this);
-    auto* drag = new QDrag(this);
+    // Owned by the window: a row note dropped on the trash may be freed before exec returns.
+    auto* drag = new QDrag(window());
     drag->setMimeData(MakeMime());
     drag->setPixmap(pixmap());
     drag->setHotSpot(pressedAt_);
@@ -183,6 +182,9 @@ TfmArticul::TfmArticul(TdmDB& db, UserPrompts& prompts, QWidget* parent)
     vtArticul_->setUniformItemSizes(true);
     vtArticul_->setItemDelegate(new PatternRowDelegate(this));
     vtArticul_->setFixedWidth(150);
+    QPalette paper = vtArticul_->palette();
+    paper.setColor(QPalette::Base, kListPaper);
+    vtArticul_->setPalette(paper);
     vtArticul_->installEventFilter(this);
 
     const auto makeButton = [this](const char* name, const char* caption, ButtonPicture picture) {
@@ -213,8 +215,8 @@ TfmArticul::TfmArticul(TdmDB& db, UserPrompts& prompts, QWidget* parent)
     body->addWidget(vtArticul_);
     body->addLayout(editing, 1);
 
-    auto* status = new QLabel(Tr("Double-clic on a note or drop it on the panel to add / remove it"),
-                              this);
+    auto* status =
+        new QLabel(Tr("Double-clic on a note or drop it on the panel to add / remove it"), this);
     status->setObjectName("stbArticul");
     status->setFrameShape(QFrame::StyledPanel);
     status->setFrameShadow(QFrame::Sunken);
@@ -253,6 +255,7 @@ QWidget* TfmArticul::BuildPalette() {
     bold.setBold(true);
     heading->setFont(bold);
     heading->move(16, 12);
+    heading->adjustSize();
 
     for (const PalettePlace& place : kPalette) {
         auto* note = new TImgNote(place.Type, false, pnlData_);
@@ -429,8 +432,8 @@ void TfmArticul::RequestNoteRemoval(TImgNote* note) {
 
 void TfmArticul::RemoveNoteAt(int x) {
     const std::vector<TImgNote*> notes = RowNotes();
-    const auto gone = std::find_if(notes.begin(), notes.end(),
-                                   [x](const TImgNote* n) { return n->x() == x; });
+    const auto gone =
+        std::find_if(notes.begin(), notes.end(), [x](const TImgNote* n) { return n->x() == x; });
     if (gone == notes.end())
         return;
     // A drag of this very note may still be unwinding: hide it now, free it later.

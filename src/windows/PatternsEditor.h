@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPoint>
-
 #include <cstdint>
 #include <map>
 #include <optional>

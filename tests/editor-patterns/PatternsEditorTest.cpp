@@ -1,9 +1,10 @@
 // The patterns editor: composing by drops and double-clicks, removal, storing, the list.
 
+#include "windows/PatternsEditor.h"
+
 #include "artwork/Bmp.h"
 #include "artwork/NoteArt.h"
 #include "store/LibraryStore.h"
-#include "windows/PatternsEditor.h"
 #include "windows/UserPrompts.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 
 using namespace orvanel;
@@ -178,14 +178,14 @@ private slots:
         QTest::addColumn<std::vector<int>>("xs");
         const Bytes three = Notes({N::ntRonde, N::ntBlanche, N::ntNoire});
         const Bytes rest = Notes({N::ntRonde, N::ntNoire});
-        QTest::newRow("second of three, double-click") << three << 1 << false << rest
-                                                       << std::vector<int>{1, 21};
-        QTest::newRow("second of three, trash") << three << 1 << true << rest
-                                                << std::vector<int>{1, 21};
-        QTest::newRow("only note, double-click") << Notes({N::ntPause}) << 0 << false
-                                                 << Notes({N::ntPause}) << std::vector<int>{1};
-        QTest::newRow("only note, trash") << Notes({N::ntPause}) << 0 << true
-                                          << Notes({N::ntPause}) << std::vector<int>{1};
+        QTest::newRow("second of three, double-click")
+            << three << 1 << false << rest << std::vector<int>{1, 21};
+        QTest::newRow("second of three, trash")
+            << three << 1 << true << rest << std::vector<int>{1, 21};
+        QTest::newRow("only note, double-click")
+            << Notes({N::ntPause}) << 0 << false << Notes({N::ntPause}) << std::vector<int>{1};
+        QTest::newRow("only note, trash")
+            << Notes({N::ntPause}) << 0 << true << Notes({N::ntPause}) << std::vector<int>{1};
     }
     void removal() {
         QFETCH(Bytes, stored);
