@@ -16,11 +16,11 @@
 namespace orvanel {
 namespace {
 
-constexpr std::array<const char*, kMaxNotes> kNumerals = {"I",   "II",  "III", "IV",
-                                                          "V",   "VI",  "VII", "VIII",
-                                                          "IX",  "X",   "XI",  "XII"};
+constexpr std::array<const char*, kMaxNotes> kNumerals = {"I",   "II",   "III", "IV", "V",  "VI",
+                                                          "VII", "VIII", "IX",  "X",  "XI", "XII"};
 // Where the degree labels and the interval fields sit in the degrees panel.
-constexpr std::array<int, kMaxNotes> kLabelX = {2, 42, 82, 124, 164, 204, 244, 284, 324, 364, 404, 444};
+constexpr std::array<int, kMaxNotes> kLabelX = {2,   42,  82,  124, 164, 204,
+                                                244, 284, 324, 364, 404, 444};
 constexpr std::array<int, kIntervalFields> kFieldX = {24,  64,  106, 146, 186, 226,
                                                       266, 306, 346, 386, 426};
 constexpr int kLabelWidth = 20;
@@ -171,7 +171,8 @@ TArrayByte TfmDegrees::GetSteps() const {
     TArrayByte steps;
     std::uint8_t sum = 0;
     for (int k = 0; k + 1 < n; ++k) {
-        const auto step = static_cast<std::uint8_t>(edtDeg_[static_cast<std::size_t>(k)]->text().toInt());
+        const auto step =
+            static_cast<std::uint8_t>(edtDeg_[static_cast<std::size_t>(k)]->text().toInt());
         steps.push_back(step);
         sum = static_cast<std::uint8_t>(sum + step);
     }

@@ -115,30 +115,47 @@ TfmModes::TfmModes(TdmDB& db, UserPrompts& prompts, QWidget* parent)
     closeRow->addStretch();
     closeRow->addWidget(btnClose_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(group(" Scales Types : ", vtCateg_, {btnNewCateg_, btnEditCateg_, btnDelCateg_}), 1);
+    layout->addWidget(
+        group(" Scales Types : ", vtCateg_, {btnNewCateg_, btnEditCateg_, btnDelCateg_}), 1);
     layout->addWidget(group(" Modes : ", vtModes_, {btnNewScale_, btnEditScale_, btnDelScale_}), 1);
     layout->addLayout(closeRow);
 
-    for (const ModeCategRow& row : db_.ModeCategs().List())
-        AddCategRow(row);
+    Guard(&TfmModes::FillCategories);
 
-    connect(vtCateg_, &QTreeWidget::currentItemChanged, this, [this] { vtCategChange(); });
+    connect(vtCateg_, &QTreeWidget::currentItemChanged, this,
+            [this] { Guard(&TfmModes::vtCategChange); });
     connect(vtModes_, &QTreeWidget::currentItemChanged, this, [this] { vtModesChange(); });
     connect(vtCateg_, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (btnEditCateg_->isEnabled())
-            btnEditCategClick();
+            Guard(&TfmModes::btnEditCategClick);
     });
     connect(vtModes_, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (btnEditScale_->isEnabled())
-            btnEditScaleClick();
+            Guard(&TfmModes::btnEditScaleClick);
     });
-    connect(btnNewCateg_, &QPushButton::clicked, this, [this] { btnNewCategClick(); });
-    connect(btnEditCateg_, &QPushButton::clicked, this, [this] { btnEditCategClick(); });
-    connect(btnDelCateg_, &QPushButton::clicked, this, [this] { btnDelCategClick(); });
-    connect(btnNewScale_, &QPushButton::clicked, this, [this] { btnNewScaleClick(); });
-    connect(btnEditScale_, &QPushButton::clicked, this, [this] { btnEditScaleClick(); });
-    connect(btnDelScale_, &QPushButton::clicked, this, [this] { btnDelScaleClick(); });
+    const auto onClick = [this](QPushButton* button, void (TfmModes::*handler)()) {
+        connect(button, &QPushButton::clicked, this, [this, handler] { Guard(handler); });
+    };
+    onClick(btnNewCateg_, &TfmModes::btnNewCategClick);
+    onClick(btnEditCateg_, &TfmModes::btnEditCategClick);
+    onClick(btnDelCateg_, &TfmModes::btnDelCategClick);
+    onClick(btnNewScale_, &TfmModes::btnNewScaleClick);
+    onClick(btnEditScale_, &TfmModes::btnEditScaleClick);
+    onClick(btnDelScale_, &TfmModes::btnDelScaleClick);
     connect(btnClose_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfmModes::Guard(void (TfmModes::*handler)()) {
+    try {
+        (this->*handler)();
+    } catch (const std::exception& e) {
+        prompts_.ShowError(this, QString::fromUtf8(e.what()));
+    }
+}
+
+void TfmModes::FillCategories() {
+    for (const ModeCategRow& row : db_.ModeCategs().List())
+        AddCategRow(row);
 }
 
 void TfmModes::showEvent(QShowEvent* event) {
@@ -147,7 +164,11 @@ void TfmModes::showEvent(QShowEvent* event) {
         return;
     shown_ = true;
     if (vtCateg_->topLevelItemCount() > 0)
-        MakeCurrentCategory(vtCateg_->topLevelItem(0));
+        Guard(&TfmModes::MakeFirstCategoryCurrent);
+}
+
+void TfmModes::MakeFirstCategoryCurrent() {
+    MakeCurrentCategory(vtCateg_->topLevelItem(0));
 }
 
 QTreeWidgetItem* TfmModes::AddCategRow(const ModeCategRow& row) {
@@ -236,8 +257,8 @@ void TfmModes::btnEditCategClick() {
     QTreeWidgetItem* item = vtCateg_->currentItem();
     if (!item)
         return;
-    const std::optional<QString> answer = prompts_.AskText(
-        this, Tr("New name"), Tr("Enter the new name"), item->text(CategName));
+    const std::optional<QString> answer =
+        prompts_.AskText(this, Tr("New name"), Tr("Enter the new name"), item->text(CategName));
     if (!answer || answer->trimmed().isEmpty())
         return;
     std::optional<ModeCategRow> row = db_.ModeCategs().Find(RowId(item));
@@ -265,7 +286,7 @@ void TfmModes::btnDelCategClick() {
         vtCateg_->setCurrentItem(nullptr);
     }
     if (vtCateg_->topLevelItemCount() > 0)
-        MakeCurrentCategory(vtCateg_->topLevelItem(0));
+        MakeFirstCategoryCurrent();
     else
         vtCategChange();
 }
@@ -282,8 +303,7 @@ void TfmModes::btnNewScaleClick() {
     dialog.SetScaleName({});
     if (!RunDegrees(dialog))
         return;
-    AppendMode(RowId(categ), dialog.Degree(), dialog.ScaleName().toStdString(),
-               dialog.GetSteps());
+    AppendMode(RowId(categ), dialog.Degree(), dialog.ScaleName().toStdString(), dialog.GetSteps());
     ListModes();
     vtModesChange();
 }

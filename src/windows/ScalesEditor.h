@@ -34,12 +34,17 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void FillCategories();
+    void MakeFirstCategoryCurrent();
     QTreeWidgetItem* AddCategRow(const ModeCategRow& row);
     void ShowModeRow(QTreeWidgetItem* item, const ModeRow& row);
     void MakeCurrentCategory(QTreeWidgetItem* item);
     void ListModes();
     void AppendMode(std::int32_t category, int degree, const std::string& name, const Bytes& steps);
     void AppendRotations(std::int32_t category, const Bytes& steps);
+
+    // Runs a handler; a library failure is reported and leaves the window usable.
+    void Guard(void (TfmModes::*handler)());
 
     void vtCategChange();
     void vtModesChange();

@@ -1,9 +1,10 @@
 // The degrees dialog and the scales editor on a library of their own; the editor's degrees
 // dialog is answered through its controls in the user's place.
 
+#include "windows/ScalesEditor.h"
+
 #include "store/LibraryStore.h"
 #include "windows/DegreesDialog.h"
-#include "windows/ScalesEditor.h"
 #include "windows/UserPrompts.h"
 
 #include <QComboBox>
@@ -56,6 +57,8 @@ void Type(QLineEdit* field, const QString& keys) {
 
 class FakePrompts : public UserPrompts {
 public:
+    QStringList Errors;
+    void ShowError(QWidget*, const QString& message) override { Errors << message; }
     std::deque<std::optional<QString>> Answers;
     QStringList Asked;
     std::optional<QString> AskText(QWidget*, const QString& caption, const QString& prompt,
@@ -126,7 +129,9 @@ struct Editor {
             return ok;
         };
     }
-    void Click(const char* name) { QTest::mouseClick(Child<QPushButton>(&w, name), Qt::LeftButton); }
+    void Click(const char* name) {
+        QTest::mouseClick(Child<QPushButton>(&w, name), Qt::LeftButton);
+    }
 };
 
 // Records the program's texts (they carry no context) that no catalogue translated.
@@ -182,19 +187,19 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<QByteArray>("steps");
-        QTest::newRow("zeros allowed") << 4 << QStringList{"0", "0", "0"} << "n" << true
-                                       << QByteArray("\x00\x00\x00\x0c", 4);
+        QTest::newRow("zeros allowed")
+            << 4 << QStringList{"0", "0", "0"} << "n" << true << QByteArray("\x00\x00\x00\x0c", 4);
         QTest::newRow("sum 12") << 4 << QStringList{"5", "5", "2"} << "n" << false << QByteArray();
         QTest::newRow("sum 11") << 4 << QStringList{"5", "5", "1"} << "n" << true
                                 << QByteArray("\x05\x05\x01\x01", 4);
-        QTest::newRow("blank inside") << 5 << QStringList{"2", "", "2", "2"} << "n" << false
-                                      << QByteArray();
+        QTest::newRow("blank inside")
+            << 5 << QStringList{"2", "", "2", "2"} << "n" << false << QByteArray();
         QTest::newRow("blank beyond") << 4 << QStringList{"2", "2", "2", ""} << "n" << true
                                       << QByteArray("\x02\x02\x02\x06", 4);
-        QTest::newRow("empty name") << 4 << QStringList{"1", "1", "1"} << "" << false
-                                    << QByteArray();
-        QTest::newRow("blank name") << 4 << QStringList{"1", "1", "1"} << " " << true
-                                    << QByteArray("\x01\x01\x01\x09", 4);
+        QTest::newRow("empty name")
+            << 4 << QStringList{"1", "1", "1"} << "" << false << QByteArray();
+        QTest::newRow("blank name")
+            << 4 << QStringList{"1", "1", "1"} << " " << true << QByteArray("\x01\x01\x01\x09", 4);
     }
     void degreesValidity() {
         QFETCH(int, notes);
@@ -293,18 +298,19 @@ private slots:
         QTest::addColumn<QStringList>("modes");
         QTest::newRow("7 notes: rotations")
             << QByteArray("\x02\x02\x01\x02\x02\x02\x01")
-            << QStringList{"I|Mode 1|2 2 1 2 2 2 1 ", "II|Mode 2|2 1 2 2 2 1 2 ",
+            << QStringList{"I|Mode 1|2 2 1 2 2 2 1 ",   "II|Mode 2|2 1 2 2 2 1 2 ",
                            "III|Mode 3|1 2 2 2 1 2 2 ", "IV|Mode 4|2 2 2 1 2 2 1 ",
-                           "V|Mode 5|2 2 1 2 2 1 2 ", "VI|Mode 6|2 1 2 2 1 2 2 ",
+                           "V|Mode 5|2 2 1 2 2 1 2 ",   "VI|Mode 6|2 1 2 2 1 2 2 ",
                            "VII|Mode 7|1 2 2 1 2 2 2 "};
         QTest::newRow("11 notes: eleven modes")
             << QByteArray(10, '\x01') + QByteArray(1, '\x02')
-            << QStringList{"I|Mode 1|1 1 1 1 1 1 1 1 1 1 2 ", "II|Mode 2|1 1 1 1 1 1 1 1 1 2 1 ",
-                           "III|Mode 3|1 1 1 1 1 1 1 1 2 1 1 ", "IV|Mode 4|1 1 1 1 1 1 1 2 1 1 1 ",
-                           "V|Mode 5|1 1 1 1 1 1 2 1 1 1 1 ", "VI|Mode 6|1 1 1 1 1 2 1 1 1 1 1 ",
-                           "VII|Mode 7|1 1 1 1 2 1 1 1 1 1 1 ", "VIII|Mode 8|1 1 1 2 1 1 1 1 1 1 1 ",
-                           "IX|Mode 9|1 1 2 1 1 1 1 1 1 1 1 ", "X|Mode 10|1 2 1 1 1 1 1 1 1 1 1 ",
-                           "XI|Mode 11|2 1 1 1 1 1 1 1 1 1 1 "};
+            << QStringList{
+                   "I|Mode 1|1 1 1 1 1 1 1 1 1 1 2 ",   "II|Mode 2|1 1 1 1 1 1 1 1 1 2 1 ",
+                   "III|Mode 3|1 1 1 1 1 1 1 1 2 1 1 ", "IV|Mode 4|1 1 1 1 1 1 1 2 1 1 1 ",
+                   "V|Mode 5|1 1 1 1 1 1 2 1 1 1 1 ",   "VI|Mode 6|1 1 1 1 1 2 1 1 1 1 1 ",
+                   "VII|Mode 7|1 1 1 1 2 1 1 1 1 1 1 ", "VIII|Mode 8|1 1 1 2 1 1 1 1 1 1 1 ",
+                   "IX|Mode 9|1 1 2 1 1 1 1 1 1 1 1 ",  "X|Mode 10|1 2 1 1 1 1 1 1 1 1 1 ",
+                   "XI|Mode 11|2 1 1 1 1 1 1 1 1 1 1 "};
         QTest::newRow("12 notes: one mode named like the category")
             << QByteArray(12, '\x01') << QStringList{"|Twelve|1 1 1 1 1 1 1 1 1 1 1 1 "};
     }
@@ -332,8 +338,7 @@ private slots:
         QCOMPARE(stored.size(), std::size_t(modes.size()));
         if (steps.size() == 12)
             QCOMPARE(stored[0].Degree, std::int16_t(-1));
-        else
-        {
+        else {
             Bytes second(steps.begin() + 1, steps.end());
             second.push_back(static_cast<std::uint8_t>(steps[0]));
             QCOMPARE(stored[1].Data, second);
@@ -392,7 +397,8 @@ private slots:
         e.Click("btnDelCateg");
         QVERIFY(e.CategNames().isEmpty() && e.ModeRows().isEmpty());
         QVERIFY(e.lib.db->ModeCategs().List().empty() && e.lib.db->Modes().List().empty());
-        for (const char* b : {"btnEditCateg", "btnDelCateg", "btnNewScale", "btnEditScale", "btnDelScale"})
+        for (const char* b :
+             {"btnEditCateg", "btnDelCateg", "btnNewScale", "btnEditScale", "btnDelScale"})
             QVERIFY2(!Enabled(&e.w, b), b);
         QVERIFY(Enabled(&e.w, "btnNewCateg") && Enabled(&e.w, "btnClose"));
     }
@@ -447,6 +453,19 @@ private slots:
         QVERIFY(!Enabled(&e.w, "btnEditScale") && !Enabled(&e.w, "btnDelScale"));
         e.SelectMode(0);
         QVERIFY(Enabled(&e.w, "btnEditScale"));
+    }
+
+    // A library that fails halfway through deleting a category keeps the category and its
+    // modes; the failure is reported and the window goes on.
+    void failedDeleteKeepsCategory() {
+        Editor e;
+        QCOMPARE(sqlite3_exec(e.lib.db->Handle(), "DROP TABLE tblModes", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        e.Click("btnDelCateg");
+        QCOMPARE(e.prompts.Errors.size(), 1);
+        QCOMPARE(e.CategNames(), QStringList({"Major", "Minor"}));
+        QVERIFY(e.lib.db->ModeCategs().Find(e.lib.major).has_value());
+        QVERIFY(e.w.isVisible());
     }
 
     void escapeClosesAndKeepsChanges() {
