@@ -3,6 +3,7 @@
 #include "store/LibraryStore.h"
 #include "windows/UserPrompts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 #include <deque>
 #include <memory>
@@ -313,6 +315,18 @@ private slots:
         QCOMPARE(e.Name()->text(), QString("Tuba"));
         QCOMPARE(e.Get<QStatusBar>("StatusBar1")->currentMessage(),
                  QString("Select an instrument"));
+    }
+
+    // What the main window calls: the editor runs modally and hands back its instrument.
+    void entryReturnsTheChosenInstrument() {
+        Editor e({Instrument("Horn", 40, 80), Instrument("Tuba", 30, 60)});
+        QTimer::singleShot(0, [] {
+            auto* editor = qobject_cast<TfmInstruments*>(QApplication::activeModalWidget());
+            QVERIFY(editor != nullptr);
+            editor->findChild<QListWidget*>("vtInstruments")->setCurrentRow(1);
+            editor->findChild<QPushButton*>("btnClose")->click();
+        });
+        QCOMPARE(RunInstrumentsEditor(nullptr, *e.db, e.prompts, e.ids[0]), e.ids[1]);
     }
 
     void screenshot() {
