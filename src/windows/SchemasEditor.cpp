@@ -80,8 +80,7 @@ TfmSchemas::TfmSchemas(TdmDB& db, UserPrompts& prompts, QWidget* parent)
     vtSchemas_->setAlternatingRowColors(true);
     vtSchemas_->installEventFilter(this);
 
-    const QString figureHint =
-        Tr("1 space between each distance") + "\n" + Tr("ex: +2 +2 -3 +1");
+    const QString figureHint = Tr("1 space between each distance") + "\n" + Tr("ex: +2 +2 -3 +1");
     const QString stepHint = Tr("Enter the distance between 2 groups of notes") + "\n" +
                              Tr("(between 1 et 9 - 0 will not repeat the shema)");
     edtName_ = MakeField("edtName", {});
@@ -296,10 +295,10 @@ void TfmSchemas::SetUpdated() {
 }
 
 void TfmSchemas::UpdateValidate() {
-    btnValidate_->setEnabled(!edtName_->text().isEmpty() &&
-                             (!edtUpSchema_->text().isEmpty() ||
-                              !edtDownSchema_->text().isEmpty()) &&
-                             !edtUpStep_->text().isEmpty() && !edtDownStep_->text().isEmpty());
+    btnValidate_->setEnabled(
+        !edtName_->text().isEmpty() &&
+        (!edtUpSchema_->text().isEmpty() || !edtDownSchema_->text().isEmpty()) &&
+        !edtUpStep_->text().isEmpty() && !edtDownStep_->text().isEmpty());
 }
 
 void TfmSchemas::CheckSchema(QLineEdit* field) {

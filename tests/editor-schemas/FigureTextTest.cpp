@@ -11,16 +11,16 @@ TEST(FigureText, NormalisingKeepsWellFormedDistancesOnly) {
         const char* left;
     } cases[] = {
         {"2 2 -3 1", "+2 +2 -3 +1"},
-        {"+10 +2", "+2"},      // three characters before a blank: dropped
-        {"5 +12", "+5 +1"},    // a last token of three keeps its first two
-        {"+2-3", "+2 +3"},     // read on after the first two characters
+        {"+10 +2", "+2"},   // three characters before a blank: dropped
+        {"5 +12", "+5 +1"}, // a last token of three keeps its first two
+        {"+2-3", "+2 +3"},  // read on after the first two characters
         {"x -a", ""},
         {"  -1   +4  ", "-1 +4"},
         {"+0", "+0"},
         {"", ""},
         {"-", ""},
         {"9", "+9"},
-        {"+23 ", "+2"},        // trimmed first, so the blank does not count
+        {"+23 ", "+2"}, // trimmed first, so the blank does not count
     };
     for (const auto& c : cases)
         EXPECT_EQ(NormaliseFigure(c.typed), c.left) << '"' << c.typed << '"';

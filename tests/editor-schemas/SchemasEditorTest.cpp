@@ -1,8 +1,9 @@
 // The schemas editor driven on the offscreen platform, each test with its own library.
 
+#include "windows/SchemasEditor.h"
+
 #include "store/LibraryStore.h"
 #include "support/TempDir.h"
-#include "windows/SchemasEditor.h"
 #include "windows/Texts.h"
 #include "windows/UserPrompts.h"
 
@@ -12,7 +13,6 @@
 #include <QStatusBar>
 #include <QTranslator>
 #include <QtTest>
-
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -70,7 +70,9 @@ struct Editor {
     QLineEdit* Field(const char* name) const { return window->findChild<QLineEdit*>(name); }
     QPushButton* Button(const char* name) const { return window->findChild<QPushButton*>(name); }
     QListWidget* List() const { return window->findChild<QListWidget*>("vtSchemas"); }
-    QString Status() const { return window->findChild<QStatusBar*>("StatusBar1")->currentMessage(); }
+    QString Status() const {
+        return window->findChild<QStatusBar*>("StatusBar1")->currentMessage();
+    }
     // Types into a field as the user does: focus it, replace its text.
     void Type(const char* name, const QString& text) const {
         QLineEdit* f = Field(name);
@@ -262,6 +264,19 @@ private slots:
             QCOMPARE(after.Name == before[i].Name + "!", hasFigure);
         }
         QCOMPARE(e.db->Schemas().IDs().size(), before.size());
+    }
+
+    // Escape closes at once from any control, without asking about unsaved changes.
+    void escapeCloses() {
+        for (const char* control : {"edtName", "edtUpSchema", "vtSchemas"}) {
+            Editor e({Schema("A", {0x01}, {0xFF})});
+            e.Type("edtName", "changed");
+            QWidget* target = e.window->findChild<QWidget*>(control);
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Escape);
+            QVERIFY2(!e.window->isVisible(), control);
+            QCOMPARE(e.db->Schemas().List().at(0).Name, std::string("A"));
+        }
     }
 
     void screenshot() {
