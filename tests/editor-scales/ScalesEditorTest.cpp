@@ -232,6 +232,11 @@ private slots:
         QCOMPARE(field->text(), QString("7"));
         QTest::keyClick(field, Qt::Key_Backspace);
         QCOMPARE(field->text(), QString());
+        // Enter confirms from the name field only.
+        QTest::keyClicks(field, "1");
+        d.SetScaleName("X");
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(d.isVisible());
     }
 
     void degreesLoadSteps() {
@@ -440,7 +445,8 @@ private slots:
             d.SetScaleName("Other");
             return false;
         });
-        e.Click("btnEditScale");
+        emit e.Modes()->itemDoubleClicked(e.Modes()->topLevelItem(0), 1);
+        QCOMPARE(e.opened, QString("7|2|Phrygian|degree"));
         QCOMPARE(ModesOf(*e.lib.db, e.lib.major).back().Name, std::string("Phrygian"));
     }
 
