@@ -1,5 +1,7 @@
 #include "windows/InstrumentsEditor.h"
 
+#include "windows/ArtImages.h"
+
 #include "artwork/ButtonArt.h"
 #include "music/Pitch.h"
 #include "store/LibraryStore.h"
@@ -32,19 +34,6 @@ constexpr int kClearedHighNote = 96; // "C9"
 QString ToneName(int pitchClass) {
     return QString::fromLatin1(TonicNames.at(pitchClass).data(),
                                static_cast<int>(TonicNames.at(pitchClass).size()));
-}
-
-// The button pictures: the bottom-left pixel's colour is see-through.
-QIcon ButtonIcon(ButtonPicture picture) {
-    const Image art = ButtonImage(picture);
-    QImage image(art.Width(), art.Height(), QImage::Format_ARGB32);
-    const Rgb key = art.Pixel(0, art.Height() - 1);
-    for (int y = 0; y < art.Height(); ++y)
-        for (int x = 0; x < art.Width(); ++x) {
-            const Rgb c = art.Pixel(x, y);
-            image.setPixel(x, y, c == key ? qRgba(0, 0, 0, 0) : qRgb(c.R, c.G, c.B));
-        }
-    return QIcon(QPixmap::fromImage(image));
 }
 
 QLabel* BoldLabel(const QString& text, QWidget* parent) {

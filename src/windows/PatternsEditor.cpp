@@ -1,5 +1,7 @@
 #include "windows/PatternsEditor.h"
 
+#include "windows/ArtImages.h"
+
 #include "artwork/ButtonArt.h"
 #include "artwork/NoteArt.h"
 #include "store/LibraryStore.h"
@@ -57,17 +59,6 @@ constexpr PalettePlace kPalette[] = {
 };
 
 // The picture as Qt shows it; with keyed, the colour of its bottom-left pixel is see-through.
-QImage ToQImage(const Image& image, bool keyed) {
-    QImage out(image.Width(), image.Height(), QImage::Format_ARGB32);
-    const Rgb key = image.Height() > 0 ? image.Pixel(0, image.Height() - 1) : Rgb{};
-    for (int y = 0; y < image.Height(); ++y)
-        for (int x = 0; x < image.Width(); ++x) {
-            const Rgb c = image.Pixel(x, y);
-            out.setPixel(x, y, keyed && c == key ? 0u : qRgb(c.R, c.G, c.B));
-        }
-    return out;
-}
-
 // A stored bitmap file with its bottom-left colour made see-through.
 QImage KeyedFromBmp(const Bytes& file) {
     QImage image = QImage::fromData(file.data(), static_cast<int>(file.size()))
@@ -80,10 +71,6 @@ QImage KeyedFromBmp(const Bytes& file) {
             if (image.pixel(x, y) == key)
                 image.setPixel(x, y, 0u);
     return image;
-}
-
-QIcon ButtonIcon(ButtonPicture picture) {
-    return QIcon(QPixmap::fromImage(ToQImage(ButtonImage(picture), true)));
 }
 
 QString HintOf(TNoteType type) {

@@ -1,5 +1,7 @@
 #include "windows/ScalesEditor.h"
 
+#include "windows/ArtImages.h"
+
 #include "artwork/ButtonArt.h"
 #include "store/LibraryStore.h"
 #include "windows/DegreesDialog.h"
@@ -21,18 +23,6 @@ namespace {
 constexpr int kIdRole = Qt::UserRole;
 enum CategColumn { CategName = 0, CategSteps = 1 };
 enum ModeColumn { ModeDegree = 0, ModeName = 1, ModeSteps = 2 };
-
-QIcon ButtonIcon(ButtonPicture picture) {
-    const Image art = ButtonImage(picture);
-    const Rgb key = art.Pixel(0, art.Height() - 1);
-    QImage image(art.Width(), art.Height(), QImage::Format_ARGB32);
-    for (int y = 0; y < art.Height(); ++y)
-        for (int x = 0; x < art.Width(); ++x) {
-            const Rgb c = art.Pixel(x, y);
-            image.setPixel(x, y, c == key ? qRgba(0, 0, 0, 0) : qRgb(c.R, c.G, c.B));
-        }
-    return QIcon(QPixmap::fromImage(image));
-}
 
 QTreeWidget* MakeList(QWidget* parent, const char* name, const QStringList& columns,
                       const QList<int>& widths) {

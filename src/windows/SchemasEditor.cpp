@@ -1,5 +1,7 @@
 #include "windows/SchemasEditor.h"
 
+#include "windows/ArtImages.h"
+
 #include "artwork/ButtonArt.h"
 #include "generator/FigureText.h"
 #include "store/LibraryStore.h"
@@ -30,18 +32,6 @@ const char* const kChooseSchema = "Choose a schema to edit";
 const char* const kEnterName = "Saisissez le nom du schéma";
 const char* const kEnterFigure = "Saisissez la distance qui sépare chaque note de la précédente";
 const char* const kEnterStep = "Saisissez la distance qui sépare chaque groupe de notes";
-
-QIcon ButtonIcon(int picture) {
-    const Image art = ButtonImage(static_cast<ButtonPicture>(picture));
-    QImage image(art.Width(), art.Height(), QImage::Format_ARGB32);
-    for (int y = 0; y < art.Height(); ++y) {
-        for (int x = 0; x < art.Width(); ++x) {
-            const Rgb c = art.Pixel(x, y);
-            image.setPixel(x, y, c == kTransparentKey ? qRgba(0, 0, 0, 0) : qRgb(c.R, c.G, c.B));
-        }
-    }
-    return QIcon(QPixmap::fromImage(image));
-}
 
 // The figure rules read ASCII; any other character stands as one placeholder so that the
 // token positions stay those of the field.
@@ -139,7 +129,8 @@ QLineEdit* TfmSchemas::MakeField(const char* name, const QString& hint) {
 }
 
 QPushButton* TfmSchemas::MakeButton(const char* name, const char* caption, int picture) {
-    auto* button = new QPushButton(ButtonIcon(picture), Tr(caption), this);
+    auto* button =
+        new QPushButton(ButtonIcon(static_cast<ButtonPicture>(picture)), Tr(caption), this);
     button->setObjectName(name);
     button->setAutoDefault(false);
     return button;
