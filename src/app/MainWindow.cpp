@@ -13,6 +13,10 @@
 #include "styles/StyleScan.h"
 #include "windows/AboutDialog.h"
 #include "windows/CirclesDialog.h"
+#include "windows/InstrumentsEditor.h"
+#include "windows/PatternsEditor.h"
+#include "windows/ScalesEditor.h"
+#include "windows/SchemasEditor.h"
 #include "windows/DigitKeys.h"
 #include "windows/GlyphIcon.h"
 #include "windows/MetronomeDialog.h"
@@ -144,9 +148,6 @@ void TfrmScales::BuildActions() {
     actQuit_->setMenuRole(QAction::QuitRole);
     actBiabTempo_->setCheckable(true);
 
-    // The library editors join later; their entries are already in place.
-    for (QAction* a : {actEditScales_, actEditInstru_, actEditSchemas_, actEditArtic_})
-        a->setEnabled(false);
     for (QAction* a : {actBiabPlay_, actBiabStop_, actBiabTempo_})
         a->setEnabled(false);
 
@@ -163,6 +164,10 @@ void TfrmScales::BuildActions() {
     actAbout_->setObjectName("actAbout");
     actAbout_->setMenuRole(QAction::AboutRole);
 
+    connect(actEditScales_, &QAction::triggered, this, [this] { actEditScalesExecute(); });
+    connect(actEditInstru_, &QAction::triggered, this, [this] { actEditInstruExecute(); });
+    connect(actEditSchemas_, &QAction::triggered, this, [this] { actEditSchemasExecute(); });
+    connect(actEditArtic_, &QAction::triggered, this, [this] { actEditArticExecute(); });
     connect(actCycles_, &QAction::triggered, this, [this] { actCyclesExecute(); });
     connect(actMetronome_, &QAction::triggered, this, [this] { actMetronomeExecute(); });
     connect(actBiabPlay_, &QAction::triggered, this, [this] { RunLinkAction(&BiabLink::Play); });
@@ -871,6 +876,43 @@ void TfrmScales::Generate(bool circle) {
 }
 
 // ---------------------------------------------------------------- dialogs and link
+
+// ---------------------------------------------------------------- library editors
+
+void TfrmScales::RunLibraryEditor(const std::function<void()>& edit) {
+    try {
+        edit();
+    } catch (const std::exception& e) {
+        prompts_->ShowError(this, QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmScales::actEditScalesExecute() {
+    const std::int32_t category = SelectedId(cbxScales_);
+    const std::int32_t mode = SelectedId(cbxMode_);
+    RunLibraryEditor([this] { RunScalesEditor(this, db_, *prompts_); });
+    FillScales(category, mode);
+    UpdateAddPresetButton();
+}
+
+void TfrmScales::actEditInstruExecute() {
+    RunLibraryEditor(
+        [this] { SetInstrumentID(RunInstrumentsEditor(this, db_, *prompts_, instrumentId_)); });
+}
+
+void TfrmScales::actEditSchemasExecute() {
+    const std::int32_t schema = SelectedId(cbxSchema_);
+    RunLibraryEditor([this] { RunSchemasEditor(this, db_, *prompts_); });
+    FillSchemas(schema);
+    UpdateAddPresetButton();
+}
+
+void TfrmScales::actEditArticExecute() {
+    const std::int32_t pattern = SelectedPattern();
+    RunLibraryEditor([this] { RunPatternsEditor(this, db_, *prompts_); });
+    FillPatterns(pattern);
+    UpdateAddPresetButton();
+}
 
 void TfrmScales::actCyclesExecute() {
     try {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,11 @@ private:
     void checkIntValues(QLineEdit* box);
     void StopJoystick();
     void timJoystickTimer();
+    void RunLibraryEditor(const std::function<void()>& edit);
+    void actEditScalesExecute();
+    void actEditInstruExecute();
+    void actEditSchemasExecute();
+    void actEditArticExecute();
     void actCyclesExecute();
     void actMetronomeExecute();
     void actBiabTempoExecute();

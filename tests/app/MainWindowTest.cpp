@@ -84,6 +84,7 @@ private slots:
     void statusBarShowsTheFocusedControlsHint();
     void missingLibraryIsReported();
     void helpAndMailOpenTheirPages();
+    void libraryEditorsRefillTheListsAfterwards();
 };
 
 void MainWindowTest::firstStartShowsTheDefaults() {
@@ -107,10 +108,11 @@ void MainWindowTest::firstStartShowsTheDefaults() {
     QCOMPARE(w.CircleTonics(), CircleOfFifths());
     QCOMPARE(Button(&w, "btnGenCycle")->toolTip(), QString("Generate circle of fifths"));
     QCOMPARE(w.windowTitle(), QString("Orvanel  v.") + QString::fromStdString(ProgramVersion()));
-    for (const char* name : {"actEditScales", "actEditInstru", "actEditSchemas", "actEditArtic",
-                             "actBiabPlay", "actBiabStop", "actBiabTempo", "actMail"})
+    for (const char* name : {"actBiabPlay", "actBiabStop", "actBiabTempo", "actMail"})
         QVERIFY2(!Action(&w, name)->isEnabled(), name);
-    QVERIFY(Action(&w, "actCycles")->isEnabled());
+    for (const char* name :
+         {"actEditScales", "actEditInstru", "actEditSchemas", "actEditArtic", "actCycles"})
+        QVERIFY2(Action(&w, name)->isEnabled(), name);
 
     p.Stop();
     QStringList expected = {"KeyScale",    "KeyMode",     "KeySchema",  "KeyPattern",
@@ -497,4 +499,44 @@ void MainWindowTest::helpAndMailOpenTheirPages() {
 }
 
 QTEST_MAIN(MainWindowTest)
+// Each editor opens modally; afterwards the lists are refilled with the previous choice kept,
+// or the first entry when it went while the editor was open, and the instrument is the one
+// the instruments editor ends on.
+void MainWindowTest::libraryEditorsRefillTheListsAfterwards() {
+    TestProgram p;
+    TfrmScales& w = p.Start();
+    const LibraryIds ids = p.Ids();
+    Combo(&w, "cbxMode")->setCurrentIndex(1);     // Dorian
+    Combo(&w, "cbxSchema")->setCurrentIndex(1);   // Thirds
+    Combo(&w, "cbxRhythms")->setCurrentIndex(1);  // Eighths
+    QCOMPARE(w.InstrumentID(), -1);
+
+    const auto runEditor = [&](const char* action, const QString& caption,
+                               std::function<void()> whileOpen) {
+        QString shown;
+        OnNextModal([&](QWidget* d) {
+            shown = d->windowTitle();
+            whileOpen();
+            d->close();
+        });
+        Action(&w, action)->trigger();
+        QCOMPARE(shown, caption);
+    };
+
+    runEditor("actEditSchemas", "Schemas", [] {});
+    QCOMPARE(Combo(&w, "cbxSchema")->currentText(), QString("Thirds"));
+
+    runEditor("actEditScales", "Scales", [&] { p.Db().Modes().Delete(ids.Dorian); });
+    QCOMPARE(Combo(&w, "cbxScales")->currentText(), QString("Major"));
+    QCOMPARE(Combo(&w, "cbxMode")->currentText(), QString("Ionian"));
+
+    runEditor("actEditArtic", "Patterns", [&] { p.Db().Rhythms().Delete(ids.Eighths); });
+    QCOMPARE(Combo(&w, "cbxRhythms")->count(), 1);
+    QCOMPARE(Combo(&w, "cbxRhythms")->currentIndex(), 0);
+
+    runEditor("actEditInstru", "Instruments", [] {});
+    QCOMPARE(w.InstrumentID(), ids.Flute);
+    QVERIFY(Button(&w, "btnGenScale")->isEnabled());
+}
+
 #include "MainWindowTest.moc"
