@@ -21,3 +21,22 @@ function(orvanel_gtest name)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# orvanel_qt_test(NAME SOURCES... DEPS ...): one Qt Test program driving windows on the
+# offscreen platform, registered with CTest (nothing when the Qt program is not built).
+function(orvanel_qt_test name)
+  if(NOT ORVANEL_BUILD_GUI)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON
+                        RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} Qt6::Test)
+  add_test(NAME ${name} COMMAND ${name})
+  # Qt's own libraries keep some memory until exit; the suppressions name only those.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/app/lsan.supp")
+endfunction()
