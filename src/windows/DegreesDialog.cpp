@@ -88,7 +88,9 @@ TfmDegrees::TfmDegrees(QWidget* parent) : QDialog(parent) {
     for (std::size_t k = 0; k < edtDeg_.size(); ++k) {
         auto* field = new QLineEdit("1", pnlDegrees_);
         field->setObjectName(QString("edtDeg%1").arg(k));
-        field->setMaxLength(1);
+        // The validator keeps typing to one digit; the room for two lets a loaded step of 10 to
+        // 12 (a rotated last step) show whole, so it is never cut to its first digit.
+        field->setMaxLength(2);
         field->setValidator(digit);
         field->setAlignment(Qt::AlignCenter);
         field->setTextMargins(0, 0, 0, 0);

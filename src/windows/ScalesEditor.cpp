@@ -235,12 +235,15 @@ void TfmModes::btnNewCategClick() {
     // The category and its modes go in together, so no category is ever left without them.
     db_.Transaction([&] {
         categ.ID = db_.ModeCategs().Append(categ);
+        // Read back: the single mode of a 12-note category carries the name as the category
+        // stored it (cut to the category's size), and the list shows that name too.
+        categ = db_.ModeCategs().Find(categ.ID).value_or(categ);
         if (steps.size() < static_cast<std::size_t>(kMaxNotes))
             AppendRotations(categ.ID, steps);
         else
-            AppendMode(categ.ID, dialog.Degree(), name, steps);
+            AppendMode(categ.ID, dialog.Degree(), categ.Name, steps);
     });
-    MakeCurrentCategory(AddCategRow(db_.ModeCategs().Find(categ.ID).value_or(categ)));
+    MakeCurrentCategory(AddCategRow(categ));
 }
 
 void TfmModes::btnEditCategClick() {

@@ -228,7 +228,7 @@ private slots:
         field->clear();
         QTest::keyClicks(field, "a -+.");
         QCOMPARE(field->text(), QString());
-        QTest::keyClicks(field, "7");
+        QTest::keyClicks(field, "78");
         QCOMPARE(field->text(), QString("7"));
         QTest::keyClick(field, Qt::Key_Backspace);
         QCOMPARE(field->text(), QString());
@@ -259,6 +259,20 @@ private slots:
         QCOMPARE(d.Degree(), 2);
         d.SetDegree(-1);
         QCOMPARE(d.Degree(), -1);
+    }
+
+    // A rotation can bring a step of 10 to 12 into a field: it shows whole and cannot be
+    // confirmed, rather than being cut to one digit and stored changed.
+    void degreesLoadTwoDigitStep() {
+        TfmDegrees d;
+        d.SetSteps({10, 1, 1, 0});
+        d.SetScaleName("Mode 4");
+        d.show();
+        QCOMPARE(Field(d, 0)->text(), QString("10"));
+        QVERIFY(!Enabled(&d, "btnValidate"));
+        Type(Field(d, 0), "9");
+        QVERIFY(Enabled(&d, "btnValidate"));
+        QCOMPARE(d.GetSteps(), Bytes({9, 1, 1, 1}));
     }
 
     void degreesLoadTwelveSteps() {
@@ -348,6 +362,24 @@ private slots:
             second.push_back(static_cast<std::uint8_t>(steps[0]));
             QCOMPARE(stored[1].Data, second);
         }
+    }
+
+    // The single mode of a 12-note category is named as the category is stored, long names cut.
+    void newTwelveNoteCategoryLongName() {
+        Editor e;
+        const QString name(60, 'x');
+        e.Answer([&](TfmDegrees& d) {
+            ChooseNotes(d, 12);
+            d.SetScaleName(name);
+            return true;
+        });
+        e.Click("btnNewCateg");
+        const ModeCategRow made = e.lib.db->ModeCategs().List().back();
+        QCOMPARE(made.Name, name.left(50).toStdString());
+        const std::vector<ModeRow> stored = ModesOf(*e.lib.db, made.ID);
+        QCOMPARE(stored.size(), std::size_t(1));
+        QCOMPARE(stored[0].Name, made.Name);
+        QCOMPARE(e.ModeRows().value(0).section('|', 1, 1), name.left(50));
     }
 
     void newCategoryCancelled() {
