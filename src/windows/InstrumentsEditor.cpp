@@ -179,18 +179,27 @@ void TfmInstruments::BuildControls() {
                        static_cast<QWidget*>(cbxTone_), static_cast<QWidget*>(edtMemoBiab_)})
         w->installEventFilter(this);
 
-    connect(vtInstruments_, &QListWidget::currentItemChanged, this, [this] { ShowCurrent(); });
+    connect(vtInstruments_, &QListWidget::currentItemChanged, this,
+            [this] { Guard(&TfmInstruments::ShowCurrent); });
     connect(edtInstName_, &QLineEdit::textChanged, this, [this] { SetUpdated(); });
     connect(edtMemoBiab_, &QLineEdit::textChanged, this, [this] { SetUpdated(); });
     for (QComboBox* box : {cbxRangeLow_, cbxRangeHigh_, cbxTone_})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { SetUpdated(); });
-    connect(btnNew_, &QPushButton::clicked, this, [this] { btnNewClick(); });
-    connect(btnDelete_, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
-    connect(btnValidate_, &QPushButton::clicked, this, [this] {
-        Store();
-        vtInstruments_->setFocus();
-    });
-    connect(btnClose_, &QPushButton::clicked, this, [this] { btnCloseClick(); });
+    const auto onClick = [this](QPushButton* button, void (TfmInstruments::*handler)()) {
+        connect(button, &QPushButton::clicked, this, [this, handler] { Guard(handler); });
+    };
+    onClick(btnNew_, &TfmInstruments::btnNewClick);
+    onClick(btnDelete_, &TfmInstruments::btnDeleteClick);
+    onClick(btnValidate_, &TfmInstruments::btnValidateClick);
+    onClick(btnClose_, &TfmInstruments::btnCloseClick);
+}
+
+void TfmInstruments::Guard(void (TfmInstruments::*handler)()) {
+    try {
+        (this->*handler)();
+    } catch (const std::exception& e) {
+        prompts_.ShowError(this, QString::fromUtf8(e.what()));
+    }
 }
 
 void TfmInstruments::FillList() {
@@ -206,7 +215,7 @@ void TfmInstruments::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        FormShow();
+        Guard(&TfmInstruments::FormShow);
     }
 }
 
@@ -229,7 +238,7 @@ bool TfmInstruments::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         if (watched == vtInstruments_) {
             StatusBar1_->showMessage(Tr("Select an instrument"));
-            AskSave();
+            Guard(&TfmInstruments::AskSave);
         } else if (watched == edtInstName_) {
             StatusBar1_->showMessage(Tr("Enter the name of the instrument"));
         } else if (watched == cbxRangeLow_) {
@@ -337,6 +346,11 @@ void TfmInstruments::Store() {
     newEntry_ = false;
     btnValidate_->setEnabled(false);
     btnDelete_->setEnabled(true);
+}
+
+void TfmInstruments::btnValidateClick() {
+    Store();
+    vtInstruments_->setFocus();
 }
 
 void TfmInstruments::btnNewClick() {

@@ -47,6 +47,9 @@ private:
     void SetUpdated();
     void AskSave();
     void Store();
+    // Runs a handler; a library failure is reported and leaves the window usable.
+    void Guard(void (TfmInstruments::*handler)());
+    void btnValidateClick();
     void btnNewClick();
     void btnDeleteClick();
     void btnCloseClick();

@@ -16,6 +16,7 @@
 #include <QTranslator>
 #include <deque>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace orvanel;
 
@@ -34,6 +35,8 @@ public:
         answers.pop_front();
         return answer;
     }
+    QStringList errors;
+    void ShowError(QWidget*, const QString& message) override { errors << message; }
 };
 
 InstrumentRow Instrument(const char* name, int low, int high, int tone = 0) {
@@ -272,6 +275,21 @@ private slots:
         QVERIFY(!e.window->isVisible());
         QCOMPARE(e.prompts.asked, 0);
         QCOMPARE(e.db->Instruments().Find(e.ids[0])->Name, std::string("Horn"));
+    }
+
+    // A library that cannot be written reports the failure and the window goes on.
+    void failedStoreIsReported() {
+        Editor e({Instrument("Horn", 40, 80, 2)});
+        e.Open(e.ids[0]);
+        QCOMPARE(sqlite3_exec(e.db->Handle(), "DROP TABLE tblInstruments", nullptr, nullptr,
+                              nullptr),
+                 SQLITE_OK);
+        e.Name()->setText("Tuba");
+        QTest::mouseClick(e.Button("btnValidate"), Qt::LeftButton);
+        QTest::mouseClick(e.Button("btnDelete"), Qt::LeftButton);
+        QCOMPARE(e.prompts.errors.size(), 2);
+        QCOMPARE(e.List()->count(), 1);
+        QVERIFY(e.window->isVisible());
     }
 
     void deleteLeavesNoRowCurrent() {
