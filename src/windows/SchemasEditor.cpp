@@ -1,10 +1,9 @@
 #include "windows/SchemasEditor.h"
 
-#include "windows/ArtImages.h"
-
 #include "artwork/ButtonArt.h"
 #include "generator/FigureText.h"
 #include "store/LibraryStore.h"
+#include "windows/ArtImages.h"
 #include "windows/Texts.h"
 #include "windows/UserPrompts.h"
 
@@ -21,6 +20,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <exception>
 
 namespace orvanel {
 namespace {
@@ -98,11 +98,14 @@ TfmSchemas::TfmSchemas(TdmDB& db, UserPrompts& prompts, QWidget* parent)
 
     LayOut();
 
-    connect(vtSchemas_, &QListWidget::currentItemChanged, this, [this] { vtSchemasChange(); });
+    connect(vtSchemas_, &QListWidget::currentItemChanged, this,
+            [this] { Guard(&TfmSchemas::vtSchemasChange); });
     connect(btnNew_, &QPushButton::clicked, this, [this] { btnNewClick(); });
     connect(btnDuplicate_, &QPushButton::clicked, this, [this] { btnDuplicateClick(); });
-    connect(btnDelete_, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
-    connect(btnValidate_, &QPushButton::clicked, this, [this] { btnValidateClick(); });
+    connect(btnDelete_, &QPushButton::clicked, this,
+            [this] { Guard(&TfmSchemas::btnDeleteClick); });
+    connect(btnValidate_, &QPushButton::clicked, this,
+            [this] { Guard(&TfmSchemas::btnValidateClick); });
     connect(btnClose_, &QPushButton::clicked, this, &QDialog::reject);
 
     // FormCreate: one row per schema, in table order.
@@ -215,7 +218,7 @@ bool TfmSchemas::eventFilter(QObject* watched, QEvent* event) {
     const bool leaving = event->type() == QEvent::FocusOut;
     if ((entering || leaving) && MovesWithinWindow(this, event)) {
         if (watched == vtSchemas_ && entering) {
-            vtSchemasEnter();
+            Guard(&TfmSchemas::vtSchemasEnter);
         } else if (watched == edtName_ && entering) {
             ShowStatus(QString::fromUtf8(kEnterName));
         } else if (watched == edtUpSchema_ || watched == edtDownSchema_) {
@@ -231,6 +234,16 @@ bool TfmSchemas::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// Qt cannot carry an exception through its event loop: a failed library call would end the
+// program.
+void TfmSchemas::Guard(void (TfmSchemas::*handler)()) {
+    try {
+        (this->*handler)();
+    } catch (const std::exception& e) {
+        prompts_.ShowError(this, QString::fromUtf8(e.what()));
+    }
 }
 
 void TfmSchemas::ShowStatus(const QString& text) {

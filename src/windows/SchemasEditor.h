@@ -44,6 +44,8 @@ private:
     void btnDuplicateClick();
     void btnDeleteClick();
     void btnValidateClick();
+    // Runs a handler; a library failure is shown and the window goes on.
+    void Guard(void (TfmSchemas::*handler)());
 
     void ClearFields();
     void AskSave();

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace orvanel;
 
@@ -24,6 +25,7 @@ namespace {
 // Answers "Save changes ?" from a queue and counts the questions.
 class Answers : public UserPrompts {
 public:
+    void ShowError(QWidget*, const QString& message) override { errors.append(message); }
     bool Confirm(QWidget*, const QString& question) override {
         asked.append(question);
         if (yes.empty())
@@ -34,6 +36,7 @@ public:
     }
     std::deque<bool> yes;
     QStringList asked;
+    QStringList errors;
 };
 
 SchemaRow Schema(const char* name, Bytes up, Bytes down, int stepUp = 1, int stepDown = 1) {
@@ -237,6 +240,22 @@ private slots:
         e.ClickRow(0);
         QVERIFY(e.Button("btnDelete")->isEnabled());
         QCOMPARE(e.Field("edtName")->text(), "A");
+    }
+
+    // A library that cannot be written reports the failure; the window and its fields go on.
+    void failedStoreIsReported() {
+        Editor e({Schema("A", {0x01}, {0xFF}), Schema("B", {0x02}, {0xFE})});
+        QCOMPARE(sqlite3_exec(e.db->Handle(), "DROP TABLE tblSchemas", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        e.Type("edtName", "A2");
+        e.Click("btnValidate");
+        QCOMPARE(e.prompts.errors.size(), 1);
+        e.Click("btnDelete");
+        QCOMPARE(e.prompts.errors.size(), 2);
+        e.ClickRow(1); // the question (answered No) and the clicked row both fail to read
+        QCOMPARE(e.prompts.errors.size(), 4);
+        QCOMPARE(e.Rows(), (QStringList{"A", "B"}));
+        QVERIFY(e.window->isVisible());
     }
 
     // Every starter schema is shown, survives leaving its fields, and is stored back unchanged
