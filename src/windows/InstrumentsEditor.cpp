@@ -5,6 +5,7 @@
 #include "artwork/ButtonArt.h"
 #include "music/Pitch.h"
 #include "store/LibraryStore.h"
+#include "store/LibraryText.h"
 #include "windows/Texts.h"
 #include "windows/UserPrompts.h"
 
@@ -321,11 +322,12 @@ void TfmInstruments::AskSave() {
 
 void TfmInstruments::Store() {
     InstrumentRow row;
-    row.Name = edtInstName_->text().left(kNameLength).toStdString();
+    // Taken as the library keeps them, so the list row shows the name as stored.
+    row.Name = LibraryText(edtInstName_->text().toStdString(), kNameLength);
     row.MinRange = static_cast<std::int16_t>(cbxRangeLow_->currentIndex());
     row.MaxRange = static_cast<std::int16_t>(cbxRangeHigh_->currentIndex());
     row.Transpose = static_cast<std::int16_t>(cbxTone_->currentIndex());
-    row.BiabTranspose = edtMemoBiab_->text().left(kBiabNoteLength).toStdString();
+    row.BiabTranspose = LibraryText(edtMemoBiab_->text().toStdString(), kBiabNoteLength);
 
     QListWidgetItem* item = vtInstruments_->currentItem();
     if (newEntry_ || item == nullptr) {

@@ -217,15 +217,16 @@ private slots:
     void editStoresIntoTheSameRow() {
         Editor e({Instrument("Flute", 50, 90), Instrument("Sax", 48, 84)});
         e.Open(e.ids[1]);
-        e.Name()->setText("Alto sax");
+        // A character the library cannot keep: the row shows the name as stored.
+        e.Name()->setText(QString::fromUtf8("Alto sax \xE2\x99\xAA"));
         e.Low()->setCurrentIndex(49);
         QTest::mouseClick(e.Button("btnValidate"), Qt::LeftButton);
         const std::vector<InstrumentRow> stored = e.db->Instruments().List();
         QCOMPARE(stored.size(), std::size_t{2});
         QCOMPARE(stored[1].ID, e.ids[1]);
-        QCOMPARE(stored[1].Name, std::string("Alto sax"));
+        QCOMPARE(stored[1].Name, std::string("Alto sax ?"));
         QCOMPARE(stored[1].MinRange, 49);
-        QCOMPARE(e.List()->item(1)->text(), QString("Alto sax"));
+        QCOMPARE(e.List()->item(1)->text(), QString("Alto sax ?"));
         QCOMPARE(e.Get<QLabel>("lblInstru")->text(), QString("Sax"));
     }
 
@@ -281,9 +282,9 @@ private slots:
     void failedStoreIsReported() {
         Editor e({Instrument("Horn", 40, 80, 2)});
         e.Open(e.ids[0]);
-        QCOMPARE(sqlite3_exec(e.db->Handle(), "DROP TABLE tblInstruments", nullptr, nullptr,
-                              nullptr),
-                 SQLITE_OK);
+        QCOMPARE(
+            sqlite3_exec(e.db->Handle(), "DROP TABLE tblInstruments", nullptr, nullptr, nullptr),
+            SQLITE_OK);
         e.Name()->setText("Tuba");
         QTest::mouseClick(e.Button("btnValidate"), Qt::LeftButton);
         QTest::mouseClick(e.Button("btnDelete"), Qt::LeftButton);
