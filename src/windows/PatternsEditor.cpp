@@ -1,10 +1,9 @@
 #include "windows/PatternsEditor.h"
 
-#include "windows/ArtImages.h"
-
 #include "artwork/ButtonArt.h"
 #include "artwork/NoteArt.h"
 #include "store/LibraryStore.h"
+#include "windows/ArtImages.h"
 #include "windows/Texts.h"
 #include "windows/UserPrompts.h"
 
@@ -23,6 +22,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <exception>
 
 namespace orvanel {
 namespace {
@@ -293,8 +293,14 @@ TImgNote* TfmArticul::PaletteNote(TNoteType type) const {
 const QImage& TfmArticul::PictureFor(std::int32_t id) {
     auto at = pictures_.find(id);
     if (at == pictures_.end()) {
-        const std::optional<RhythmRow> row = db_.Rhythms().Find(id);
-        at = pictures_.emplace(id, row ? KeyedFromBmp(row->Graphic) : QImage()).first;
+        QImage picture;
+        try {
+            if (const std::optional<RhythmRow> row = db_.Rhythms().Find(id))
+                picture = KeyedFromBmp(row->Graphic);
+        } catch (const std::exception&) {
+            // Called while painting, where no message can be shown: the row stays blank.
+        }
+        at = pictures_.emplace(id, picture).first;
     }
     return at->second;
 }
@@ -463,8 +469,13 @@ void TfmArticul::vtArticulChange(QListWidgetItem* row) {
     ClearRow();
     if (row == nullptr)
         return;
-    if (const std::optional<RhythmRow> stored = db_.Rhythms().Find(IdOf(row)))
-        LoadPatternNotes(stored->Data);
+    try {
+        if (const std::optional<RhythmRow> stored = db_.Rhythms().Find(IdOf(row)))
+            LoadPatternNotes(stored->Data);
+    } catch (const std::exception& e) {
+        // Qt cannot carry an exception through its event loop; the row stays empty.
+        prompts_.ShowError(this, QString::fromUtf8(e.what()));
+    }
     btnValidate_->setEnabled(false);
     btnDelete_->setEnabled(true);
     patternModified_ = false;

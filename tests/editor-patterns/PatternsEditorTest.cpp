@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace orvanel;
 
@@ -285,6 +286,20 @@ private slots:
         QCOMPARE(ids.size(), std::size_t(2));
         QVERIFY(ids[1] != first && ids[1] != second);
         QCOMPARE(e->findChild<QListWidget*>("vtArticul")->count(), 2);
+    }
+
+    // A library that cannot be read or written is reported (or, while painting, left blank);
+    // the window goes on.
+    void failedLibraryIsReported() {
+        const std::int32_t first = Store(Notes({N::ntRonde}));
+        Store(Notes({N::ntNoire}));
+        auto e = Open();
+        QCOMPARE(sqlite3_exec(db_->Handle(), "DROP TABLE tblRhythms", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        e->findChild<QListWidget*>("vtArticul")->setCurrentRow(1);
+        QCOMPARE(prompts_.errors.size(), 1);
+        QVERIFY(e->RowNotes().empty());
+        QVERIFY(e->PictureFor(first).isNull());
     }
 
     // Opening reads no pictures; painting the list reads them.
