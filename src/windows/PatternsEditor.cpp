@@ -58,7 +58,6 @@ constexpr PalettePlace kPalette[] = {
     {112, 120, TNoteType::ntQuartSoupir},
 };
 
-// The picture as Qt shows it; with keyed, the colour of its bottom-left pixel is see-through.
 // A stored bitmap file with its bottom-left colour made see-through.
 QImage KeyedFromBmp(const Bytes& file) {
     QImage image = QImage::fromData(file.data(), static_cast<int>(file.size()))
