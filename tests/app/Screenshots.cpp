@@ -1,6 +1,7 @@
 // Writes a picture of every window, in English and in French, into the folder given as the
 // first argument: main, chooser, circles, metronome and about, each as <window>-<language>.png;
-// with a library as second argument, also the main window over that library.
+// with a library as second argument, also the main window and the library editors over that
+// library.
 
 #include "app/AppFixture.h"
 #include "app/AppTranslations.h"
@@ -8,7 +9,12 @@
 #include "styles/StyleCatalogue.h"
 #include "windows/AboutDialog.h"
 #include "windows/CirclesDialog.h"
+#include "windows/DegreesDialog.h"
+#include "windows/InstrumentsEditor.h"
 #include "windows/MetronomeDialog.h"
+#include "windows/PatternsEditor.h"
+#include "windows/ScalesEditor.h"
+#include "windows/SchemasEditor.h"
 #include "windows/StyleChooserWindow.h"
 
 #include <QApplication>
@@ -89,6 +95,19 @@ void ShootStarter(const QString& folder, const QString& language, const QString&
     auto link = std::make_unique<FakeLink>();
     TfrmScales w(db, programFolder, std::move(link), std::make_unique<FakePrompts>());
     Save(&w, folder, "main-starter-" + language);
+    FakePrompts prompts;
+    {
+        TfmModes scales(db, prompts, &w);
+        Save(&scales, folder, "scales-" + language);
+        TfmDegrees degrees(&w);
+        Save(&degrees, folder, "degrees-" + language);
+        TfmSchemas schemas(db, prompts, &w);
+        Save(&schemas, folder, "schemas-" + language);
+        TfmInstruments instruments(db, prompts, db.ReadConfigInt("KeyInstru"), &w);
+        Save(&instruments, folder, "instruments-" + language);
+        TfmArticul patterns(db, prompts, &w);
+        Save(&patterns, folder, "patterns-" + language);
+    }
     w.close();
 }
 
