@@ -1,6 +1,7 @@
 // The Circles, Metronome and style chooser dialogs, on their own and run from the main window,
 // and the French texts.
 
+#include "support/MissingTexts.h"
 #include "app/AppFixture.h"
 #include "app/AppTranslations.h"
 #include "biabfiles/MetronomeStyle.h"
@@ -43,18 +44,6 @@ QStringList Names(QListWidget* list) {
         names << list->item(i)->text() + (list->item(i)->checkState() == Qt::Checked ? "+" : "-");
     return names;
 }
-
-// Records the program's texts (they carry no context) that no catalogue translated.
-class MissingTexts : public QTranslator {
-public:
-    mutable QStringList Texts;
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char*, int) const override {
-        if (context && !*context && source && *source)
-            Texts << QString::fromUtf8(source);
-        return {};
-    }
-};
 
 void WriteStyle(const std::filesystem::path& file, int beats) {
     WriteFile(file, MetronomeStyleBytes({{80, 80, 80, 80}, static_cast<std::uint8_t>(beats), 16}));

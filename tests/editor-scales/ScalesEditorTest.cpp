@@ -1,6 +1,7 @@
 // The degrees dialog and the scales editor on a library of their own; the editor's degrees
 // dialog is answered through its controls in the user's place.
 
+#include "support/MissingTexts.h"
 #include "windows/ScalesEditor.h"
 
 #include "store/LibraryStore.h"
@@ -131,18 +132,6 @@ struct Editor {
     }
     void Click(const char* name) {
         QTest::mouseClick(Child<QPushButton>(&w, name), Qt::LeftButton);
-    }
-};
-
-// Records the program's texts (they carry no context) that no catalogue translated.
-class MissingTexts : public QTranslator {
-public:
-    mutable QStringList Texts;
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char*, int) const override {
-        if (context && !*context && source && *source)
-            Texts << QString::fromUtf8(source);
-        return {};
     }
 };
 
@@ -542,7 +531,7 @@ private slots:
 
     // Every text of both windows is in the French catalogue.
     void frenchTexts() {
-        MissingTexts missing;
+        test::MissingTexts missing;
         QTranslator french;
         QVERIFY(french.load(ORVANEL_SCALES_QM));
         QCoreApplication::installTranslator(&missing);
