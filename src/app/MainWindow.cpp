@@ -840,18 +840,15 @@ void TfrmScales::Generate(bool circle) {
             return;
         const std::filesystem::path folder(biabFolder_);
         const int choice = cbxBiabStyle_->currentIndex();
+        GenerationParams params;
         if (choice != kExternalStyle) {
             beatsPerBar_ = choice == 1 ? 4 : 3;
-            const std::filesystem::path style = folder / kMetronomeStyleName;
-            if (choice != lastStyleIndex_ || lastStyleBeats_ != beatsPerBar_)
-                std::filesystem::remove(style);
-            if (!std::filesystem::exists(style))
-                WriteMetronomeStyle(style, {metroAccents_, beatsPerBar_, timebase_});
-            lastStyleBeats_ = beatsPerBar_;
+            // A changed metronome or a missing style file: the style is written with the song.
+            if (choice != lastStyleIndex_ || lastStyleBeats_ != beatsPerBar_ ||
+                !std::filesystem::exists(folder / kMetronomeStyleName))
+                params.MetronomeStyle = MetronomeSettings{metroAccents_, beatsPerBar_, timebase_};
         }
-        lastStyleIndex_ = choice;
 
-        GenerationParams params;
         params.Tonics = circle ? circleTonics_ : std::vector<int>{cbxNoteBase_->currentIndex()};
         params.ModeID = SelectedId(cbxMode_);
         params.SchemaID = SelectedId(cbxSchema_);
@@ -867,6 +864,10 @@ void TfrmScales::Generate(bool circle) {
         params.SilenceBars = silenceBars_;
         params.BiabFolder = folder;
         const GenerationResult song = GenerateSong(db_, params);
+        // Only a written style counts as the last one: after a failure it is written again.
+        if (choice != kExternalStyle)
+            lastStyleBeats_ = beatsPerBar_;
+        lastStyleIndex_ = choice;
         if (actAutoLoad_->isChecked())
             link_->LoadSong(song.File.string());
         showMinimized();

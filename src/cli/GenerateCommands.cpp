@@ -198,7 +198,7 @@ GoChoice GoChoiceFromOptions(const Options& o, TdmDB& db) {
     p.ChordPerBar = p.ChordPerBar || o.Flag("--chord-per-bar");
     p.Choruses = IntInRange(o, "--choruses", kMinChoruses, kMaxChorusBox).value_or(p.Choruses);
     p.Tempo = IntInRange(o, "--tempo", kMinTempo, kMaxTempo).value_or(p.Tempo);
-    p.SilenceBars = IntInRange(o, "--silence", 0, 254).value_or(p.SilenceBars);
+    p.SilenceBars = IntInRange(o, "--silence", 0, kMaxSongBars).value_or(p.SilenceBars);
     ApplyStyleOptions(o, go);
     return go;
 }
@@ -214,13 +214,11 @@ int RunGenerate(const Args& args) {
     if (!o.Words().empty())
         throw UsageError("generate takes no words");
     TdmDB db(LibraryFolderOption(o));
-    const GoChoice go = GoChoiceFromOptions(o, db);
-    // The whole song first: a refused song leaves both files as they were.
-    const BuiltSong song = BuildSong(LoadSongInputs(db, go.params), go.params);
+    GoChoice go = GoChoiceFromOptions(o, db);
     if (go.useMetronome)
-        WriteMetronomeStyle(go.params.BiabFolder / kMetronomeStyleName, go.metronome);
-    const std::filesystem::path file = WriteSong(go.params.BiabFolder, song);
-    std::cout << "wrote " << file.string() << ": " << Plural(song.Bars, "bar") << ", "
+        go.params.MetronomeStyle = go.metronome;
+    const GenerationResult song = GenerateSong(db, go.params);
+    std::cout << "wrote " << song.File.string() << ": " << Plural(song.Bars, "bar") << ", "
               << Plural(song.Scales, "scale") << ", " << Plural(song.Notes, "note") << "\n";
     return 0;
 }
