@@ -3,9 +3,12 @@
 #include "styles/StyleBeats.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <sys/wait.h>
 
 namespace orvanel {
@@ -63,12 +66,26 @@ protected:
             db.WriteConfigString(name, value);
     }
 
-    CliRun Cli(const std::string& args) {
-        const std::string command = std::string("'") + ORVANEL_CLI + "' " + args + " >'" +
+    CliRun Cli(const std::string& args) { return Shell(Program() + " " + args); }
+
+    // A shell script; its exit is -1 when a signal ended the shell.
+    CliRun Shell(const std::string& script) {
+        { std::ofstream(tmp / "script.sh") << script << "\n"; }
+        const std::string command = "sh '" + (tmp / "script.sh").string() + "' >'" +
                                     (tmp / "out").string() + "' 2>'" + (tmp / "err").string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(tmp / "out"),
                 ReadAll(tmp / "err")};
+    }
+
+    static std::string Program() { return std::string("'") + ORVANEL_CLI + "'"; }
+
+    std::vector<std::string> BiabFiles() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(biab))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     std::string Library() const { return "--library '" + TdmDB::PathIn(lib.Path()).string() + "'"; }
@@ -181,6 +198,62 @@ TEST_F(CliGenerate, FailuresLeaveTheFormerFiles) {
     EXPECT_EQ(ReadAll(biab / "Orvanel.mgu"), "former song");
     EXPECT_FALSE(std::filesystem::exists(biab / "scales.sty"));
     EXPECT_EQ(Cli("style-beats '" + (tmp / "none.sty").string() + "'").exit, 1);
+}
+
+// Two generations into one folder at once (two windows, or the program and this tool) while
+// a third program reads the song: every read finds a whole song, and the folder ends with one
+// of the two songs beside its own style, and no temporary file.
+TEST_F(CliGenerate, ConcurrentGenerationsLeaveOneWholeSong) {
+    const std::string a = "generate " + Base() + " --style metronome-3/4 --tonic C --choruses 2";
+    const std::string b = "generate " + Base() + " --style metronome-4/4 --tonics 2,7,9";
+    std::map<std::string, std::string> styleOf; // song -> its style
+    for (const std::string& args : {a, b}) {
+        ASSERT_EQ(Cli(args).exit, 0);
+        styleOf[ReadAll(biab / "Orvanel.mgu")] = ReadAll(biab / "scales.sty");
+    }
+    ASSERT_EQ(styleOf.size(), 2u);
+    const auto loop = [](const std::string& command, int times) {
+        return "(i=0; while [ $i -lt " + std::to_string(times) + " ]; do " + command +
+               " || exit 1; i=$((i+1)); done)";
+    };
+    const std::string song = "'" + (biab / "Orvanel.mgu").string() + "'";
+    const CliRun r = Shell(
+        loop(Program() + " " + a + " >/dev/null", 25) + " & A=$!\n" +
+        loop(Program() + " " + b + " >/dev/null", 25) + " & B=$!\n" +
+        loop(Program() + " read-song " + song + " | grep -qx 'valid: yes'", 40) +
+        "\nR=$?; wait $A && wait $B && [ $R -eq 0 ]");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    const auto written = styleOf.find(ReadAll(biab / "Orvanel.mgu"));
+    ASSERT_NE(written, styleOf.end()) << "the song is neither of the two";
+    EXPECT_EQ(ReadAll(biab / "scales.sty"), written->second);
+    EXPECT_EQ(BiabFiles(), (std::vector<std::string>{"Orvanel.mgu", "scales.sty"}));
+}
+
+// The file-size limit stops the song's write after the style's: a full disk. Ignored, the
+// write fails and both files stay as they were; not ignored, it ends the program, whose
+// temporary files the next generation removes.
+TEST_F(CliGenerate, InterruptedWritesLeaveTheFormerFiles) {
+    { std::ofstream(biab / "Orvanel.mgu") << "former song"; }
+    { std::ofstream(biab / "scales.sty") << "former style"; }
+    const std::string go = Program() + " generate " + Base() + " --style metronome-4/4";
+    const CliRun full = Shell("trap '' XFSZ\nulimit -f 1\n" + go);
+    EXPECT_EQ(full.exit, 1);
+    EXPECT_EQ(full.err, "orvanel-cli: cannot write the file " + (biab / "Orvanel.mgu").string() +
+                            ": File too large\n");
+    EXPECT_EQ(ReadAll(biab / "Orvanel.mgu"), "former song");
+    EXPECT_EQ(ReadAll(biab / "scales.sty"), "former style");
+    EXPECT_EQ(BiabFiles(), (std::vector<std::string>{"Orvanel.mgu", "scales.sty"}));
+
+    const CliRun killed = Shell("ulimit -f 1\nexec " + go);
+    EXPECT_EQ(killed.exit, 128 + SIGXFSZ); // the shell's report of the signal
+    EXPECT_EQ(ReadAll(biab / "Orvanel.mgu"), "former song");
+    EXPECT_EQ(ReadAll(biab / "scales.sty"), "former style");
+    EXPECT_EQ(BiabFiles().size(), 4u); // and the two temporary files of the ended program
+
+    ASSERT_EQ(Cli("generate " + Base() + " --style metronome-4/4").exit, 0);
+    EXPECT_EQ(BiabFiles(), (std::vector<std::string>{"Orvanel.mgu", "scales.sty"}));
+    EXPECT_NE(Cli("read-song '" + (biab / "Orvanel.mgu").string() + "'").out.find("valid: yes"),
+              std::string::npos);
 }
 
 TEST_F(CliGenerate, UsageErrors) {
