@@ -357,6 +357,20 @@ void MainWindowTest::metronomeStyleIsRewrittenOnlyWhenItsChoiceChanges() {
     go(-1); // no accompaniment chosen works as "Metronome 3/4" and counts as a new choice
     QVERIFY(ReadFile(style) == MetronomeFile(accents, 3, 16));
     QCOMPARE(w.BeatsPerBar(), 3);
+
+    // A song that cannot be written leaves the style of the former song, and the next
+    // generation still writes the new one.
+    const std::filesystem::path song = p.BiabFolder() / kSongFileName;
+    std::filesystem::remove(song);
+    std::filesystem::create_directory(song);
+    Combo(&w, "cbxBiabStyle")->setCurrentIndex(1);
+    w.Generate(false);
+    QCOMPARE(p.Prompts().Errors.size(), 1);
+    QVERIFY(ReadFile(style) == MetronomeFile(accents, 3, 16));
+    std::filesystem::remove(song);
+    p.Prompts().Errors.clear();
+    go(1);
+    QVERIFY(ReadFile(style) == MetronomeFile(accents, 4, 16));
 }
 
 void MainWindowTest::missingBiabFolderAsksForTheProgram() {
