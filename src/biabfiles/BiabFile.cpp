@@ -79,7 +79,8 @@ std::optional<unsigned> HeadEventCount(std::string_view bytes, std::size_t nameE
     else if (nameLength == 11)
         filler = "\xF9";
     filler += std::string("\0\xFF\0\x0D", 4);
-    if (bytes.substr(nameEnd, filler.size()) != filler || nameEnd + filler.size() + 2 > bytes.size())
+    if (bytes.substr(nameEnd, filler.size()) != filler ||
+        nameEnd + filler.size() + 2 > bytes.size())
         return std::nullopt;
     return Le16(bytes, nameEnd + filler.size());
 }

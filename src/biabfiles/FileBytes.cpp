@@ -131,8 +131,7 @@ void WriteAll(int fd, std::string_view bytes, const fs::path& file) {
 // A new, exclusively created file beside `target`; created with 0666 so that the umask
 // applies as for any new file.
 int CreateTemp(const fs::path& target, fs::path& temp) {
-    const std::string prefix =
-        target.filename().string() + "." + std::to_string(::getpid()) + ".";
+    const std::string prefix = target.filename().string() + "." + std::to_string(::getpid()) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = target.parent_path() / (prefix + RandomCharacters() + std::string(kTempSuffix));
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

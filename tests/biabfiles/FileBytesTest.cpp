@@ -105,12 +105,9 @@ TEST_F(ReplaceFiles, KeepsPermissionsAndRefusesWriteProtectedFiles) {
         bool refused;
         mode_t after;
     } cases[] = {
-        {"new file", -1, false, 0666 & ~mask},
-        {"private", 0600, false, 0600},
-        {"group readable", 0640, false, 0640},
-        {"executable", 0755, false, 0755},
-        {"write-protected", 0444, true, 0444},
-        {"nobody may write", 0400, true, 0400},
+        {"new file", -1, false, 0666 & ~mask}, {"private", 0600, false, 0600},
+        {"group readable", 0640, false, 0640}, {"executable", 0755, false, 0755},
+        {"write-protected", 0444, true, 0444}, {"nobody may write", 0400, true, 0400},
     };
     for (const auto& c : cases) {
         fs::remove(song);

@@ -32,8 +32,8 @@ public:
         pos_ += static_cast<std::size_t>(titleLength);
         if (titleLength < 60 && Next() == 0)
             Next();
-        Next(); // style number
-        Next(); // key
+        Next();    // style number
+        Next();    // key
         pos_ += 2; // tempo
         song.BarTypes = Slots(255);
         song.ChordTypes = Slots(1020);

@@ -217,11 +217,10 @@ TEST_F(CliGenerate, ConcurrentGenerationsLeaveOneWholeSong) {
                " || exit 1; i=$((i+1)); done)";
     };
     const std::string song = "'" + (biab / "Orvanel.mgu").string() + "'";
-    const CliRun r = Shell(
-        loop(Program() + " " + a + " >/dev/null", 25) + " & A=$!\n" +
-        loop(Program() + " " + b + " >/dev/null", 25) + " & B=$!\n" +
-        loop(Program() + " read-song " + song + " | grep -qx 'valid: yes'", 40) +
-        "\nR=$?; wait $A && wait $B && [ $R -eq 0 ]");
+    const CliRun r = Shell(loop(Program() + " " + a + " >/dev/null", 25) + " & A=$!\n" +
+                           loop(Program() + " " + b + " >/dev/null", 25) + " & B=$!\n" +
+                           loop(Program() + " read-song " + song + " | grep -qx 'valid: yes'", 40) +
+                           "\nR=$?; wait $A && wait $B && [ $R -eq 0 ]");
     EXPECT_EQ(r.exit, 0) << r.err;
     const auto written = styleOf.find(ReadAll(biab / "Orvanel.mgu"));
     ASSERT_NE(written, styleOf.end()) << "the song is neither of the two";
