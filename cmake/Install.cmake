@@ -55,7 +55,7 @@ file(WRITE ${dist}/copyright.in
 configure_file(${dist}/copyright.in ${dist}/copyright COPYONLY)
 string(TIMESTAMP changelog_time "%a, %d %b %Y 12:00:00 +0000" UTC)
 file(WRITE ${dist}/changelog.in
-  "orvanel (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
+  "orvanel (${PROJECT_VERSION}-1) unstable; urgency=medium\n\n"
   "  * Release ${PROJECT_VERSION}.\n\n"
   " -- ${ORVANEL_MAINTAINER}  ${changelog_time}\n")
 configure_file(${dist}/changelog.in ${dist}/changelog.Debian COPYONLY)
@@ -70,7 +70,7 @@ install(FILES ${dist}/Orvanel.tdb DESTINATION ${share_dir}/orvanel)
 install(FILES ${dist}/orvanel-cli.bash DESTINATION ${share_dir}/bash-completion/completions
         RENAME orvanel-cli)
 install(FILES ${dist}/copyright ${dist}/changelog.Debian.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${share_dir}/doc/orvanel) # the package name
 
 if(ORVANEL_BUILD_GUI)
   orvanel_man_page(orvanel orvanel "practice songs of scales and modes for Band-in-a-Box")
@@ -114,6 +114,7 @@ string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1) # the first package of each version
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ORVANEL_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -114,9 +114,9 @@ std::string CommandUsage(const CommandInfo& c) {
 
 std::string ProgramUsage(bool options) {
     std::string out =
-        "usage: orvanel-cli COMMAND [OPTIONS]\n"
-        "       orvanel-cli COMMAND --help\n"
-        "       orvanel-cli --version\n" +
+        "Usage: orvanel-cli COMMAND [OPTIONS]\n"
+        "  or:  orvanel-cli COMMAND --help\n"
+        "  or:  orvanel-cli --version\n" +
         Wrapped("Orvanel's operations without a window: the library, practice songs for "
                 "Band-in-a-Box, styles and the link to a running Band-in-a-Box.",
                 0, 0) +
@@ -129,7 +129,7 @@ std::string ProgramUsage(bool options) {
     if (!options)
         return out + "\nEach command's options: orvanel-cli COMMAND --help\n";
     for (const CommandInfo& c : CommandTable()) {
-        out += "\n" + Synopsis(c) + "\n";
+        out += "\n" + Synopsis(c) + ":\n"; // a heading of its own in the manual page
         for (const OptionInfo& o : c.options)
             out += OptionLine(o);
     }

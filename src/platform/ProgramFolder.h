@@ -30,8 +30,8 @@ inline constexpr const char* kProgramFolderHelp =
     "orvanel and orvanel-cli use the same library.\n"
     "\n"
     "Environment:\n"
-    "  ORVANEL_PROGRAM_FOLDER  The folder of the library and the style catalogue,\n"
-    "                          in place of the above.\n";
+    "  ORVANEL_PROGRAM_FOLDER  The folder of the library and the style catalogue;\n"
+    "                          no other folder is then searched.\n";
 
 // The places that decide the folder.
 struct ProgramPlaces {

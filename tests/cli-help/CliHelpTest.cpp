@@ -50,7 +50,7 @@ TEST_F(CliHelp, AnswersForEachCommandLine) {
         std::string starts, notIn; // the beginning of the text; a text it must not hold
     } cases[] = {
         {"--version", 0, true, "orvanel-cli (Orvanel) " + ProgramVersion() + "\n", "usage"},
-        {"--help", 0, true, "usage: orvanel-cli COMMAND [OPTIONS]\n", "unknown"},
+        {"--help", 0, true, "Usage: orvanel-cli COMMAND [OPTIONS]\n", "unknown"},
         {"generate --help", 0, true, "usage: orvanel-cli generate [OPTIONS]\n", "read-song"},
         {"generate --circle -h", 0, true, "usage: orvanel-cli generate [OPTIONS]\n", "read-song"},
         {"help styles", 0, true, "usage: orvanel-cli styles [OPTIONS]\n", "generate"},
@@ -69,8 +69,8 @@ TEST_F(CliHelp, AnswersForEachCommandLine) {
          "orvanel-cli: the Band-in-a-Box folder --help was not found\n", "usage"},
         {"read-song", 2, false, "orvanel-cli: read-song takes one song file\nusage: orvanel-cli read-song FILE\n",
          "generate"},
-        {"frobnicate", 2, false, "orvanel-cli: unknown command 'frobnicate'\nusage:", "--tempo"},
-        {"", 2, false, "usage: orvanel-cli COMMAND", "--tempo"},
+        {"frobnicate", 2, false, "orvanel-cli: unknown command 'frobnicate'\nUsage:", "--tempo"},
+        {"", 2, false, "Usage: orvanel-cli COMMAND", "--tempo"},
     };
     for (const auto& c : cases) {
         const Outcome r = Cli(c.args);

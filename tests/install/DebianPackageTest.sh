@@ -9,6 +9,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 (cd "$build" && cpack -G DEB -B "$tmp" >"$tmp/cpack.log") || { cat "$tmp/cpack.log"; fail "cpack"; }
 deb=$(ls "$tmp"/orvanel_*.deb)
+dpkg-deb -I "$deb"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = orvanel ] || fail "package name"
@@ -28,7 +29,7 @@ for f in ./usr/bin/orvanel ./usr/bin/orvanel-cli ./usr/share/orvanel/Orvanel.tdb
   grep -qx "$f" "$tmp/contents" || fail "$f is not in the package"
 done
 
-lintian --no-tag-display-limit "$deb" >"$tmp/lintian" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" >"$tmp/lintian" 2>&1 || true
 cat "$tmp/lintian"
 grep -q '^E:' "$tmp/lintian" && fail "lintian reports errors"
 echo "Debian package checked"

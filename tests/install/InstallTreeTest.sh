@@ -41,7 +41,7 @@ for word in --help --version; do
   grep -q -- "$word" <<<"$gui_page" || fail "orvanel's page lacks $word"
 done
 cli=$prefix/bin/orvanel-cli
-commands=$("$cli" --help | sed -n '/^Commands:/,/^$/p' | awk 'NR > 1 && NF { print $1 }')
+commands=$("$cli" --help | sed -n '/^Commands:/,/^$/p' | awk '/^  [a-z]/ { print $1 }')
 [ -n "$commands" ] || fail "orvanel-cli --help lists no command"
 for command in $commands; do
   grep -q "orvanel-cli $command" <<<"$cli_page" || fail "the manual page lacks $command"
