@@ -88,6 +88,8 @@ if(ORVANEL_BUILD_GUI)
     DEPENDS orvanel-icon ${PROJECT_SOURCE_DIR}/resources/icons/orvanel.svg VERBATIM)
   list(APPEND made ${icon_pngs})
 
+  # The window tells the desktop which entry it belongs to.
+  target_compile_definitions(orvanel PRIVATE ORVANEL_APP_ID="${ORVANEL_APP_ID}")
   install(TARGETS orvanel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${desktop_dir}/orvanel.desktop DESTINATION ${share_dir}/applications
           RENAME ${ORVANEL_APP_ID}.desktop)

@@ -24,8 +24,10 @@ int main(int argc, char* argv[]) {
         return *status;
     // Only the name: a display name would be appended to every window's caption.
     QApplication::setApplicationName("Orvanel");
-    QApplication::setWindowIcon(
-        orvanel::GlyphIcon(QString(QChar(0x266B)), QColor(0x2f, 0x5d, 0x8c)));
+    // The installed icon and desktop entry; the drawn glyph where the program is not installed.
+    QApplication::setWindowIcon(QIcon::fromTheme(
+        "orvanel", orvanel::GlyphIcon(QString(QChar(0x266B)), QColor(0x2f, 0x5d, 0x8c))));
+    QGuiApplication::setDesktopFileName(ORVANEL_APP_ID);
     orvanel::InstallTranslations(QLocale::system());
 
     orvanel::UserPrompts prompts;
