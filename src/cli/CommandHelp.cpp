@@ -4,7 +4,6 @@
 #include "platform/ProgramFolder.h"
 #include "store/LibraryStore.h"
 
-#include <algorithm>
 #include <iostream>
 #include <sstream>
 

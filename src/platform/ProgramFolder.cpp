@@ -4,8 +4,8 @@
 #include "store/LibraryStore.h"
 
 #include <cstdlib>
+#include <random>
 #include <string>
-#include <unistd.h>
 
 namespace orvanel::platform {
 
@@ -26,13 +26,20 @@ void CopyStarterOnce(const fs::path& starter, const fs::path& target) {
     if (Exists(target) || !fs::is_regular_file(starter, ec))
         return;
     fs::create_directories(target.parent_path());
-    const fs::path part =
-        target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()));
-    fs::copy_file(starter, part, fs::copy_options::overwrite_existing);
-    fs::permissions(part, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
-    fs::create_hard_link(part, target, ec);
-    if (ec && !Exists(target))
-        fs::rename(part, target); // a file system without hard links
+    // A name of its own, so that two first starts at once never write into one file.
+    const fs::path part = target.parent_path() / ("." + target.filename().string() + "." +
+                                                  std::to_string(std::random_device{}()));
+    try {
+        fs::copy_file(starter, part, fs::copy_options::overwrite_existing);
+        fs::permissions(part, fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::add);
+        fs::create_hard_link(part, target, ec);
+        if (ec && !Exists(target))
+            fs::rename(part, target); // a file system without hard links
+    } catch (...) {
+        fs::remove(part, ec); // a full disk leaves no half copy behind
+        throw;
+    }
     fs::remove(part, ec);
 }
 
