@@ -206,11 +206,7 @@ GoChoice GoChoiceFromOptions(const Options& o, TdmDB& db) {
 } // namespace
 
 int RunGenerate(const Args& args) {
-    const Options o(args,
-                    {"--library", "--biab-folder", "--mode", "--schema", "--pattern",
-                     "--instrument", "--tonic", "--tonics", "--choruses", "--tempo", "--style",
-                     "--beats", "--silence", "--accents", "--timebase"},
-                    {"--circle", "--down-first", "--chord-per-bar"});
+    const Options o(args, "generate");
     if (!o.Words().empty())
         throw UsageError("generate takes no words");
     TdmDB db(LibraryFolderOption(o));
@@ -224,7 +220,7 @@ int RunGenerate(const Args& args) {
 }
 
 int RunReadSong(const Args& args) {
-    const Options o(args, {}, {});
+    const Options o(args, "read-song");
     if (o.Words().size() != 1)
         throw UsageError("read-song takes one song file");
     const std::filesystem::path file = o.Words()[0];
@@ -242,7 +238,7 @@ int RunReadSong(const Args& args) {
 }
 
 int RunWriteStyle(const Args& args) {
-    const Options o(args, {"--accents", "--beats", "--timebase"}, {});
+    const Options o(args, "write-style");
     if (o.Words().size() != 1)
         throw UsageError("write-style takes one style file");
     for (const char* name : {"--accents", "--beats", "--timebase"})
@@ -256,7 +252,7 @@ int RunWriteStyle(const Args& args) {
 }
 
 int RunStyleBeats(const Args& args) {
-    const Options o(args, {}, {});
+    const Options o(args, "style-beats");
     if (o.Words().size() != 1)
         throw UsageError("style-beats takes one style file");
     std::cout << int{ReadStyleBeats(o.Words()[0])} << "\n";

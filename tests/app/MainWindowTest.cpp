@@ -478,8 +478,11 @@ void MainWindowTest::statusBarShowsTheFocusedControlsHint() {
 void MainWindowTest::missingLibraryIsReported() {
     QTemporaryDir empty;
     FakePrompts prompts;
-    QVERIFY(!OpenLibrary(empty.path().toStdString(), prompts));
-    QCOMPARE(prompts.Errors, QStringList{"The file Orvanel.tdb was not found"});
+    const std::filesystem::path other = "/no/such/Orvanel";
+    QVERIFY(!OpenLibrary(empty.path().toStdString(), {empty.path().toStdString(), other}, prompts));
+    // The message names every folder searched, one a line.
+    QCOMPARE(prompts.Errors, QStringList{"The file Orvanel.tdb was not found\n\nLooked in:\n" +
+                                         empty.path() + "\n/no/such/Orvanel"});
     QVERIFY(!std::filesystem::exists(TdmDB::PathIn(empty.path().toStdString())));
 }
 
