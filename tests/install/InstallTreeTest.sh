@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The installed tree: its files, their checks by the desktop's own validators, the manual
 # pages, and the user's library made at the first start and kept afterwards.
-#   InstallTreeTest.sh BUILD_DIR APP_ID
+#   InstallTreeTest.sh BUILD_DIR
 set -euo pipefail
-build=$1 id=$2
+build=$1
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/orvanel-install-XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -11,6 +11,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prefix=$tmp/usr
 cmake --install "$build" --prefix "$prefix" >/dev/null
 share=$prefix/share
+# The desktop application ID names the desktop entry and the metainfo.
+id=$(basename "$(ls "$share"/applications/*.desktop)" .desktop)
 
 # What is installed, and nothing of the build's own tools.
 for f in bin/orvanel bin/orvanel-cli share/orvanel/Orvanel.tdb \
@@ -23,7 +25,7 @@ for f in bin/orvanel bin/orvanel-cli share/orvanel/Orvanel.tdb \
 done
 for size in 16 22 24 32 48 64 128 256; do
   png=$share/icons/hicolor/${size}x$size/apps/orvanel.png
-  file "$png" | grep -q "PNG image data, $size x $size" || fail "no $size px icon"
+  [[ $(file "$png") == *"PNG image data, $size x $size"* ]] || fail "no $size px icon"
 done
 [ "$(ls "$prefix/bin")" = "$(printf 'orvanel\norvanel-cli')" ] || fail "bin/ holds $(ls "$prefix/bin")"
 
@@ -54,8 +56,8 @@ done
 for program in orvanel orvanel-cli; do
   version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/$program" --version)
   [[ $version == "$program (Orvanel) "[0-9]* ]] || fail "$program --version says '$version'"
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/$program" --help |
-    grep -q "^Usage: $program\|^usage: $program" || fail "$program --help"
+  help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/$program" --help)
+  [[ $help == "Usage: $program "* ]] || fail "$program --help says '$help'"
 done
 status=0
 QT_QPA_PLATFORM=offscreen "$prefix/bin/orvanel" --bogus 2>"$tmp/err" >/dev/null || status=$?
