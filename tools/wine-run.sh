@@ -45,8 +45,13 @@ cleanup() {
   rm -rf "$prefix"
 }
 trap cleanup EXIT
+# Hard links for the big system folders; a copy of its own for everything else, as Wine
+# rewrites its registry files (and a few others) in place.
 cp -al "$base/." "$prefix/"
 rm -f "$prefix/.orvanel-ready"
+find "$prefix" -type f ! -path '*/windows/system32/*' ! -path '*/windows/syswow64/*' \
+  ! -path '*/windows/winsxs/*' -print0 |
+  while IFS= read -r -d '' file; do cp -p "$file" "$file.own" && mv "$file.own" "$file"; done
 
 status=0
 WINEPREFIX="$prefix" "$wine_bin" "$@" >"$prefix/stdout" 2>"$prefix/stderr" </dev/null || status=$?

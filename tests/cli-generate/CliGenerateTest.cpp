@@ -1,6 +1,7 @@
 #include "biabfiles/MetronomeStyle.h"
 #include "store/LibraryStore.h"
 #include "styles/StyleBeats.h"
+#include "support/Programs.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 namespace orvanel {
 namespace {
@@ -20,8 +23,7 @@ struct CliRun {
 };
 
 std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return test::ReadWholeFile(p);
 }
 
 // Start time of the song's melody: 960 for 4/4, 728 otherwise.
@@ -66,8 +68,12 @@ protected:
             db.WriteConfigString(name, value);
     }
 
-    CliRun Cli(const std::string& args) { return Shell(Program() + " " + args); }
+    static CliRun Cli(const std::string& args) {
+        const test::ProgramRun run = test::RunProgram(ORVANEL_CLI, test::Words(args));
+        return {run.exitCode, run.out, run.err};
+    }
 
+#ifndef _WIN32
     // A shell script; its exit is -1 when a signal ended the shell.
     CliRun Shell(const std::string& script) {
         { std::ofstream(tmp / "script.sh") << script << "\n"; }
@@ -79,6 +85,7 @@ protected:
     }
 
     static std::string Program() { return std::string("'") + ORVANEL_CLI + "'"; }
+#endif
 
     std::vector<std::string> BiabFiles() const {
         std::vector<std::string> names;
@@ -200,6 +207,8 @@ TEST_F(CliGenerate, FailuresLeaveTheFormerFiles) {
     EXPECT_EQ(Cli("style-beats '" + (tmp / "none.sty").string() + "'").exit, 1);
 }
 
+// The next two tests drive the program from POSIX shell scripts (background jobs, ulimit).
+#ifndef _WIN32
 // Two generations into one folder at once (two windows, or the program and this tool) while
 // a third program reads the song: every read finds a whole song, and the folder ends with one
 // of the two songs beside its own style, and no temporary file.
@@ -254,6 +263,7 @@ TEST_F(CliGenerate, InterruptedWritesLeaveTheFormerFiles) {
     EXPECT_NE(Cli("read-song '" + (biab / "Orvanel.mgu").string() + "'").out.find("valid: yes"),
               std::string::npos);
 }
+#endif
 
 TEST_F(CliGenerate, UsageErrors) {
     for (const std::string options :

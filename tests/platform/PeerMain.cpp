@@ -11,11 +11,11 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 using namespace orvanel::platform;
 using namespace orvanel::platform::test;
@@ -52,7 +52,7 @@ std::optional<LResult> Answer(WindowHandle self, MessageId message, WParam w, LP
         // A send from inside a handler, to the process that is waiting for this answer.
         return SendWindowMessage(static_cast<WindowHandle>(w), kAdd, 40, 2) + 1;
     case kDie:
-        ::_exit(0);
+        std::_Exit(0);
     case kWmClose:
         QuitMessageLoop(0);
         return std::nullopt; // the default handling destroys the window

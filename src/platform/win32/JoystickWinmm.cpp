@@ -11,10 +11,17 @@ namespace orvanel::platform {
 namespace {
 
 static_assert(sizeof(JOYINFOEX) == sizeof(JoyInfoEx));
+constexpr unsigned kMaxJoysticks = 16;
 
 class WinmmJoystick final : public Joystick {
 public:
+    // The size and the number are checked here, as the multimedia interface does not check
+    // them the same way on every Windows.
     unsigned GetPosEx(unsigned id, JoyInfoEx& info) override {
+        if (info.size != sizeof(JoyInfoEx))
+            return kMmSysErrInvalParam;
+        if (id >= kMaxJoysticks)
+            return kMmSysErrBadDeviceId;
         JOYINFOEX reading{};
         std::memcpy(static_cast<void*>(&reading), static_cast<const void*>(&info), sizeof reading);
         const MMRESULT code = ::joyGetPosEx(id, &reading);
