@@ -29,6 +29,7 @@ using namespace orvanel::platform;
 const char* kUsage = R"(usage: biab-standin [OPTIONS]
   --folder DIR          its Band-in-a-Box folder (default: the current folder)
   --log FILE            append one line per message received: <hex message> <wParam> <lParam> -> <result>
+                        (not the questions for window texts, which the desktop asks as well)
   --16bit               answer as the 16-bit program (no 32-bit handshake, 16-bit tempo controls)
   --refuse              refuse every song
   --title TEXT          the main window's title (default "Band-in-a-Box")
@@ -181,7 +182,7 @@ private:
     }
 
     void Log(MessageId m, WParam w, LParam l, LResult r) {
-        if (!log_)
+        if (!log_ || m == kWmGetText || m == kWmGetTextLength)
             return;
         std::fprintf(log_, "0x%X %llu %lld -> %lld\n", m, static_cast<unsigned long long>(w),
                      static_cast<long long>(l), static_cast<long long>(r));

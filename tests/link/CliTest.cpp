@@ -41,7 +41,7 @@ TEST(BiabCommands, CommandsStartTheHostAndDriveIt) {
 
     const CliRun load = RunCli("load '" + song.string() + "'");
     EXPECT_EQ(load.exitCode, 0) << load.output;
-    EXPECT_EQ(load.output, "loaded " + song.string() + "\n");
+    EXPECT_EQ(load.output, "loaded " + platform::ShortPathName(song.string()) + "\n");
     ASSERT_TRUE(WaitUntil([&] { return !host.Log().empty(); }));
     for (platform::WindowHandle w : platform::TopLevelWindows())
         if (platform::WindowClassName(w) == "TBandWindow")
