@@ -2,13 +2,14 @@
 # Builds the Qt-free programs for 64-bit Windows into build-win/bin/: orvanel-cli.exe,
 # orvanel-mklib.exe, biab-standin.exe, the relay pg16serv.exe and the starter library
 # Orvanel.tdb (made by orvanel-mklib.exe under Wine), plus the tests that run under Wine.
-#   tools/build-windows.sh [BUILD_DIR]        (default build-win)
+#   tools/build-windows.sh [BUILD_DIR [CMAKE_OPTIONS...]]        (default build-win)
 # SQLite is compiled from Debian's own source package with Debian's options, GoogleTest from
 # /usr/src/googletest; both go into BUILD_DIR/deps, nothing into the repository.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build="${1:-build-win}"
+shift $(( $# > 0 ? 1 : 0 ))
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
 deps="$build/deps"
@@ -55,7 +56,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DORVANEL_WINDOWS_DEPS="$prefix" \
-  -DORVANEL_BUILD_GUI=OFF -DORVANEL_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+  -DORVANEL_BUILD_GUI=OFF -DORVANEL_BUILD_BENCH=OFF "${launcher[@]}" "$@" >/dev/null
 cmake --build "$build" -j "$jobs"
 # The relay program beside the others (the link also carries it, and writes it when missing).
 cp "$build/src/relay/pg16serv.exe" "$build/bin/"
