@@ -159,8 +159,13 @@ TEST_F(ChannelTest, WithoutTempoControlsNothingStepsAndTheTempoIs120) {
 }
 
 TEST_F(ChannelTest, LoadOnBothChannels) {
-    const std::filesystem::path song = relayFolder_ / "Orvanel.mgu";
+    // In a folder whose name is not ASCII (the link's texts are UTF-8 on every system).
+    const std::u8string folderName = u8"Chansons d'\u00e9t\u00e9";
+    const std::filesystem::path song = relayFolder_.Path() / folderName / "Orvanel.mgu";
+    std::filesystem::create_directory(song.parent_path());
     WriteSong(song, 95);
+    const std::u8string songUtf8 = song.u8string();
+    const std::string songText(songUtf8.begin(), songUtf8.end());
     const struct {
         std::vector<std::string> options;
         Lines heads;
@@ -174,12 +179,12 @@ TEST_F(ChannelTest, LoadOnBothChannels) {
         CountingLink link(relayFolder_.Path());
         link.biab.Connect();
         host.MarkLog();
-        link.biab.LoadSong(song.string());
+        link.biab.LoadSong(songText);
         const Lines log = host.LogSinceMark();
         EXPECT_EQ(Heads(log), c.heads);
         EXPECT_EQ(Answers(log), (Lines{"0x4D7 -> 1", "0x4F3 -> 1", "0x4F4 -> 1"}));
         EXPECT_EQ(link.loaded, 1);
-        EXPECT_EQ(link.biab.CurrentSong(), platform::ShortPathName(song.string()));
+        EXPECT_EQ(link.biab.CurrentSong(), platform::ShortPathName(songText));
         ASSERT_NE(link.biab.SongSummary(), nullptr);
         EXPECT_EQ(link.biab.SongSummary()->Tempo, 95);
         EXPECT_EQ(link.biab.FileToLoad(), "");

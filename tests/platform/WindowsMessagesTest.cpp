@@ -44,6 +44,19 @@ TEST(Windows, AnotherProcessWindowsAreFoundWithTheirChildren) {
         EXPECT_NE(window, spin);
 }
 
+TEST(Windows, ChildrenComeInTheOrderTheyWereMade) {
+    Peer peer("Family TFamily --child First TKid --sibling Second TKid --sibling Third TKid "
+              "--child Inner TKid");
+    std::vector<std::string> children;
+    for (WindowHandle child : ChildWindows(peer.window()))
+        children.push_back(WindowTitle(child));
+    EXPECT_EQ(children, (std::vector<std::string>{"First", "Second", "Third"}));
+    std::vector<std::string> descendants;
+    for (WindowHandle window : DescendantWindows(peer.window()))
+        descendants.push_back(WindowTitle(window));
+    EXPECT_EQ(descendants, (std::vector<std::string>{"First", "Second", "Third", "Inner"}));
+}
+
 TEST(Messages, SendsReturnTheAnswerOfAnotherProcess) {
     Peer peer("SendPeer TSendPeer --child 120 TSpinEdit");
     WindowHandle spin = FindDescendantByClass(peer.window(), "TSpinEdit");
