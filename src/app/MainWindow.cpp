@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AppTranslations.h"
+#include "app/PracticeControls.h"
 #include "app/PresetsList.h"
 #include "biabfiles/MetronomeStyle.h"
 #include "generator/SongAssembly.h"
@@ -92,6 +93,14 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
     InitProgramResources();
     BuildActions();
     BuildControls();
+    practice_ = new PracticeControls(
+        this, db_, *prompts_,
+        [this] {
+            return PracticeExercise{SelectedId(cbxMode_), SelectedId(cbxSchema_), SelectedPattern(),
+                                    instrumentId_};
+        },
+        [this] { return BoundedNumber(edtTempo_->text(), kTempoLow, kTempoHigh); });
+    practice_->AddToWindow();
 
     link_->OnConnected = [this] {
         actBiabPlay_->setEnabled(true);
@@ -542,6 +551,7 @@ void TfrmScales::SaveOnExit() {
 void TfrmScales::LoadCircle() {
     const CircleChoice circle = orvanel::LoadCircle(db_);
     circleTonics_ = circle.Tonics;
+    circleRandomOrder_ = circle.RandomOrder;
     btnGenCycle_->setToolTip(Tr(circle.Hint.c_str()));
 }
 
@@ -849,7 +859,11 @@ void TfrmScales::Generate(bool circle) {
                 params.MetronomeStyle = MetronomeSettings{metroAccents_, beatsPerBar_, timebase_};
         }
 
-        params.Tonics = circle ? circleTonics_ : std::vector<int>{cbxNoteBase_->currentIndex()};
+        params.Tonics = practice_->KeysToPlay(
+            circle ? circleTonics_ : std::vector<int>{cbxNoteBase_->currentIndex()}, circle,
+            circleRandomOrder_);
+        if (!circle && !params.Tonics.empty())
+            cbxNoteBase_->setCurrentIndex(params.Tonics.front());
         params.ModeID = SelectedId(cbxMode_);
         params.SchemaID = SelectedId(cbxSchema_);
         params.PatternID = SelectedPattern();
@@ -868,6 +882,8 @@ void TfrmScales::Generate(bool circle) {
         if (choice != kExternalStyle)
             lastStyleBeats_ = beatsPerBar_;
         lastStyleIndex_ = choice;
+        practice_->Played({params.ModeID, params.SchemaID, params.PatternID, params.InstrumentID},
+                          params.Tonics, circle);
         if (actAutoLoad_->isChecked())
             link_->LoadSong(song.File.string());
         showMinimized();
