@@ -74,25 +74,25 @@ void KeyTempoChart::paintEvent(QPaintEvent*) {
             p.setBrush(TempoColour(*tempo, slowest, fastest));
             p.drawRect(bar);
             p.setPen(palette().text().color());
-            p.drawText(QRect(centre - int(column / 2), bar.top() - line - 2, int(column), line),
+            p.drawText(QRect(centre - int(column / 2), bar.top() - line - 5, int(column), line),
                        Qt::AlignCenter, QString::number(*tempo));
         } else {
             // Never played: an empty dashed box, the height of a quarter of the plot.
             const int height = std::max(line + 6, plot.height() / 4);
             bar = QRect(centre - barWidth / 2, plot.bottom() - height, barWidth, height);
-            p.setPen(QPen(palette().mid().color(), 1.5, Qt::DashLine));
+            p.setPen(QPen(palette().dark().color(), 1.5, Qt::DashLine));
             p.setBrush(Qt::NoBrush);
             p.drawRect(bar);
-            p.setPen(palette().mid().color());
-            p.drawText(bar, Qt::AlignCenter, QString(QChar(0x2013)));
+            p.setPen(palette().dark().color());
+            p.drawText(bar, Qt::AlignCenter, QStringLiteral("?"));
         }
         if (weakest) {
             // Framed in dark red with a marker above, so the weakest key shows at a glance.
             p.setPen(QPen(QColor(0xb0, 0x10, 0x10), 3));
             p.setBrush(Qt::NoBrush);
-            p.drawRect(bar.adjusted(-4, -4, 4, 1));
+            p.drawRect(bar.adjusted(-4, -3, 4, 1));
             p.setBrush(QColor(0xb0, 0x10, 0x10));
-            const int y = bar.top() - (tempo ? line + 6 : 8);
+            const int y = bar.top() - (tempo ? line + 7 : 6);
             QPainterPath arrow;
             arrow.moveTo(centre - 7, y - 10);
             arrow.lineTo(centre + 7, y - 10);

@@ -106,6 +106,7 @@ void TfmPractice::FillHistory(const std::vector<PracticeEntry>& history) {
         tblHistory_->setItem(row, 2, tempo);
     }
     tblHistory_->resizeColumnToContents(0);
+    tblHistory_->setCurrentItem(nullptr);
 }
 
 void RunPracticeWindow(QWidget* parent, TdmDB& db, const std::filesystem::path& libraryFolder,
