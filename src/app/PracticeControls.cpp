@@ -7,6 +7,7 @@
 #include "practice/SeededDraw.h"
 #include "store/LibraryStore.h"
 #include "windows/GlyphIcon.h"
+#include "windows/PracticeOptionsDialog.h"
 #include "windows/PracticeWindow.h"
 #include "windows/Texts.h"
 #include "windows/UserPrompts.h"
@@ -47,6 +48,10 @@ PracticeControls::PracticeControls(QMainWindow* window, TdmDB& db, UserPrompts& 
     actWeakestFirst_->setCheckable(true);
     actWeakestFirst_->setChecked(ReadPracticeSettings(db_).WeakestFirst);
 
+    actPracticeOptions_ = make("actPracticeOptions", "Practice options...",
+                               "Tempo ladder and silent metronome bars", {});
+
+    connect(actPracticeOptions_, &QAction::triggered, this, [this] { EditOptions(); });
     connect(actPlayedIt_, &QAction::triggered, this, [this] { RecordPlayed(); });
     connect(actPractice_, &QAction::triggered, this, [this] { ShowPractice(); });
     connect(actWeakestFirst_, &QAction::toggled, this, [this](bool on) {
@@ -63,7 +68,8 @@ PracticeControls::PracticeControls(QMainWindow* window, TdmDB& db, UserPrompts& 
 void PracticeControls::AddToWindow() {
     if (auto* toolbar = window_->findChild<QToolBar*>("ToolBar1")) {
         QAction* last = toolbar->actions().isEmpty() ? nullptr : toolbar->actions().last();
-        toolbar->insertActions(last, {actPlayedIt_, actPractice_});
+        // Only "Played it" on the toolbar, which has no room to spare; the rest in the menu.
+        toolbar->insertAction(last, actPlayedIt_);
         toolbar->insertSeparator(last);
     }
     auto* menu = new QMenu(Tr("&Practice"), window_);
@@ -71,6 +77,7 @@ void PracticeControls::AddToWindow() {
     menu->addActions({actPlayedIt_, actPractice_});
     menu->addSeparator();
     menu->addAction(actWeakestFirst_);
+    menu->addAction(actPracticeOptions_);
     const QList<QAction*> menus = window_->menuBar()->actions();
     window_->menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
 }
@@ -112,6 +119,19 @@ void PracticeControls::RecordPlayed() {
     } catch (const PracticeError& e) {
         prompts_.ShowError(window_, Tr("The practice log could not be saved.") + "\n" +
                                         QString::fromUtf8(e.what()));
+    }
+}
+
+void PracticeControls::EditOptions() {
+    try {
+        TfmPracticeOptions dialog(ReadPracticeSettings(db_), window_);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        PracticeSettings s = dialog.Settings();
+        s.WeakestFirst = actWeakestFirst_->isChecked();
+        WritePracticeSettings(db_, s);
+    } catch (const std::exception& e) {
+        prompts_.ShowError(window_, QString::fromUtf8(e.what()));
     }
 }
 

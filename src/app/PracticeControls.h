@@ -28,7 +28,7 @@ public:
                      std::function<PracticeExercise()> currentExercise,
                      std::function<int()> currentTempo);
 
-    // The practice menu before the window's last menu, the actions on its toolbar.
+    // The practice menu before the window's last menu, "Played it" on its toolbar.
     void AddToWindow();
 
     // The keys a "Go !" (or a preview, or an export) plays now: a circle in stored order,
@@ -40,6 +40,7 @@ public:
 
     void RecordPlayed();
     void ShowPractice();
+    void EditOptions();
 
     QAction* PlayedIt() const { return actPlayedIt_; }
 
@@ -60,6 +61,7 @@ private:
     QAction* actPlayedIt_;
     QAction* actPractice_;
     QAction* actWeakestFirst_;
+    QAction* actPracticeOptions_;
 };
 
 } // namespace orvanel

@@ -9,6 +9,7 @@
 #include "support/MissingTexts.h"
 #include "windows/CirclesDialog.h"
 #include "windows/KeyTempoChart.h"
+#include "windows/PracticeOptionsDialog.h"
 #include "windows/PracticeWindow.h"
 
 #include <QAction>
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
@@ -71,6 +74,7 @@ private slots:
     void unusablePracticeFileIsReportedAndTheRestWorks();
     void weakestKeyFirstChoosesTheKeyOfTheNextGo();
     void practiceWindowShowsBestTempiWeakestKeyAndHistory();
+    void practiceOptionsAreWrittenAtOkOnly();
     void frenchTexts();
 };
 
@@ -242,6 +246,55 @@ void PracticeTest::practiceWindowShowsBestTempiWeakestKeyAndHistory() {
              QString("No practice recorded yet for this exercise."));
 }
 
+void PracticeTest::practiceOptionsAreWrittenAtOkOnly() {
+    TestProgram p;
+    TfrmScales& w = p.Start();
+    Action(&w, "actWeakestFirst")->setChecked(true);
+    OnNextModal([](QWidget* d) {
+        Child<QCheckBox>(d, "chkLadder")->setChecked(true);
+        QTest::mouseClick(Child<QPushButton>(d, "btnCancel"), Qt::LeftButton);
+    });
+    Action(&w, "actPracticeOptions")->trigger();
+    QCOMPARE(p.Db().ReadConfigString("KeyLadder"), std::string("0"));
+
+    OnNextModal([](QWidget* d) {
+        QVERIFY(!Child<QSpinBox>(d, "edtStart")->isEnabled());
+        QVERIFY(Child<QRadioButton>(d, "rbNoMute")->isChecked());
+        Child<QCheckBox>(d, "chkLadder")->setChecked(true);
+        auto* start = Child<QSpinBox>(d, "edtStart");
+        QVERIFY(start->isEnabled());
+        start->setFocus();
+        start->selectAll();
+        QTest::keyClicks(start, "20"); // below the tempo box's lowest: the lowest
+        Child<QSpinBox>(d, "edtTarget")->setFocus();
+        QCOMPARE(start->value(), 30);
+        auto* target = Child<QSpinBox>(d, "edtTarget");
+        target->selectAll();
+        QTest::keyClicks(target, "900"); // the last digit would pass the highest
+        QCOMPARE(target->value(), 90);
+        Child<QSpinBox>(d, "edtStep")->setValue(7);
+        Child<QSpinBox>(d, "edtChoruses")->setValue(2);
+        Child<QRadioButton>(d, "rbMuteShare")->setChecked(true);
+        QVERIFY(!Child<QSpinBox>(d, "edtEvery")->isEnabled());
+        Child<QSpinBox>(d, "edtShare")->setValue(35);
+        QTest::mouseClick(Child<QPushButton>(d, "btnOK"), Qt::LeftButton);
+    });
+    Action(&w, "actPracticeOptions")->trigger();
+    QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
+    const PracticeSettings s = ReadPracticeSettings(p.Db());
+    QVERIFY(s.LadderOn && s.WeakestFirst);
+    QCOMPARE(s.Ladder.Start, 30);
+    QCOMPARE(s.Ladder.Target, 90);
+    QCOMPARE(s.Ladder.Step, 7);
+    QCOMPARE(s.Ladder.ChorusesPerStep, 2);
+    QCOMPARE(s.Muted.Kind, MutedBarsKind::RandomShare);
+    QCOMPARE(s.Muted.SharePercent, 35);
+
+    TfmPracticeOptions again(s);
+    QVERIFY(Child<QRadioButton>(&again, "rbMuteShare")->isChecked());
+    QCOMPARE(Child<QSpinBox>(&again, "edtChoruses")->value(), 2);
+}
+
 void PracticeTest::frenchTexts() {
     MissingTexts missing;
     QCoreApplication::installTranslator(&missing);
@@ -260,6 +313,7 @@ void PracticeTest::frenchTexts() {
         TfmPractice d(history.front(), key == 0 ? history : all, "problem");
     }
     TfmPractice empty(history.front(), {}, {});
+    TfmPracticeOptions options({});
     QTest::mouseClick(Child<QPushButton>(&w, "btnGenScale"), Qt::LeftButton);
     std::filesystem::create_directory(p.Folder() / kPracticeFileName);
     Action(&w, "actPlayedIt")->trigger();

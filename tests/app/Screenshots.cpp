@@ -13,6 +13,7 @@
 #include "windows/InstrumentsEditor.h"
 #include "windows/MetronomeDialog.h"
 #include "windows/PatternsEditor.h"
+#include "windows/PracticeOptionsDialog.h"
 #include "windows/PracticeWindow.h"
 #include "practice/PracticeSession.h"
 #include "windows/ScalesEditor.h"
@@ -117,6 +118,11 @@ void ShootPractice(TdmDB& db, const QString& folder, const QString& language, QW
     history.push_back(played({11}, 86, "2026-12-14 18:20"));
     TfmPractice all(history.front(), history, {}, parent);
     Save(&all, folder, "practice-complete-" + language);
+    PracticeSettings options;
+    options.LadderOn = true;
+    options.Muted.Kind = MutedBarsKind::EveryN;
+    TfmPracticeOptions optionsDialog(options, parent);
+    Save(&optionsDialog, folder, "practice-options-" + language);
 }
 
 // The main window over a copy of the library the program ships with.
