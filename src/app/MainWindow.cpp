@@ -13,6 +13,7 @@
 #include "styles/StyleChooser.h"
 #include "styles/StyleScan.h"
 #include "windows/AboutDialog.h"
+#include "windows/Actions.h"
 #include "windows/CirclesDialog.h"
 #include "windows/InstrumentsEditor.h"
 #include "windows/PatternsEditor.h"
@@ -130,13 +131,7 @@ TfrmScales::~TfrmScales() {
 
 void TfrmScales::BuildActions() {
     const auto make = [this](const char* name, const char* caption, const char* hint,
-                             const QIcon& icon) {
-        auto* a = new QAction(icon, Tr(caption), this);
-        a->setObjectName(name);
-        a->setToolTip(Tr(hint));
-        a->setStatusTip(Tr(hint));
-        return a;
-    };
+                             const QIcon& icon) { return MakeAction(this, name, caption, hint, icon); };
     const QColor library(0x2f, 0x6d, 0x9c), biab(0x3a, 0x8a, 0x4a), quit(0xa8, 0x3a, 0x3a);
     actEditScales_ = make("actEditScales", "Scales", "Edit scales", GlyphIcon("Sc", library));
     actEditInstru_ =

@@ -6,6 +6,7 @@
 #include "practice/PracticeSettings.h"
 #include "practice/SeededDraw.h"
 #include "store/LibraryStore.h"
+#include "windows/Actions.h"
 #include "windows/GlyphIcon.h"
 #include "windows/PracticeOptionsDialog.h"
 #include "windows/PracticeWindow.h"
@@ -28,13 +29,7 @@ PracticeControls::PracticeControls(QMainWindow* window, TdmDB& db, UserPrompts& 
       currentTempo_(std::move(currentTempo)) {
     const QColor colour(0xc0, 0x6a, 0x1a);
     const auto make = [this](const char* name, const char* caption, const char* hint,
-                             const QIcon& icon) {
-        auto* a = new QAction(icon, Tr(caption), this);
-        a->setObjectName(name);
-        a->setToolTip(Tr(hint));
-        a->setStatusTip(Tr(hint));
-        return a;
-    };
+                             const QIcon& icon) { return MakeAction(this, name, caption, hint, icon); };
     actPlayedIt_ = make("actPlayedIt", "Played it",
                         "Record in the practice log that you played the last exercise, at the "
                         "tempo shown",

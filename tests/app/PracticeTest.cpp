@@ -7,6 +7,7 @@
 #include "generator/SongAssembly.h"
 #include "practice/PracticeLog.h"
 #include "support/MissingTexts.h"
+#include "support/PracticeEntries.h"
 #include "windows/CirclesDialog.h"
 #include "windows/KeyTempoChart.h"
 #include "windows/PracticeOptionsDialog.h"
@@ -50,17 +51,7 @@ PracticeExercise Current(TfrmScales& w) {
 
 PracticeEntry Played(const PracticeExercise& exercise, std::vector<int> keys, int tempo,
                      const char* when) {
-    PracticeEntry e;
-    e.PlayedAt = when;
-    e.Exercise = exercise;
-    e.Scale = "Major";
-    e.Mode = "Ionian";
-    e.Schema = "Plain";
-    e.Instrument = "Flute";
-    e.Circle = keys.size() > 1;
-    e.Keys = std::move(keys);
-    e.Tempo = tempo;
-    return e;
+    return Session(exercise, std::move(keys), tempo, when);
 }
 
 } // namespace
@@ -224,7 +215,7 @@ void PracticeTest::practiceWindowShowsBestTempiWeakestKeyAndHistory() {
     QCOMPARE(chart->Tempi()[1], std::optional<int>());
     QCOMPARE(chart->Weakest(), std::optional<int>(1)); // Db, never played
     QCOMPARE(Child<QLabel>(&d, "lblWeakest")->text(), QString("Weakest key: Db (never played)"));
-    QCOMPARE(Child<QLabel>(&d, "lblExercise")->text(), QString("Major Ionian - Plain - Flute"));
+    QCOMPARE(Child<QLabel>(&d, "lblExercise")->text(), QString("Major Dorian - Thirds - Flûte"));
     auto* table = Child<QTableWidget>(&d, "tblHistory");
     QCOMPARE(table->rowCount(), 3);
     QCOMPARE(table->item(0, 0)->text(), QString("2026-12-03 18:00")); // newest first

@@ -2,6 +2,7 @@
 #include "practice/PracticeLog.h"
 #include "practice/PracticeSession.h"
 #include "store/LibraryStore.h"
+#include "support/PracticeEntries.h"
 #include "support/TempDir.h"
 
 #include <sqlite3.h>
@@ -19,17 +20,7 @@ namespace {
 using test::TempDir;
 
 PracticeEntry Entry(std::vector<int> keys, int tempo, PracticeExercise exercise = {1, 2, 3, 4}) {
-    PracticeEntry e;
-    e.PlayedAt = "2026-12-01 18:30";
-    e.Exercise = exercise;
-    e.Scale = "Major";
-    e.Mode = "Dorian";
-    e.Schema = "Thirds";
-    e.Instrument = "Flûte";
-    e.Circle = keys.size() > 1;
-    e.Keys = std::move(keys);
-    e.Tempo = tempo;
-    return e;
+    return test::Session(exercise, std::move(keys), tempo);
 }
 
 std::string Bytes(const std::filesystem::path& file) {
