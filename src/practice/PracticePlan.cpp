@@ -21,6 +21,14 @@ PracticePlan PlanPractice(const PracticeSettings& s, int tempo, int choruses, in
     return plan;
 }
 
+std::vector<long> MutedBarNumbers(const PracticePlan& plan, int countInBars) {
+    std::vector<long> bars;
+    for (std::size_t bar = 0; bar < plan.MutedBars.size(); ++bar)
+        if (plan.MutedBars[bar])
+            bars.push_back(static_cast<long>(bar) + countInBars);
+    return bars;
+}
+
 double PerformanceSeconds(const std::vector<int>& chorusTempi, int barsPerChorus,
                           int beatsPerBar, int countInBars) {
     if (chorusTempi.empty())

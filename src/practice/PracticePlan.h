@@ -21,6 +21,9 @@ struct PracticePlan {
 PracticePlan PlanPractice(const PracticeSettings& s, int tempo, int choruses, int barsPerChorus,
                           std::uint64_t seed);
 
+// The muted bars as bar numbers of the whole performance, the count-in bars counted first.
+std::vector<long> MutedBarNumbers(const PracticePlan& plan, int countInBars);
+
 // How long the performance lasts: the count-in at the first chorus's tempo, then each chorus
 // at its own tempo.
 double PerformanceSeconds(const std::vector<int>& chorusTempi, int barsPerChorus,

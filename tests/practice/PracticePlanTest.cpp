@@ -22,8 +22,11 @@ TEST(PracticePlan, MutedBarsRunOnAcrossTheChoruses) {
     EXPECT_EQ(PlanPractice(s, 90, 2, 3, 0).MutedBars, std::vector<bool>(6, false));
     s.Muted = {MutedBarsKind::EveryN, 4, 0, 0};
     // Three bars a chorus: the fourth bar is the first of the second chorus.
-    EXPECT_EQ(PlanPractice(s, 90, 3, 3, 0).MutedBars,
+    const PracticePlan plan = PlanPractice(s, 90, 3, 3, 0);
+    EXPECT_EQ(plan.MutedBars,
               (std::vector<bool>{false, false, false, true, false, false, false, true, false}));
+    // Numbered over the whole performance, after a count-in bar.
+    EXPECT_EQ(MutedBarNumbers(plan, 1), (std::vector<long>{4, 8}));
     s.Muted = {MutedBarsKind::RandomShare, 4, 50, 0};
     const std::vector<bool> drawn = PlanPractice(s, 90, 4, 5, 11).MutedBars;
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), true), 10);
