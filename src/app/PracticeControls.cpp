@@ -29,7 +29,9 @@ PracticeControls::PracticeControls(QMainWindow* window, TdmDB& db, UserPrompts& 
       currentTempo_(std::move(currentTempo)) {
     const QColor colour(0xc0, 0x6a, 0x1a);
     const auto make = [this](const char* name, const char* caption, const char* hint,
-                             const QIcon& icon) { return MakeAction(this, name, caption, hint, icon); };
+                             const QIcon& icon) {
+        return MakeAction(this, name, caption, hint, icon);
+    };
     actPlayedIt_ = make("actPlayedIt", "Played it",
                         "Record in the practice log that you played the last exercise, at the "
                         "tempo shown",
@@ -84,7 +86,8 @@ std::vector<int> PracticeControls::KeysToPlay(const std::vector<int>& chosen, bo
     choice.Seed = FreshSeed();
     if (actWeakestFirst_->isChecked()) {
         try {
-            choice.Weakest = BestTempi(PracticeLog::In(libraryFolder_).EntriesOf(currentExercise_()));
+            choice.Weakest =
+                BestTempi(PracticeLog::In(libraryFolder_).EntriesOf(currentExercise_()));
         } catch (const PracticeError& e) {
             // The song is still made, in the order it would have without the log.
             prompts_.ShowError(window_, Tr("The practice log could not be read.") + "\n" +
@@ -107,10 +110,9 @@ void PracticeControls::RecordPlayed() {
         const PracticeEntry entry =
             PlayedEntry(db_, last_->Exercise, last_->Keys, last_->Circle, currentTempo_());
         PracticeLog::In(libraryFolder_).Record(entry);
-        window_->statusBar()->showMessage(
-            Tr("Recorded in the practice log: %1 at %2")
-                .arg(FromUtf8(KeysLabel(entry.Keys)))
-                .arg(entry.Tempo));
+        window_->statusBar()->showMessage(Tr("Recorded in the practice log: %1 at %2")
+                                              .arg(FromUtf8(KeysLabel(entry.Keys)))
+                                              .arg(entry.Tempo));
     } catch (const PracticeError& e) {
         prompts_.ShowError(window_, Tr("The practice log could not be saved.") + "\n" +
                                         QString::fromUtf8(e.what()));

@@ -19,12 +19,13 @@ PracticeExercise ExerciseOf(const GenerationParams& p) {
     return {p.ModeID, p.SchemaID, p.PatternID, p.InstrumentID};
 }
 
-bool ManyKeys(const Options& o) { return o.Flag("--circle") || o.Value("--tonics").has_value(); }
+bool ManyKeys(const Options& o) {
+    return o.Flag("--circle") || o.Value("--tonics").has_value();
+}
 
 } // namespace
 
-std::optional<std::string> ApplyKeyOrderOptions(const Options& o, TdmDB& db,
-                                                GenerationParams& p) {
+std::optional<std::string> ApplyKeyOrderOptions(const Options& o, TdmDB& db, GenerationParams& p) {
     const bool circle = ManyKeys(o);
     KeyOrderChoice choice;
     choice.RandomOrder =

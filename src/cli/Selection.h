@@ -23,7 +23,6 @@ void ApplyTonicOptions(const Options& o, TdmDB& db, GenerationParams& p);
 // --random-order (or the remembered "Random order each time"), --seed N and --weakest-first
 // (or the remembered "Weakest key first"): the keys p plays and their order. Gives the line
 // that tells the user which keys were chosen ("keys: Eb C G (seed 1234)"), when they were.
-std::optional<std::string> ApplyKeyOrderOptions(const Options& o, TdmDB& db,
-                                                GenerationParams& p);
+std::optional<std::string> ApplyKeyOrderOptions(const Options& o, TdmDB& db, GenerationParams& p);
 
 } // namespace orvanel::cli

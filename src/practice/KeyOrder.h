@@ -12,8 +12,8 @@ namespace orvanel {
 
 struct KeyOrderChoice {
     bool RandomOrder = false;
-    std::uint64_t Seed = 0;           // the draw of the random order
-    std::optional<KeyTempi> Weakest;  // when set: start from the weakest key of these tempi
+    std::uint64_t Seed = 0;          // the draw of the random order
+    std::optional<KeyTempi> Weakest; // when set: start from the weakest key of these tempi
 };
 
 // The keys in a random order: a permutation of tonics, the same for the same seed.

@@ -31,7 +31,8 @@ std::vector<bool> MutedBars(const MutedBarsRule& rule, int bars) {
         break;
     case MutedBarsKind::RandomShare: {
         const int share = std::clamp(rule.SharePercent, 0, 100);
-        const auto count = static_cast<std::size_t>((static_cast<long>(muted.size()) * share + 50) / 100);
+        const auto count =
+            static_cast<std::size_t>((static_cast<long>(muted.size()) * share + 50) / 100);
         std::vector<std::size_t> order(muted.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
         SeededDraw(rule.Seed).Shuffle(order);

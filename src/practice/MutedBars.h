@@ -11,9 +11,9 @@ enum class MutedBarsKind { None = 0, EveryN = 1, RandomShare = 2 };
 
 struct MutedBarsRule {
     MutedBarsKind Kind = MutedBarsKind::None;
-    int Every = 4;            // EveryN: the last bar of every group of Every bars
-    int SharePercent = 25;    // RandomShare: this share of the bars, rounded to whole bars
-    std::uint64_t Seed = 0;   // RandomShare: which bars
+    int Every = 4;          // EveryN: the last bar of every group of Every bars
+    int SharePercent = 25;  // RandomShare: this share of the bars, rounded to whole bars
+    std::uint64_t Seed = 0; // RandomShare: which bars
 };
 
 // Throws PracticeError: Every from 2 to 64, SharePercent from 1 to 100.

@@ -4,10 +4,9 @@
 #include "store/LibraryStore.h"
 #include "store/SqliteStatement.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <ctime>
+#include <sqlite3.h>
 #include <sstream>
 
 namespace orvanel {
@@ -41,8 +40,8 @@ public:
     sqlite3* Handle() const { return db_; }
 
     [[noreturn]] void Fail(const char* what) const {
-        throw PracticeError("The practice file " + file_.string() + " could not be " + what +
-                            ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
+        throw PracticeError("The practice file " + file_.string() + " could not be " + what + ": " +
+                            (db_ ? sqlite3_errmsg(db_) : "out of memory"));
     }
 
     bool HasLogTable() const {
@@ -83,10 +82,9 @@ PracticeEntry EntryFromRow(const SqliteStatement& s) {
     PracticeEntry e;
     e.ID = s.ColumnInt(0);
     e.PlayedAt = s.ColumnText(1);
-    e.Exercise = {static_cast<std::int32_t>(s.ColumnInt(2)),
-                  static_cast<std::int32_t>(s.ColumnInt(3)),
-                  static_cast<std::int32_t>(s.ColumnInt(4)),
-                  static_cast<std::int32_t>(s.ColumnInt(5))};
+    e.Exercise = {
+        static_cast<std::int32_t>(s.ColumnInt(2)), static_cast<std::int32_t>(s.ColumnInt(3)),
+        static_cast<std::int32_t>(s.ColumnInt(4)), static_cast<std::int32_t>(s.ColumnInt(5))};
     e.Scale = s.ColumnText(6);
     e.Mode = s.ColumnText(7);
     e.Schema = s.ColumnText(8);

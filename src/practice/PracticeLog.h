@@ -25,12 +25,12 @@ struct PracticeExercise {
 };
 
 struct PracticeEntry {
-    std::int64_t ID = 0;         // given by the log
-    std::string PlayedAt;        // local time, "YYYY-MM-DD HH:MM"
+    std::int64_t ID = 0;  // given by the log
+    std::string PlayedAt; // local time, "YYYY-MM-DD HH:MM"
     PracticeExercise Exercise;
     // The names at the time of playing, so the history reads well after a rename.
     std::string Scale, Mode, Schema, Instrument;
-    std::vector<int> Keys;       // the single key, or the circle's keys as played
+    std::vector<int> Keys; // the single key, or the circle's keys as played
     bool Circle = false;
     int Tempo = 0;
 };

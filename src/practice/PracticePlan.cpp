@@ -29,8 +29,8 @@ std::vector<long> MutedBarNumbers(const PracticePlan& plan, int countInBars) {
     return bars;
 }
 
-double PerformanceSeconds(const std::vector<int>& chorusTempi, int barsPerChorus,
-                          int beatsPerBar, int countInBars) {
+double PerformanceSeconds(const std::vector<int>& chorusTempi, int barsPerChorus, int beatsPerBar,
+                          int countInBars) {
     if (chorusTempi.empty())
         return 0.0;
     const double beatsPerChorus = double(barsPerChorus) * beatsPerBar;

@@ -26,7 +26,7 @@ std::vector<long> MutedBarNumbers(const PracticePlan& plan, int countInBars);
 
 // How long the performance lasts: the count-in at the first chorus's tempo, then each chorus
 // at its own tempo.
-double PerformanceSeconds(const std::vector<int>& chorusTempi, int barsPerChorus,
-                          int beatsPerBar, int countInBars);
+double PerformanceSeconds(const std::vector<int>& chorusTempi, int barsPerChorus, int beatsPerBar,
+                          int countInBars);
 
 } // namespace orvanel

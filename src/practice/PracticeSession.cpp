@@ -34,7 +34,8 @@ std::string KeysLabel(const std::vector<int>& keys) {
     std::string text;
     for (int k : keys)
         if (k >= 0 && k < kPitchClasses)
-            text += (text.empty() ? "" : " ") + std::string(TonicNames[static_cast<std::size_t>(k)]);
+            text +=
+                (text.empty() ? "" : " ") + std::string(TonicNames[static_cast<std::size_t>(k)]);
     return text;
 }
 

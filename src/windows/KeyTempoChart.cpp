@@ -106,8 +106,9 @@ void KeyTempoChart::paintEvent(QPaintEvent*) {
         p.setFont(keyFont);
         p.setPen(weakest ? QColor(0xb0, 0x10, 0x10) : palette().text().color());
         p.drawText(QRect(centre - int(column / 2), plot.bottom() + 4, int(column), line),
-                   Qt::AlignCenter, QString::fromLatin1(TonicNames[static_cast<std::size_t>(key)].data(),
-                                                        int(TonicNames[static_cast<std::size_t>(key)].size())));
+                   Qt::AlignCenter,
+                   QString::fromLatin1(TonicNames[static_cast<std::size_t>(key)].data(),
+                                       int(TonicNames[static_cast<std::size_t>(key)].size())));
     }
 }
 

@@ -94,10 +94,9 @@ TfmPracticeOptions::TfmPracticeOptions(const PracticeSettings& s, QWidget* paren
     layout->addWidget(note);
     layout->addWidget(buttons);
 
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(chkLadder_),
-                               static_cast<QAbstractButton*>(rbNoMute_),
-                               static_cast<QAbstractButton*>(rbMuteEvery_),
-                               static_cast<QAbstractButton*>(rbMuteShare_)})
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(chkLadder_), static_cast<QAbstractButton*>(rbNoMute_),
+          static_cast<QAbstractButton*>(rbMuteEvery_), static_cast<QAbstractButton*>(rbMuteShare_)})
         connect(b, &QAbstractButton::toggled, this, [this] { EnableFields(); });
     EnableFields();
 }

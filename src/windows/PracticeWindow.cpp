@@ -79,7 +79,8 @@ TfmPractice::TfmPractice(const PracticeEntry& names, const std::vector<PracticeE
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto* legend = new QLabel(Tr("Best tempo reached in each key; dashed boxes: never played"), this);
+    auto* legend =
+        new QLabel(Tr("Best tempo reached in each key; dashed boxes: never played"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(lblProblem_, 1);
     buttons->addWidget(close);

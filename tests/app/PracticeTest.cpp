@@ -32,7 +32,9 @@ using namespace orvanel::test;
 
 namespace {
 
-QAction* Action(QWidget* w, const char* name) { return Child<QAction>(w, name); }
+QAction* Action(QWidget* w, const char* name) {
+    return Child<QAction>(w, name);
+}
 
 // A library ready for "Go !": the flute chosen, the metronome 4/4, a custom circle G C D.
 void ReadyToGo(TestProgram& p) {
@@ -129,7 +131,8 @@ void PracticeTest::playedItRecordsTheLastGoAtTheTempoShown() {
     Child<QLineEdit>(&w, "edtTempo")->setText("999"); // beyond the box: its bound
     played->trigger();
     QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
-    QCOMPARE(w.statusBar()->currentMessage(), QString("Recorded in the practice log: G C D at 500"));
+    QCOMPARE(w.statusBar()->currentMessage(),
+             QString("Recorded in the practice log: G C D at 500"));
 
     const std::vector<PracticeEntry> log = PracticeLog::In(p.Folder()).Entries();
     QCOMPARE(log.size(), std::size_t{2});
@@ -189,7 +192,8 @@ void PracticeTest::weakestKeyFirstChoosesTheKeyOfTheNextGo() {
     Child<QComboBox>(&w, "cbxNoteBase")->setCurrentIndex(2);
     QTest::mouseClick(Child<QPushButton>(&w, "btnGenScale"), Qt::LeftButton);
     QCOMPARE(Child<QComboBox>(&w, "cbxNoteBase")->currentIndex(), 9);
-    QVERIFY(ReadFile(p.BiabFolder() / kSongFileName) == ExpectedSong(p, {9}, 4, kMetronomeStyleName));
+    QVERIFY(ReadFile(p.BiabFolder() / kSongFileName) ==
+            ExpectedSong(p, {9}, 4, kMetronomeStyleName));
 
     // The custom circle G C D, C now the slowest of its keys: the circle turns to start at C.
     log.Record(Played(Current(w), {7, 2}, 150, "2026-12-01 10:00"));
@@ -205,9 +209,9 @@ void PracticeTest::weakestKeyFirstChoosesTheKeyOfTheNextGo() {
 
 void PracticeTest::practiceWindowShowsBestTempiWeakestKeyAndHistory() {
     const PracticeExercise ex{1, 2, 3, 4};
-    const std::vector<PracticeEntry> history = {
-        Played(ex, {0, 5, 10}, 80, "2026-12-01 18:00"), Played(ex, {0}, 104, "2026-12-02 18:00"),
-        Played(ex, {5}, 60, "2026-12-03 18:00")};
+    const std::vector<PracticeEntry> history = {Played(ex, {0, 5, 10}, 80, "2026-12-01 18:00"),
+                                                Played(ex, {0}, 104, "2026-12-02 18:00"),
+                                                Played(ex, {5}, 60, "2026-12-03 18:00")};
     TfmPractice d(history.front(), history, {});
     const auto* chart = Child<KeyTempoChart>(&d, "KeyTempoChart");
     QCOMPARE(chart->Tempi()[0], std::optional<int>(104));

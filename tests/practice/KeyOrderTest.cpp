@@ -1,4 +1,5 @@
 #include "practice/KeyOrder.h"
+
 #include "store/RememberedSettings.h"
 
 #include <algorithm>
@@ -68,8 +69,18 @@ TEST(WeakestKey, LowestTempoOrNeverPlayedAndEarliestOnTies) {
 }
 
 TEST(PlayingOrder, WeakestFirstTurnsAFixedCircleAndLeadsADrawnOne) {
-    const KeyTempi best = Tempi({{0, 120}, {5, 120}, {10, 120}, {3, 60}, {8, 120}, {1, 120},
-                                 {6, 120}, {11, 120}, {4, 120}, {9, 120}, {2, 120}, {7, 120}});
+    const KeyTempi best = Tempi({{0, 120},
+                                 {5, 120},
+                                 {10, 120},
+                                 {3, 60},
+                                 {8, 120},
+                                 {1, 120},
+                                 {6, 120},
+                                 {11, 120},
+                                 {4, 120},
+                                 {9, 120},
+                                 {2, 120},
+                                 {7, 120}});
     KeyOrderChoice fixed;
     fixed.Weakest = best;
     EXPECT_EQ(PlayingOrder(CircleOfFifths(), fixed),

@@ -1,4 +1,5 @@
 #include "practice/MutedBars.h"
+
 #include "practice/PracticeError.h"
 
 #include <algorithm>
@@ -43,10 +44,10 @@ TEST(MutedBars, RandomShareMutesThatShareAndRepeatsWithItsSeed) {
 }
 
 TEST(MutedBars, RulesOutOfBoundsAreRefused) {
-    for (const MutedBarsRule& bad :
-         {MutedBarsRule{MutedBarsKind::EveryN, 1, 25, 0}, MutedBarsRule{MutedBarsKind::EveryN, 65, 25, 0},
-          MutedBarsRule{MutedBarsKind::RandomShare, 4, 0, 0},
-          MutedBarsRule{MutedBarsKind::RandomShare, 4, 101, 0}})
+    for (const MutedBarsRule& bad : {MutedBarsRule{MutedBarsKind::EveryN, 1, 25, 0},
+                                     MutedBarsRule{MutedBarsKind::EveryN, 65, 25, 0},
+                                     MutedBarsRule{MutedBarsKind::RandomShare, 4, 0, 0},
+                                     MutedBarsRule{MutedBarsKind::RandomShare, 4, 101, 0}})
         EXPECT_THROW(CheckMutedBars(bad), PracticeError);
     EXPECT_NO_THROW(CheckMutedBars({MutedBarsKind::None, 0, 0, 0}));
     EXPECT_NO_THROW(CheckMutedBars({MutedBarsKind::EveryN, 2, 0, 0}));

@@ -1,16 +1,16 @@
-#include "practice/PracticeError.h"
 #include "practice/PracticeLog.h"
+
+#include "practice/PracticeError.h"
 #include "practice/PracticeSession.h"
 #include "store/LibraryStore.h"
 #include "support/PracticeEntries.h"
 #include "support/TempDir.h"
 
-#include <sqlite3.h>
-
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,7 +101,8 @@ TEST(PracticeLog, AFileThatIsNoDatabaseIsReportedAndLeftAlone) {
             use();
             ADD_FAILURE() << "no error";
         } catch (const PracticeError& e) {
-            EXPECT_NE(std::string(e.what()).find(log.File().string()), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(log.File().string()), std::string::npos)
+                << e.what();
         }
     }
     EXPECT_EQ(Bytes(log.File()), before);
@@ -122,7 +123,8 @@ TEST(PracticeLog, ReadOnlyFileOrFolderRefusesToRecordButStillReads) {
                       log.Record(Entry({4}, 120));
                       return 2;
                   } catch (const PracticeError& e) {
-                      return std::string(e.what()).find("could not be") != std::string::npos ? 0 : 3;
+                      return std::string(e.what()).find("could not be") != std::string::npos ? 0
+                                                                                             : 3;
                   }
               }),
               0);

@@ -1,5 +1,6 @@
-#include "practice/PracticeError.h"
 #include "practice/PracticePlan.h"
+
+#include "practice/PracticeError.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
-#include "practice/PracticeError.h"
 #include "practice/PracticeSettings.h"
+
+#include "practice/PracticeError.h"
 #include "store/LibraryStore.h"
 #include "support/TempDir.h"
 
@@ -34,9 +35,13 @@ TEST(PracticeSettings, WrittenReadBackAndOutOfBoundsValuesGiveDefaults) {
     EXPECT_EQ(r.Muted.SharePercent, 35);
 
     // Values a hand or an older program left: each falls back to its default alone.
-    for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
-             {"KeyLadderStart", "10"}, {"KeyLadderTarget", "fast"}, {"KeyLadderStep", "0"},
-             {"KeyMutedBars", "7"}, {"KeyMutedEvery", "1"}, {"KeyWeakestFirst", "2"}})
+    for (const auto& [name, value] :
+         std::vector<std::pair<const char*, const char*>>{{"KeyLadderStart", "10"},
+                                                          {"KeyLadderTarget", "fast"},
+                                                          {"KeyLadderStep", "0"},
+                                                          {"KeyMutedBars", "7"},
+                                                          {"KeyMutedEvery", "1"},
+                                                          {"KeyWeakestFirst", "2"}})
         db.WriteConfigString(name, value);
     const PracticeSettings odd = ReadPracticeSettings(db);
     EXPECT_EQ(odd.Ladder.Start, defaults.Ladder.Start);

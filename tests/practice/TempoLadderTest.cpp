@@ -1,5 +1,6 @@
-#include "practice/PracticeError.h"
 #include "practice/TempoLadder.h"
+
+#include "practice/PracticeError.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,8 @@ TEST(TempoLadder, TempoOfEachChorus) {
         std::vector<int> tempi;
     };
     const std::vector<Case> cases = {
-        {"climbs one step a chorus and stays at the target", {80, 100, 5, 1},
+        {"climbs one step a chorus and stays at the target",
+         {80, 100, 5, 1},
          {80, 85, 90, 95, 100, 100, 100}},
         {"two choruses at each tempo", {80, 95, 5, 2}, {80, 80, 85, 85, 90, 90, 95, 95}},
         {"a step past the target stops at the target", {90, 100, 7, 1}, {90, 97, 100, 100}},
