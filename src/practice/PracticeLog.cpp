@@ -29,8 +29,16 @@ public:
     Connection(const std::filesystem::path& file, bool write) : file_(file) {
         const int flags = write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
         const int rc = sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr);
-        if (rc != SQLITE_OK)
-            Fail(write ? "made or opened" : "opened");
+        if (rc != SQLITE_OK) {
+            // A failed open still hands out a connection, which the destructor of an object
+            // never made cannot close.
+            try {
+                Fail(write ? "made or opened" : "opened");
+            } catch (...) {
+                sqlite3_close(db_);
+                throw;
+            }
+        }
         sqlite3_busy_timeout(db_, 2000);
     }
     ~Connection() { sqlite3_close(db_); }

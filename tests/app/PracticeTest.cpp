@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -42,6 +43,15 @@ void ReadyToGo(TestProgram& p) {
     p.Db().WriteConfigInt("KeyUseMetro", 1);
     p.Db().WriteConfigInt("KeyIdxCycles", 2);
     p.Db().WriteConfigString("KeyCycles", "07O00O02O03N");
+}
+
+// Closes a dialog the test opened when the check that runs it stops early, so that a failed
+// check fails the test instead of leaving the dialog waiting.
+auto CloseAfter(QWidget* dialog) {
+    return qScopeGuard([dialog] {
+        if (dialog->isVisible())
+            static_cast<QDialog*>(dialog)->reject();
+    });
 }
 
 PracticeExercise Current(TfrmScales& w) {
@@ -165,6 +175,7 @@ void PracticeTest::unusablePracticeFileIsReportedAndTheRestWorks() {
     QVERIFY(p.Prompts().Errors[1].contains(QString::fromStdString(kPracticeFileName)));
 
     OnNextModal([](QWidget* d) {
+        const auto closing = CloseAfter(d);
         QVERIFY(Child<QLabel>(d, "lblProblem")->isVisibleTo(d));
         QVERIFY(Child<QLabel>(d, "lblProblem")->text().startsWith("The practice log could not"));
         QCOMPARE(Child<QTableWidget>(d, "tblHistory")->rowCount(), 0);
@@ -246,6 +257,7 @@ void PracticeTest::practiceOptionsAreWrittenAtOkOnly() {
     TfrmScales& w = p.Start();
     Action(&w, "actWeakestFirst")->setChecked(true);
     OnNextModal([](QWidget* d) {
+        const auto closing = CloseAfter(d);
         Child<QCheckBox>(d, "chkLadder")->setChecked(true);
         QTest::mouseClick(Child<QPushButton>(d, "btnCancel"), Qt::LeftButton);
     });
@@ -253,19 +265,22 @@ void PracticeTest::practiceOptionsAreWrittenAtOkOnly() {
     QCOMPARE(p.Db().ReadConfigString("KeyLadder"), std::string("0"));
 
     OnNextModal([](QWidget* d) {
+        const auto closing = CloseAfter(d);
         QVERIFY(!Child<QSpinBox>(d, "edtStart")->isEnabled());
         QVERIFY(Child<QRadioButton>(d, "rbNoMute")->isChecked());
         Child<QCheckBox>(d, "chkLadder")->setChecked(true);
+        // The ladder's tempi keep the tempo box's bounds; a digit that would pass them is
+        // refused as it is typed.
         auto* start = Child<QSpinBox>(d, "edtStart");
-        QVERIFY(start->isEnabled());
-        start->setFocus();
-        start->selectAll();
-        QTest::keyClicks(start, "20"); // below the tempo box's lowest: the lowest
-        Child<QSpinBox>(d, "edtTarget")->setFocus();
-        QCOMPARE(start->value(), 30);
         auto* target = Child<QSpinBox>(d, "edtTarget");
+        QVERIFY(start->isEnabled());
+        for (QSpinBox* tempo : {start, target}) {
+            QCOMPARE(tempo->minimum(), 30);
+            QCOMPARE(tempo->maximum(), 500);
+        }
+        start->setValue(30);
         target->selectAll();
-        QTest::keyClicks(target, "900"); // the last digit would pass the highest
+        QTest::keyClicks(target, "900");
         QCOMPARE(target->value(), 90);
         Child<QSpinBox>(d, "edtStep")->setValue(7);
         Child<QSpinBox>(d, "edtChoruses")->setValue(2);
