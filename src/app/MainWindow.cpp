@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AppTranslations.h"
+#include "app/PracticeControls.h"
 #include "app/PresetsList.h"
 #include "biabfiles/MetronomeStyle.h"
 #include "generator/SongAssembly.h"
@@ -12,6 +13,7 @@
 #include "styles/StyleChooser.h"
 #include "styles/StyleScan.h"
 #include "windows/AboutDialog.h"
+#include "windows/Actions.h"
 #include "windows/CirclesDialog.h"
 #include "windows/InstrumentsEditor.h"
 #include "windows/PatternsEditor.h"
@@ -92,6 +94,14 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
     InitProgramResources();
     BuildActions();
     BuildControls();
+    practice_ = new PracticeControls(
+        this, db_, *prompts_,
+        [this] {
+            return PracticeExercise{SelectedId(cbxMode_), SelectedId(cbxSchema_), SelectedPattern(),
+                                    instrumentId_};
+        },
+        [this] { return BoundedNumber(edtTempo_->text(), kTempoLow, kTempoHigh); });
+    practice_->AddToWindow();
 
     link_->OnConnected = [this] {
         actBiabPlay_->setEnabled(true);
@@ -121,13 +131,7 @@ TfrmScales::~TfrmScales() {
 
 void TfrmScales::BuildActions() {
     const auto make = [this](const char* name, const char* caption, const char* hint,
-                             const QIcon& icon) {
-        auto* a = new QAction(icon, Tr(caption), this);
-        a->setObjectName(name);
-        a->setToolTip(Tr(hint));
-        a->setStatusTip(Tr(hint));
-        return a;
-    };
+                             const QIcon& icon) { return MakeAction(this, name, caption, hint, icon); };
     const QColor library(0x2f, 0x6d, 0x9c), biab(0x3a, 0x8a, 0x4a), quit(0xa8, 0x3a, 0x3a);
     actEditScales_ = make("actEditScales", "Scales", "Edit scales", GlyphIcon("Sc", library));
     actEditInstru_ =
@@ -542,6 +546,7 @@ void TfrmScales::SaveOnExit() {
 void TfrmScales::LoadCircle() {
     const CircleChoice circle = orvanel::LoadCircle(db_);
     circleTonics_ = circle.Tonics;
+    circleRandomOrder_ = circle.RandomOrder;
     btnGenCycle_->setToolTip(Tr(circle.Hint.c_str()));
 }
 
@@ -849,7 +854,11 @@ void TfrmScales::Generate(bool circle) {
                 params.MetronomeStyle = MetronomeSettings{metroAccents_, beatsPerBar_, timebase_};
         }
 
-        params.Tonics = circle ? circleTonics_ : std::vector<int>{cbxNoteBase_->currentIndex()};
+        params.Tonics = practice_->KeysToPlay(
+            circle ? circleTonics_ : std::vector<int>{cbxNoteBase_->currentIndex()}, circle,
+            circleRandomOrder_);
+        if (!circle && !params.Tonics.empty())
+            cbxNoteBase_->setCurrentIndex(params.Tonics.front());
         params.ModeID = SelectedId(cbxMode_);
         params.SchemaID = SelectedId(cbxSchema_);
         params.PatternID = SelectedPattern();
@@ -868,6 +877,8 @@ void TfrmScales::Generate(bool circle) {
         if (choice != kExternalStyle)
             lastStyleBeats_ = beatsPerBar_;
         lastStyleIndex_ = choice;
+        practice_->Played({params.ModeID, params.SchemaID, params.PatternID, params.InstrumentID},
+                          params.Tonics, circle);
         if (actAutoLoad_->isChecked())
             link_->LoadSong(song.File.string());
         showMinimized();

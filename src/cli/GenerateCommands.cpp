@@ -4,6 +4,7 @@
 #include "biabfiles/MetronomeStyle.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/Selection.h"
 #include "generator/SongAssembly.h"
 #include "music/Pitch.h"
 #include "store/LibraryStore.h"
@@ -159,6 +160,43 @@ void ApplyStyleOptions(const Options& o, GoChoice& go) {
     }
 }
 
+GoChoice GoChoiceFromOptions(const Options& o, TdmDB& db) {
+    GoChoice go = StartingChoice(db, ReadRememberedSettings(db));
+    GenerationParams& p = go.params;
+    if (auto folder = o.Value("--biab-folder"))
+        p.BiabFolder = *folder;
+    if (p.BiabFolder.empty())
+        throw std::runtime_error("no Band-in-a-Box folder is remembered; give one with "
+                                 "--biab-folder");
+    if (!std::filesystem::is_directory(p.BiabFolder))
+        throw std::runtime_error("the Band-in-a-Box folder " + p.BiabFolder.string() +
+                                 " does not exist");
+    const GenerationParams rows = ChosenRows(o, db);
+    p.ModeID = rows.ModeID;
+    p.SchemaID = rows.SchemaID;
+    p.PatternID = rows.PatternID;
+    p.InstrumentID = rows.InstrumentID;
+    ApplyTonicOptions(o, db, p);
+    p.DownFirst = p.DownFirst || o.Flag("--down-first");
+    p.ChordPerBar = p.ChordPerBar || o.Flag("--chord-per-bar");
+    p.Choruses = IntInRange(o, "--choruses", kMinChoruses, kMaxChorusBox).value_or(p.Choruses);
+    p.Tempo = IntInRange(o, "--tempo", kMinTempo, kMaxTempo).value_or(p.Tempo);
+    p.SilenceBars = IntInRange(o, "--silence", 0, kMaxSongBars).value_or(p.SilenceBars);
+    ApplyStyleOptions(o, go);
+    return go;
+}
+
+} // namespace
+
+GenerationParams ChosenRows(const Options& o, TdmDB& db) {
+    GenerationParams p = StartingChoice(db, ReadRememberedSettings(db)).params;
+    p.ModeID = o.Int("--mode").value_or(p.ModeID);
+    p.SchemaID = o.Int("--schema").value_or(p.SchemaID);
+    p.PatternID = o.Int("--pattern").value_or(p.PatternID);
+    p.InstrumentID = o.Int("--instrument").value_or(p.InstrumentID);
+    return p;
+}
+
 void ApplyTonicOptions(const Options& o, TdmDB& db, GenerationParams& p) {
     const int given =
         (o.Value("--tonic") ? 1 : 0) + (o.Value("--tonics") ? 1 : 0) + (o.Flag("--circle") ? 1 : 0);
@@ -178,44 +216,20 @@ void ApplyTonicOptions(const Options& o, TdmDB& db, GenerationParams& p) {
     }
 }
 
-GoChoice GoChoiceFromOptions(const Options& o, TdmDB& db) {
-    GoChoice go = StartingChoice(db, ReadRememberedSettings(db));
-    GenerationParams& p = go.params;
-    if (auto folder = o.Value("--biab-folder"))
-        p.BiabFolder = *folder;
-    if (p.BiabFolder.empty())
-        throw std::runtime_error("no Band-in-a-Box folder is remembered; give one with "
-                                 "--biab-folder");
-    if (!std::filesystem::is_directory(p.BiabFolder))
-        throw std::runtime_error("the Band-in-a-Box folder " + p.BiabFolder.string() +
-                                 " does not exist");
-    p.ModeID = o.Int("--mode").value_or(p.ModeID);
-    p.SchemaID = o.Int("--schema").value_or(p.SchemaID);
-    p.PatternID = o.Int("--pattern").value_or(p.PatternID);
-    p.InstrumentID = o.Int("--instrument").value_or(p.InstrumentID);
-    ApplyTonicOptions(o, db, p);
-    p.DownFirst = p.DownFirst || o.Flag("--down-first");
-    p.ChordPerBar = p.ChordPerBar || o.Flag("--chord-per-bar");
-    p.Choruses = IntInRange(o, "--choruses", kMinChoruses, kMaxChorusBox).value_or(p.Choruses);
-    p.Tempo = IntInRange(o, "--tempo", kMinTempo, kMaxTempo).value_or(p.Tempo);
-    p.SilenceBars = IntInRange(o, "--silence", 0, kMaxSongBars).value_or(p.SilenceBars);
-    ApplyStyleOptions(o, go);
-    return go;
-}
-
-} // namespace
-
 int RunGenerate(const Args& args) {
     const Options o(args, "generate");
     if (!o.Words().empty())
         throw UsageError("generate takes no words");
     TdmDB db(LibraryFolderOption(o));
     GoChoice go = GoChoiceFromOptions(o, db);
+    const std::optional<std::string> keys = ApplyKeyOrderOptions(o, db, go.params);
     if (go.useMetronome)
         go.params.MetronomeStyle = go.metronome;
     const GenerationResult song = GenerateSong(db, go.params);
     std::cout << "wrote " << song.File.string() << ": " << Plural(song.Bars, "bar") << ", "
               << Plural(song.Scales, "scale") << ", " << Plural(song.Notes, "note") << "\n";
+    if (keys)
+        std::cout << *keys << "\n";
     return 0;
 }
 

@@ -36,27 +36,6 @@ QAction* Action(QWidget* w, const char* name) {
     return Child<QAction>(w, name);
 }
 
-// The song the generator makes for these tonics from the window's other choices.
-std::string ExpectedSong(TestProgram& p, const std::vector<int>& tonics, int beats,
-                         const std::string& style) {
-    TfrmScales& w = p.Window();
-    GenerationParams params;
-    params.ModeID = Combo(&w, "cbxMode")->currentData().toInt();
-    params.SchemaID = Combo(&w, "cbxSchema")->currentData().toInt();
-    params.PatternID = w.PatternIDs().at(Combo(&w, "cbxRhythms")->currentIndex());
-    params.InstrumentID = w.InstrumentID();
-    params.Tonics = tonics;
-    params.DownFirst = Child<QCheckBox>(&w, "chkUpDown")->isChecked();
-    params.ChordPerBar = Child<QCheckBox>(&w, "chkAddChords")->isChecked();
-    params.Choruses = Edit(&w, "edtChorus")->text().toInt();
-    params.Tempo = Edit(&w, "edtTempo")->text().toInt();
-    params.StyleFile = style;
-    params.BeatsPerBar = beats;
-    params.SilenceBars = w.SilenceBars();
-    params.BiabFolder = p.BiabFolder();
-    return BuildSong(LoadSongInputs(p.Db(), params), params).Bytes;
-}
-
 std::string MetronomeFile(const std::array<std::uint8_t, 4>& accents, int beats, int timebase) {
     return MetronomeStyleBytes(
         {accents, static_cast<std::uint8_t>(beats), static_cast<std::uint8_t>(timebase)});

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
@@ -292,6 +293,82 @@ TEST_F(CliGenerate, WritesAndReadsStyles) {
     const CliRun r = Cli("style-beats '" + file + "'");
     EXPECT_EQ(r.exit, 0);
     EXPECT_EQ(r.out, "3\n");
+}
+
+// The keys a circle plays, from the "keys: ..." line generate prints when it chose them.
+std::string KeysLine(const std::string& out) {
+    const std::size_t at = out.find("keys: ");
+    return at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);
+}
+
+TEST_F(CliGenerate, RandomOrderIsAPermutationOfTheCircleRepeatedByItsSeed) {
+    const std::string circle = "generate " + Base() + " --circle --random-order";
+    const CliRun first = Cli(circle + " --seed 5");
+    ASSERT_EQ(first.exit, 0) << first.err;
+    const std::string keys = KeysLine(first.out);
+    ASSERT_EQ(keys.substr(keys.size() - 9), " (seed 5)") << keys;
+    std::vector<std::string> names;
+    std::stringstream words(keys.substr(6, keys.size() - 6 - 9));
+    for (std::string w; words >> w;)
+        names.push_back(w);
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"A", "Ab", "B", "Bb", "C", "D", "Db", "E", "Eb",
+                                                "F", "G", "Gb"}));
+    EXPECT_NE(names, (std::vector<std::string>{"C", "F", "Bb", "Eb", "Ab", "Db", "Gb", "B", "E",
+                                               "A", "D", "G"}));
+    const std::string song = ReadAll(biab / "Orvanel.mgu");
+
+    const CliRun again = Cli(circle + " --seed 5");
+    EXPECT_EQ(KeysLine(again.out), keys);
+    EXPECT_EQ(ReadAll(biab / "Orvanel.mgu"), song);
+    EXPECT_NE(KeysLine(Cli(circle + " --seed 6").out), keys);
+
+    // The remembered choice draws without being asked; the seed it prints repeats the order.
+    Settings({{"KeyRandomOrder", "1"}});
+    const CliRun drawn = Cli("generate " + Base() + " --circle");
+    ASSERT_EQ(drawn.exit, 0) << drawn.err;
+    const std::string drawnKeys = KeysLine(drawn.out);
+    const std::string seed = drawnKeys.substr(drawnKeys.rfind(' ') + 1);
+    EXPECT_EQ(KeysLine(Cli("generate " + Base() + " --circle --seed " +
+                           seed.substr(0, seed.size() - 1)).out),
+              drawnKeys);
+
+    // One key has no order to draw; a seed without a random order is a mistake.
+    EXPECT_EQ(Cli("generate " + Base() + " --tonic D").out.find("keys:"), std::string::npos);
+    Settings({{"KeyRandomOrder", "0"}});
+    EXPECT_EQ(Cli("generate " + Base() + " --circle --seed 3").exit, 2);
+    EXPECT_EQ(Cli("generate " + Base() + " --circle --random-order --seed -1").exit, 2);
+}
+
+TEST_F(CliGenerate, PracticeLogAndWeakestKeyFirst) {
+    const std::string practice = "practice " + Library() + " --instrument " +
+                                 std::to_string(instrumentID);
+    const CliRun none = Cli(practice);
+    ASSERT_EQ(none.exit, 0) << none.err;
+    EXPECT_NE(none.out.find("  C  never played\n"), std::string::npos) << none.out;
+    EXPECT_NE(none.out.find("History (0):"), std::string::npos) << none.out;
+    EXPECT_FALSE(std::filesystem::exists(lib / "Orvanel-practice.db"));
+
+    EXPECT_EQ(Cli(practice + " --played --tempo 100 --tonic C").out.substr(0, 22),
+              "recorded: C at 100\nMaj");
+    ASSERT_EQ(Cli(practice + " --played --tempo 80 --tonics 0,5").exit, 0);
+    const CliRun report = Cli(practice);
+    EXPECT_NE(report.out.find("Major Ionian - Plain - Flute\n"), std::string::npos) << report.out;
+    EXPECT_NE(report.out.find("  C  100\n  Db never played\n"), std::string::npos) << report.out;
+    EXPECT_NE(report.out.find("  F  80\n"), std::string::npos) << report.out;
+    EXPECT_NE(report.out.find("History (2):"), std::string::npos) << report.out;
+    EXPECT_NE(report.out.find("80  circle C F\n"), std::string::npos) << report.out;
+
+    // Fifths: C and F were played, Bb is the first key never played.
+    EXPECT_EQ(KeysLine(Cli("generate " + Base() + " --circle --weakest-first").out),
+              "keys: Bb Eb Ab Db Gb B E A D G C F");
+    EXPECT_EQ(KeysLine(Cli("generate " + Base() + " --tonic C --weakest-first").out), "keys: Db");
+    // Another instrument is another exercise, with a log of its own.
+    EXPECT_NE(Cli("practice " + Library()).out.find("History (0):"), std::string::npos);
+
+    EXPECT_EQ(Cli(practice + " --tempo 90").exit, 2);
+    EXPECT_EQ(Cli(practice + " --played --tempo 20").exit, 2);
 }
 
 } // namespace
