@@ -131,7 +131,7 @@ void TfrmScales::BuildActions() {
     const QColor library(0x2f, 0x6d, 0x9c), biab(0x3a, 0x8a, 0x4a), quit(0xa8, 0x3a, 0x3a);
     actEditScales_ = make("actEditScales", "Scales", "Edit scales", GlyphIcon("Sc", library));
     actEditInstru_ =
-        make("actEditInstru", "Instruments", "Edit intruments", GlyphIcon("In", library));
+        make("actEditInstru", "Instruments", "Edit instruments", GlyphIcon("In", library));
     actEditSchemas_ = make("actEditSchemas", "Schemas", "Edit schemas", GlyphIcon("Sh", library));
     actEditArtic_ = make("actEditArtic", "Patterns", "Edit patterns",
                          GlyphIcon(QString(QChar(0x266A)), library));
@@ -282,7 +282,7 @@ void TfrmScales::BuildControls() {
     // A long pattern's picture is cut at the box's edge rather than widening the window.
     cbxRhythms_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     chkUpDown_ = check("chkUpDown", "Down then Up", "Begin to go down then go up");
-    chkAddChords_ = check("chkAddChords", "1 chord / mesure", "Add a chord on each mesure");
+    chkAddChords_ = check("chkAddChords", "1 chord / bar", "Add a chord on each bar");
     cbxBiabStyle_ =
         combo("cbxBiabStyle", "Play with internal metronome or choose an external style");
     cbxBiabStyle_->addItems({Tr("Metronome 3/4"), Tr("Metronome 4/4"), Tr("External style ->")});
@@ -314,7 +314,7 @@ void TfrmScales::BuildControls() {
         return box;
     };
     edtChorus_ = numberBox("edtChorus", "3",
-                           "Number of chorus you want in Biab.\r\n(warning, lot of notes + "
+                           "Number of choruses you want in Biab.\r\n(warning: many notes + "
                            "circle = risk of overflow in Biab)");
     edtTempo_ = numberBox("edtTempo", "80", "Enter the tempo.\r\n(you can use + - keys too)");
 
@@ -346,7 +346,7 @@ void TfrmScales::BuildControls() {
     lstPresets_->setObjectName("lstPresets");
     lstPresets_->setToolTip(Tr("Favorite settings. You can order them by drag and drop."));
     lstPresets_->setMinimumWidth(170);
-    btnAddPreset_ = button("btnAddPreset", ">>", "Add theses parameters to presets");
+    btnAddPreset_ = button("btnAddPreset", ">>", "Add these parameters to presets");
     btnAddPreset_->setMaximumWidth(40);
     btnDelPreset_ = button("btnDelPreset", Tr("Delete"), "Delete selected preset");
     btnRenPreset_ = button("btnRenPreset", Tr("Rename"), "Rename selected preset");

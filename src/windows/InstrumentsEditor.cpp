@@ -94,8 +94,8 @@ void TfmInstruments::BuildControls() {
     edtMemoBiab_->setObjectName("edtMemoBiab");
     edtMemoBiab_->setMaxLength(kBiabNoteLength);
     edtMemoBiab_->setToolTip(Tr("This field is only for your memory.") + '\n' +
-                             Tr("YOU have to managetransposition in biab.") + '\n' +
-                             Tr("Notation Window(or Ctrl W) thenbutton \"Opt.\";") + '\n' +
+                             Tr("YOU have to manage transposition in Biab.") + '\n' +
+                             Tr("Notation window (or Ctrl W), then button \"Opt.\";") + '\n' +
                              Tr("fill the label \"Transpose\""));
 
     auto* biabHint = BoldLabel(Tr("In Biab: Notation window / Opt. button"), this);
@@ -249,7 +249,7 @@ bool TfmInstruments::eventFilter(QObject* watched, QEvent* event) {
         } else if (watched == cbxTone_) {
             StatusBar1_->showMessage(Tr("Enter the tone of the instrument"));
         } else if (watched == edtMemoBiab_) {
-            StatusBar1_->showMessage(Tr("Enter the settings you have to changes in biab"));
+            StatusBar1_->showMessage(Tr("Enter the settings you have to change in Biab"));
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -202,7 +202,7 @@ TfmArticul::TfmArticul(TdmDB& db, UserPrompts& prompts, QWidget* parent)
     body->addLayout(editing, 1);
 
     auto* status =
-        new QLabel(Tr("Double-clic on a note or drop it on the panel to add / remove it"), this);
+        new QLabel(Tr("Double-click on a note or drop it on the panel to add / remove it"), this);
     status->setObjectName("stbArticul");
     status->setFrameShape(QFrame::StyledPanel);
     status->setFrameShadow(QFrame::Sunken);

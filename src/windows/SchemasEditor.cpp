@@ -72,7 +72,7 @@ TfmSchemas::TfmSchemas(TdmDB& db, UserPrompts& prompts, QWidget* parent)
 
     const QString figureHint = Tr("1 space between each distance") + "\n" + Tr("ex: +2 +2 -3 +1");
     const QString stepHint = Tr("Enter the distance between 2 groups of notes") + "\n" +
-                             Tr("(between 1 et 9 - 0 will not repeat the shema)");
+                             Tr("(between 1 and 9 - 0 will not repeat the schema)");
     edtName_ = MakeField("edtName", {});
     edtUpSchema_ = MakeField("edtUpSchema", figureHint);
     edtUpStep_ = MakeField("edtUpStep", stepHint);
