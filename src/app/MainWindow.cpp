@@ -2,12 +2,14 @@
 
 #include "app/AppTranslations.h"
 #include "app/PresetsList.h"
+#include "app/SongStatus.h"
 #include "biabfiles/MetronomeStyle.h"
 #include "generator/SongAssembly.h"
 #include "link/JoystickTempo.h"
 #include "music/Pitch.h"
 #include "store/LibraryStore.h"
 #include "store/LibraryText.h"
+#include "store/LibraryUses.h"
 #include "store/RememberedSettings.h"
 #include "styles/StyleChooser.h"
 #include "styles/StyleScan.h"
@@ -104,6 +106,7 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
     };
 
     ReadSettings();
+    ShowLibraryState();
     cbxScales_->setFocus();
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
                           [this](QWidget*, QWidget* now) { AdjustStatusBar(now); });
@@ -558,18 +561,23 @@ std::int32_t TfrmScales::SelectedPattern() const {
     return patternIds_[static_cast<std::size_t>(index)];
 }
 
+// Each list is read before it is emptied: a library that cannot be read leaves it as it was.
 void TfrmScales::FillScales(std::int32_t categoryId, std::int32_t modeId) {
+    const std::vector<ModeCategRow> categories = db_.ModeCategs().List();
     cbxScales_->clear();
-    for (const ModeCategRow& c : db_.ModeCategs().List())
+    for (const ModeCategRow& c : categories)
         cbxScales_->addItem(FromUtf8(c.Name), c.ID);
     SelectById(cbxScales_, categoryId);
     FillModes(modeId);
 }
 
 void TfrmScales::FillModes(std::int32_t modeId) {
+    const bool category = cbxScales_->currentIndex() >= 0;
+    const std::vector<ModeRow> modes =
+        category ? db_.ModesOf(SelectedId(cbxScales_)) : std::vector<ModeRow>{};
     cbxMode_->clear();
-    if (cbxScales_->currentIndex() >= 0) {
-        for (const ModeRow& m : db_.ModesOf(SelectedId(cbxScales_)))
+    if (category) {
+        for (const ModeRow& m : modes)
             cbxMode_->addItem(FromUtf8(m.Name), m.ID);
         SelectById(cbxMode_, modeId);
     }
@@ -577,19 +585,21 @@ void TfrmScales::FillModes(std::int32_t modeId) {
 }
 
 void TfrmScales::FillSchemas(std::int32_t schemaId) {
+    const std::vector<SchemaRow> schemas = db_.Schemas().List();
     cbxSchema_->clear();
-    for (const SchemaRow& s : db_.Schemas().List())
+    for (const SchemaRow& s : schemas)
         cbxSchema_->addItem(FromUtf8(s.Name), s.ID);
     SelectById(cbxSchema_, schemaId);
     UpdateGoButtons();
 }
 
 void TfrmScales::FillPatterns(std::int32_t patternId) {
+    const std::vector<RhythmRow> rows = db_.Rhythms().List();
     cbxRhythms_->clear();
     patternIds_.clear();
     std::vector<QImage> pictures;
     QSize iconSize(16, kPatternItemHeight - 3);
-    for (const RhythmRow& r : db_.Rhythms().List()) {
+    for (const RhythmRow& r : rows) {
         pictures.push_back(QImage::fromData(r.Graphic.data(), static_cast<int>(r.Graphic.size())));
         iconSize = iconSize.expandedTo(pictures.back().size());
         patternIds_.push_back(r.ID);
@@ -699,20 +709,34 @@ void TfrmScales::DisplayPreset() {
     if (!item || !item->isSelected())
         return;
     const auto preset = db_.Presets().Find(item->data(kIdRole).toInt());
+    // What the library no longer holds is said, not silently replaced by something else.
+    QStringList missing;
     if (preset) {
         if (const int i = cbxScales_->findData(preset->Scale, kIdRole); i >= 0)
             cbxScales_->setCurrentIndex(i);
+        else
+            missing << Tr("scale");
         FillModes(-1);
         if (const int i = cbxMode_->findData(preset->Mode, kIdRole); i >= 0)
             cbxMode_->setCurrentIndex(i);
+        else
+            missing << Tr("mode");
         if (const int i = cbxSchema_->findData(preset->Schema, kIdRole); i >= 0)
             cbxSchema_->setCurrentIndex(i);
+        else
+            missing << Tr("schema");
         const auto at = std::find(patternIds_.begin(), patternIds_.end(), preset->Rhythm);
         if (at != patternIds_.end())
             cbxRhythms_->setCurrentIndex(static_cast<int>(at - patternIds_.begin()));
+        else
+            missing << Tr("pattern");
         UpdateGoButtons();
     }
     QGuiApplication::clipboard()->setText(item->text());
+    if (!missing.isEmpty())
+        statusBar()->showMessage(
+            Tr("This preset's %1 no longer exists: the list shows another choice instead")
+                .arg(missing.join(", ")));
 }
 
 void TfrmScales::RenamePreset() {
@@ -868,6 +892,7 @@ void TfrmScales::Generate(bool circle) {
         if (choice != kExternalStyle)
             lastStyleBeats_ = beatsPerBar_;
         lastStyleIndex_ = choice;
+        statusBar()->showMessage(SongStatusText(params.Tonics, song, params.Choruses));
         if (actAutoLoad_->isChecked())
             link_->LoadSong(song.File.string());
         showMinimized();
@@ -880,39 +905,60 @@ void TfrmScales::Generate(bool circle) {
 
 // ---------------------------------------------------------------- library editors
 
-void TfrmScales::RunLibraryEditor(const std::function<void()>& edit) {
-    try {
-        edit();
-    } catch (const std::exception& e) {
-        prompts_->ShowError(this, QString::fromUtf8(e.what()));
+// The editor and the refill of the lists after it each report their own failure: a library
+// that cannot be read (locked by another program) never ends the program.
+void TfrmScales::RunLibraryEditor(const std::function<void()>& edit,
+                                  const std::function<void()>& refill) {
+    for (const std::function<void()>* step : {&edit, &refill}) {
+        try {
+            if (*step)
+                (*step)();
+        } catch (const std::exception& e) {
+            prompts_->ShowError(this, QString::fromUtf8(e.what()));
+        }
     }
+    UpdateAddPresetButton();
 }
 
 void TfrmScales::actEditScalesExecute() {
     const std::int32_t category = SelectedId(cbxScales_);
     const std::int32_t mode = SelectedId(cbxMode_);
-    RunLibraryEditor([this] { RunScalesEditor(this, db_, *prompts_); });
-    FillScales(category, mode);
-    UpdateAddPresetButton();
+    RunLibraryEditor([this] { RunScalesEditor(this, db_, *prompts_); },
+                     [this, category, mode] { FillScales(category, mode); });
 }
 
 void TfrmScales::actEditInstruExecute() {
     RunLibraryEditor(
-        [this] { SetInstrumentID(RunInstrumentsEditor(this, db_, *prompts_, instrumentId_)); });
+        [this] { SetInstrumentID(RunInstrumentsEditor(this, db_, *prompts_, instrumentId_)); },
+        {});
 }
 
 void TfrmScales::actEditSchemasExecute() {
     const std::int32_t schema = SelectedId(cbxSchema_);
-    RunLibraryEditor([this] { RunSchemasEditor(this, db_, *prompts_); });
-    FillSchemas(schema);
-    UpdateAddPresetButton();
+    RunLibraryEditor([this] { RunSchemasEditor(this, db_, *prompts_); },
+                     [this, schema] { FillSchemas(schema); });
 }
 
 void TfrmScales::actEditArticExecute() {
     const std::int32_t pattern = SelectedPattern();
-    RunLibraryEditor([this] { RunPatternsEditor(this, db_, *prompts_); });
-    FillPatterns(pattern);
-    UpdateAddPresetButton();
+    RunLibraryEditor([this] { RunPatternsEditor(this, db_, *prompts_); },
+                     [this, pattern] { FillPatterns(pattern); });
+}
+
+// Said once at start, and kept in sight: changes made in this session cannot be saved.
+void TfrmScales::ShowLibraryState() {
+    std::string problem;
+    try {
+        problem = LibraryWriteProblem(db_);
+    } catch (const std::exception& e) {
+        problem = e.what();
+    }
+    if (problem.empty())
+        return;
+    auto* banner = new QLabel(Tr("Changes cannot be saved: %1").arg(FromUtf8(problem)), this);
+    banner->setObjectName("lblLibraryState");
+    banner->setStyleSheet("color: #a00000; font-weight: bold;");
+    statusBar()->addPermanentWidget(banner);
 }
 
 void TfrmScales::actCyclesExecute() {

@@ -10,36 +10,25 @@
 namespace orvanel {
 namespace {
 
-bool Names(const PresetRow& p, LibraryEntry kind, std::int32_t id,
-           const std::vector<std::int32_t>& modes) {
-    switch (kind) {
-    case LibraryEntry::Category:
-        return p.Scale == id || std::find(modes.begin(), modes.end(), p.Mode) != modes.end();
-    case LibraryEntry::Mode:
-        return p.Mode == id;
-    case LibraryEntry::Schema:
-        return p.Schema == id;
-    case LibraryEntry::Pattern:
-        return p.Rhythm == id;
-    case LibraryEntry::Instrument:
-        return false; // presets do not hold an instrument
-    }
-    return false;
-}
+// The library entries one preset, or the remembered choices, name.
+struct Choice {
+    std::int32_t Scale, Mode, Schema, Pattern, Instrument;
+};
 
-bool Remembers(const RememberedSettings& s, LibraryEntry kind, std::int32_t id,
-               const std::vector<std::int32_t>& modes) {
+bool Picks(const Choice& c, LibraryEntry kind, std::int32_t id,
+           const std::vector<std::int32_t>& categoryModes) {
     switch (kind) {
     case LibraryEntry::Category:
-        return s.Scale == id || std::find(modes.begin(), modes.end(), s.Mode) != modes.end();
+        return c.Scale == id || std::find(categoryModes.begin(), categoryModes.end(), c.Mode) !=
+                                    categoryModes.end();
     case LibraryEntry::Mode:
-        return s.Mode == id;
+        return c.Mode == id;
     case LibraryEntry::Schema:
-        return s.Schema == id;
+        return c.Schema == id;
     case LibraryEntry::Pattern:
-        return s.Pattern == id;
+        return c.Pattern == id;
     case LibraryEntry::Instrument:
-        return s.InstrumentID == id;
+        return c.Instrument == id;
     }
     return false;
 }
@@ -53,9 +42,10 @@ EntryUses FindEntryUses(TdmDB& db, LibraryEntry kind, std::int32_t id) {
             modes.push_back(m.ID);
     EntryUses uses;
     for (const PresetRow& p : db.Presets().List())
-        if (Names(p, kind, id, modes))
+        if (Picks({p.Scale, p.Mode, p.Schema, p.Rhythm, -1}, kind, id, modes))
             uses.Presets.push_back(p.Caption);
-    uses.Remembered = Remembers(ReadRememberedSettings(db), kind, id, modes);
+    const RememberedSettings s = ReadRememberedSettings(db);
+    uses.Remembered = Picks({s.Scale, s.Mode, s.Schema, s.Pattern, s.InstrumentID}, kind, id, modes);
     return uses;
 }
 

@@ -28,6 +28,10 @@ bool MovesWithinWindow(const QWidget* window, const QEvent* focusEvent) {
            reason != Qt::PopupFocusReason;
 }
 
+QString Quoted(const QString& name) {
+    return "\"" + name + "\"";
+}
+
 bool ConfirmDelete(UserPrompts& prompts, QWidget* parent, const QString& entry,
                    const EntryUses& uses) {
     if (uses.Empty())
@@ -43,7 +47,7 @@ bool ConfirmDelete(UserPrompts& prompts, QWidget* parent, const QString& entry,
         users << Tr("the main window");
     if (uses.Remembered)
         users << Tr("the choices Orvanel opens with");
-    const QString question = Tr("\"%1\" is used by %2. Delete it all the same ?")
+    const QString question = Tr("%1 is used by %2. Delete it all the same ?")
                                  .arg(entry, users.join(Tr(" and ")));
     return prompts.Confirm(parent, question);
 }

@@ -21,6 +21,9 @@ void ApplyListPaper(QAbstractItemView* list);
 // box coming and going) are not entering or leaving a control.
 bool MovesWithinWindow(const QWidget* window, const QEvent* focusEvent);
 
+// A library name as the questions quote it.
+QString Quoted(const QString& name);
+
 // True when the entry may go: nothing uses it, or the user agreed after being told what does.
 bool ConfirmDelete(UserPrompts& prompts, QWidget* parent, const QString& entry,
                    const EntryUses& uses);

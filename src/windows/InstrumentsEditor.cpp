@@ -440,7 +440,7 @@ void TfmInstruments::btnDeleteClick() {
     const std::int32_t id = RowId(current);
     EntryUses uses = FindEntryUses(db_, LibraryEntry::Instrument, id);
     uses.MainWindow = id == preselectedId_;
-    if (!ConfirmDelete(prompts_, this, vtInstruments_->item(current)->text(), uses))
+    if (!ConfirmDelete(prompts_, this, Quoted(vtInstruments_->item(current)->text()), uses))
         return;
     db_.Instruments().Delete(id);
     {
