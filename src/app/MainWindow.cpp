@@ -735,7 +735,8 @@ void TfrmScales::DisplayPreset() {
     QGuiApplication::clipboard()->setText(item->text());
     if (!missing.isEmpty())
         statusBar()->showMessage(
-            Tr("This preset's %1 no longer exists: the list shows another choice instead")
+            Tr("No longer in the library: this preset's %1. The lists show other choices in "
+               "their place")
                 .arg(missing.join(", ")));
 }
 
@@ -929,8 +930,7 @@ void TfrmScales::actEditScalesExecute() {
 
 void TfrmScales::actEditInstruExecute() {
     RunLibraryEditor(
-        [this] { SetInstrumentID(RunInstrumentsEditor(this, db_, *prompts_, instrumentId_)); },
-        {});
+        [this] { SetInstrumentID(RunInstrumentsEditor(this, db_, *prompts_, instrumentId_)); }, {});
 }
 
 void TfrmScales::actEditSchemasExecute() {

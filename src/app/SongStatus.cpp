@@ -12,7 +12,8 @@ namespace {
 QString KeyNamesOf(const std::vector<int>& tonics) {
     QStringList names;
     for (int t : tonics)
-        names << QString::fromLatin1(TonicNames.at(static_cast<std::size_t>(t % kPitchClasses)).data());
+        names << QString::fromLatin1(
+            TonicNames.at(static_cast<std::size_t>(t % kPitchClasses)).data());
     return names.join(' ');
 }
 

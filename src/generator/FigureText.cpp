@@ -85,7 +85,8 @@ FigureReading ReadFigure(std::string_view text) {
         }
         if (!reading.Text.empty())
             reading.Text += ' ';
-        reading.Text += sign ? std::string(text.substr(start, 2)) : "+" + std::string(1, text[start]);
+        reading.Text +=
+            sign ? std::string(text.substr(start, 2)) : "+" + std::string(1, text[start]);
     }
     return reading;
 }

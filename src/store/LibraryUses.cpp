@@ -19,8 +19,8 @@ bool Picks(const Choice& c, LibraryEntry kind, std::int32_t id,
            const std::vector<std::int32_t>& categoryModes) {
     switch (kind) {
     case LibraryEntry::Category:
-        return c.Scale == id || std::find(categoryModes.begin(), categoryModes.end(), c.Mode) !=
-                                    categoryModes.end();
+        return c.Scale == id ||
+               std::find(categoryModes.begin(), categoryModes.end(), c.Mode) != categoryModes.end();
     case LibraryEntry::Mode:
         return c.Mode == id;
     case LibraryEntry::Schema:
@@ -45,7 +45,8 @@ EntryUses FindEntryUses(TdmDB& db, LibraryEntry kind, std::int32_t id) {
         if (Picks({p.Scale, p.Mode, p.Schema, p.Rhythm, -1}, kind, id, modes))
             uses.Presets.push_back(p.Caption);
     const RememberedSettings s = ReadRememberedSettings(db);
-    uses.Remembered = Picks({s.Scale, s.Mode, s.Schema, s.Pattern, s.InstrumentID}, kind, id, modes);
+    uses.Remembered =
+        Picks({s.Scale, s.Mode, s.Schema, s.Pattern, s.InstrumentID}, kind, id, modes);
     return uses;
 }
 

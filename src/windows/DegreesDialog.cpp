@@ -285,9 +285,9 @@ void TfmDegrees::SetValidate() {
     btnValidate_->setEnabled(problem.isEmpty());
     btnValidate_->setToolTip(problem);
     const int sum = FieldsSum();
-    lblTotal_->setText(StepsValid()
-                           ? Tr("Last step up to the octave: %1 - total: 12 semitones").arg(12 - sum)
-                           : Tr("Total so far: %1 semitones").arg(std::max(sum, 0)));
+    lblTotal_->setText(
+        StepsValid() ? Tr("Last step up to the octave: %1 - total: 12 semitones").arg(12 - sum)
+                     : Tr("Total so far: %1 semitones").arg(std::max(sum, 0)));
 }
 
 void TfmDegrees::showEvent(QShowEvent* event) {
@@ -311,8 +311,8 @@ bool TfmDegrees::eventFilter(QObject* watched, QEvent* event) {
     }
     // A digit typed into a field replaces what it held, wherever the cursor is.
     if (auto* field = qobject_cast<QLineEdit*>(watched); field && !key->text().isEmpty() &&
-                                                          key->text().at(0).isDigit() &&
-                                                          key->text().at(0).unicode() < 0x80) {
+                                                         key->text().at(0).isDigit() &&
+                                                         key->text().at(0).unicode() < 0x80) {
         ShowFieldText(field, key->text().left(1));
         SetValidate();
         return true;

@@ -47,14 +47,14 @@ bool ConfirmDelete(UserPrompts& prompts, QWidget* parent, const QString& entry,
         users << Tr("the main window");
     if (uses.Remembered)
         users << Tr("the choices Orvanel opens with");
-    const QString question = Tr("%1 is used by %2. Delete it all the same ?")
-                                 .arg(entry, users.join(Tr(" and ")));
+    const QString question =
+        Tr("%1 is used by %2. Delete it all the same ?").arg(entry, users.join(Tr(" and ")));
     return prompts.Confirm(parent, question);
 }
 
 void ReportFailure(UserPrompts& prompts, QWidget* parent, const std::exception& failure) {
-    prompts.ShowError(parent, Tr("The change was not saved.") + '\n' +
-                                  QString::fromUtf8(failure.what()));
+    prompts.ShowError(parent,
+                      Tr("The change was not saved.") + '\n' + QString::fromUtf8(failure.what()));
 }
 
 } // namespace orvanel

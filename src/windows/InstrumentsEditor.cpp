@@ -1,12 +1,11 @@
 #include "windows/InstrumentsEditor.h"
 
-#include "windows/ArtImages.h"
-
 #include "artwork/ButtonArt.h"
 #include "music/Pitch.h"
 #include "store/LibraryStore.h"
 #include "store/LibraryText.h"
 #include "store/LibraryUses.h"
+#include "windows/ArtImages.h"
 #include "windows/EditorSupport.h"
 #include "windows/Texts.h"
 #include "windows/UserPrompts.h"
@@ -14,11 +13,10 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QKeyEvent>
-#include <QTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +24,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orvanel {

@@ -1,17 +1,15 @@
 #include "windows/ScalesEditor.h"
 
-#include "windows/ArtImages.h"
-
 #include "artwork/ButtonArt.h"
 #include "store/LibraryStore.h"
 #include "store/LibraryUses.h"
+#include "windows/ArtImages.h"
 #include "windows/DegreesDialog.h"
 #include "windows/EditorSupport.h"
 #include "windows/Texts.h"
 #include "windows/UserPrompts.h"
 
 #include <QGroupBox>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -19,6 +17,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orvanel {
 namespace {

@@ -406,7 +406,8 @@ void TfmSchemas::btnDeleteClick() {
     if (!item)
         return;
     const std::int32_t id = item->data(kIdRole).toInt();
-    if (!ConfirmDelete(prompts_, this, Quoted(item->text()), FindEntryUses(db_, LibraryEntry::Schema, id)))
+    if (!ConfirmDelete(prompts_, this, Quoted(item->text()),
+                       FindEntryUses(db_, LibraryEntry::Schema, id)))
         return;
     db_.Schemas().Delete(id);
     {

@@ -1,7 +1,6 @@
 // The Circles, Metronome and style chooser dialogs, on their own and run from the main window,
 // and the French texts.
 
-#include "support/MissingTexts.h"
 #include "app/AppFixture.h"
 #include "app/AppTranslations.h"
 #include "app/SongStatus.h"
@@ -10,13 +9,14 @@
 #include "store/LibraryUses.h"
 #include "store/RememberedSettings.h"
 #include "styles/StyleCatalogue.h"
+#include "support/MissingTexts.h"
 #include "windows/AboutDialog.h"
 #include "windows/CirclesDialog.h"
 #include "windows/EditorSupport.h"
 #include "windows/InstrumentsEditor.h"
+#include "windows/MetronomeDialog.h"
 #include "windows/PatternsEditor.h"
 #include "windows/SchemasEditor.h"
-#include "windows/MetronomeDialog.h"
 #include "windows/StyleChooserWindow.h"
 #include "windows/Texts.h"
 

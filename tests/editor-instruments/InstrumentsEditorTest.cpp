@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(stored[1].Name, std::string("Alto sax ?"));
         QCOMPARE(stored[1].MinRange, 49);
         QCOMPARE(e.List()->item(1)->text(), QString("Alto sax ?"));
-        QCOMPARE(e.Get<QLabel>("lblInstru")->text(), QString("Sax"));
+        QCOMPARE(e.Get<QLabel>("lblInstru")->text(), QString("Alto sax ?")); // handed back
     }
 
     void closeAsksToSave_data() {
@@ -346,8 +346,9 @@ private slots:
         e.prompts.answers = {true, true};
         QTest::mouseClick(e.Button("btnClose"), Qt::LeftButton);
         QCOMPARE(e.prompts.errors.size(), 1);
-        QVERIFY2(e.prompts.errors[0].contains("Orvanel.tdb cannot be changed: the file is read-only"),
-                 qPrintable(e.prompts.errors[0]));
+        QVERIFY2(
+            e.prompts.errors[0].contains("Orvanel.tdb cannot be changed: the file is read-only"),
+            qPrintable(e.prompts.errors[0]));
         QVERIFY(e.window->isVisible());
         QCOMPARE(e.Name()->text(), QString("Tuba"));
         QTest::mouseClick(e.Button("btnClose"), Qt::LeftButton);

@@ -1,10 +1,10 @@
 // The degrees dialog and the scales editor on a library of their own; the editor's degrees
 // dialog is answered through its controls in the user's place.
 
-#include "support/MissingTexts.h"
 #include "windows/ScalesEditor.h"
 
 #include "store/LibraryStore.h"
+#include "support/MissingTexts.h"
 #include "windows/DegreesDialog.h"
 #include "windows/UserPrompts.h"
 

@@ -290,8 +290,8 @@ private slots:
         const struct {
             const char* control;
             bool yes;
-        } cases[] = {{"edtName", false}, {"edtUpSchema", true}, {"btnClose", false},
-                     {"window", true}};
+        } cases[] = {
+            {"edtName", false}, {"edtUpSchema", true}, {"btnClose", false}, {"window", true}};
         for (const auto& c : cases) {
             Editor e({Schema("A", {0x01}, {0xFF})});
             e.Type("edtName", "changed");
@@ -324,13 +324,26 @@ private slots:
         QTest::addColumn<QString>("mirror");
         QTest::addColumn<QString>("bad"); // the token the status line names, empty when none
         QTest::addColumn<Bytes>("stored");
-        QTest::newRow("signs of their own") << "+2-3" << "+2 -3" << "-2 +3" << "" << Bytes{0x02, 0xFD};
-        QTest::newRow("bare digits") << "2 2 -3 1" << "+2 +2 -3 +1" << "-2 -2 +3 -1" << ""
-                                     << Bytes{0x02, 0x02, 0xFD, 0x01};
-        QTest::newRow("out of range") << "5 +12" << "5 +12" << "" << "+12" << Bytes{};
-        QTest::newRow("long mixture") << "+2-3 5 +12 x -a +10 +2" << "+2-3 5 +12 x -a +10 +2" << ""
+        QTest::newRow("signs of their own") << "+2-3"
+                                            << "+2 -3"
+                                            << "-2 +3"
+                                            << "" << Bytes{0x02, 0xFD};
+        QTest::newRow("bare digits") << "2 2 -3 1"
+                                     << "+2 +2 -3 +1"
+                                     << "-2 -2 +3 -1"
+                                     << "" << Bytes{0x02, 0x02, 0xFD, 0x01};
+        QTest::newRow("out of range") << "5 +12"
+                                      << "5 +12"
+                                      << ""
                                       << "+12" << Bytes{};
-        QTest::newRow("letters") << "x -a" << "x -a" << "" << "x" << Bytes{};
+        QTest::newRow("long mixture") << "+2-3 5 +12 x -a +10 +2"
+                                      << "+2-3 5 +12 x -a +10 +2"
+                                      << ""
+                                      << "+12" << Bytes{};
+        QTest::newRow("letters") << "x -a"
+                                 << "x -a"
+                                 << ""
+                                 << "x" << Bytes{};
     }
     void figuresAreReadAsTypedOrReported() {
         QFETCH(QString, typed);
@@ -346,7 +359,8 @@ private slots:
         QCOMPARE(e.Field("edtDownSchema")->text(), mirror);
         QCOMPARE(e.Button("btnValidate")->isEnabled(), bad.isEmpty());
         if (!bad.isEmpty()) {
-            QVERIFY2(e.Status().contains("\"" + bad + "\" is not a distance"), qPrintable(e.Status()));
+            QVERIFY2(e.Status().contains("\"" + bad + "\" is not a distance"),
+                     qPrintable(e.Status()));
             QVERIFY(e.Button("btnValidate")->toolTip().contains(bad));
             // Mending the token enables Validate at once.
             e.Type("edtUpSchema", "+1");
@@ -380,7 +394,8 @@ private slots:
             e.ClickRow(1);
             e.Click("btnDelete");
             QCOMPARE(e.prompts.asked.size(), 1);
-            QVERIFY2(e.prompts.asked[0].contains("\"B\"") && e.prompts.asked[0].contains("\"Evening\"") &&
+            QVERIFY2(e.prompts.asked[0].contains("\"B\"") &&
+                         e.prompts.asked[0].contains("\"Evening\"") &&
                          e.prompts.asked[0].contains("the choices Orvanel opens with"),
                      qPrintable(e.prompts.asked[0]));
             QCOMPARE(e.Rows(), yes ? QStringList{"A"} : (QStringList{"A", "B"}));
