@@ -109,9 +109,9 @@ void PresetsTest::recallOfDeletedEntriesKeepsWhatItCannotFind() {
     p.Db().Presets().Append(
         {0, p.Ids().Minor, p.Ids().Aeolian, p.Ids().Thirds, p.Ids().Eighths, "Whole"});
     TfrmScales& again = p.Start();
-    again.statusBar()->clearMessage();
-    Click(again, 1);
-    QCOMPARE(again.statusBar()->currentMessage(), QString());
+    Click(again, 0); // not in the stored order yet: listed first
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("Whole"));
+    QVERIFY(!again.statusBar()->currentMessage().startsWith("No longer"));
 }
 
 void PresetsTest::renameKeepsThePlaceAndDeleteIsFinal() {
