@@ -101,9 +101,9 @@ TfmDegrees::TfmDegrees(QWidget* parent) : QDialog(parent) {
         field->setValidator(digit);
         field->setAlignment(Qt::AlignCenter);
         field->setTextMargins(0, 0, 0, 0);
-        // One pixel wider on each side than the room between the numerals, so that a loaded
-        // step of two digits shows whole.
-        field->setGeometry(kFieldX[k] - 1, 1, kFieldWidth + 2, kDegreesHeight - 2);
+        // Two pixels wider, up to the next numeral, so that a loaded step of two digits shows
+        // whole.
+        field->setGeometry(kFieldX[k], 1, kFieldWidth + 2, kDegreesHeight - 2);
         field->installEventFilter(this);
         connect(field, &QLineEdit::textEdited, this, [this] { SetValidate(); });
         edtDeg_[k] = field;

@@ -315,6 +315,7 @@ QWidget* TfmArticul::BuildPalette() {
     pnlNotes_->setAcceptDrops(true);
     pnlNotes_->installEventFilter(this);
     scrNotes_->setWidget(pnlNotes_);
+    scrNotes_->viewport()->installEventFilter(this); // the row fills what shows of it
     scrNotes_->setGeometry(8, 160, 338, 31 + scrNotes_->horizontalScrollBar()->sizeHint().height());
     return pnlData_;
 }
@@ -357,6 +358,7 @@ bool TfmArticul::eventFilter(QObject* watched, QEvent* event) {
         vtArticulEnter();
     } else if (watched == pnlData_ && type == QEvent::Resize) {
         scrNotes_->resize(std::max(pnlData_->width() - 16, 1), scrNotes_->height());
+    } else if (scrNotes_ != nullptr && watched == scrNotes_->viewport() && type == QEvent::Resize) {
         FitRow();
     } else if ((watched == pnlNotes_ || watched == imgTrash_) &&
                (type == QEvent::DragEnter || type == QEvent::DragMove)) {
