@@ -318,7 +318,13 @@ bool TfmSchemas::SaveIfWanted() {
 }
 
 void TfmSchemas::reject() {
-    if (SaveIfWanted())
+    bool close = false;
+    try {
+        close = SaveIfWanted();
+    } catch (const std::exception& e) {
+        prompts_.ShowError(this, QString::fromUtf8(e.what()));
+    }
+    if (close)
         QDialog::reject();
 }
 
