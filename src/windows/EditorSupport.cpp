@@ -52,6 +52,15 @@ bool ConfirmDelete(UserPrompts& prompts, QWidget* parent, const QString& entry,
     return prompts.Confirm(parent, question);
 }
 
+bool MayClose(UserPrompts& prompts, QWidget* editor, const std::function<bool()>& saveIfWanted) {
+    try {
+        return saveIfWanted();
+    } catch (const std::exception& e) {
+        prompts.ShowError(editor, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
 void ReportFailure(UserPrompts& prompts, QWidget* parent, const std::exception& failure) {
     prompts.ShowError(parent,
                       Tr("The change was not saved.") + '\n' + QString::fromUtf8(failure.what()));

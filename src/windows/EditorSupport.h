@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 
 class QAbstractItemView;
 class QEvent;
@@ -27,6 +28,10 @@ QString Quoted(const QString& name);
 // True when the entry may go: nothing uses it, or the user agreed after being told what does.
 bool ConfirmDelete(UserPrompts& prompts, QWidget* parent, const QString& entry,
                    const EntryUses& uses);
+
+// Runs the editor's "Save changes ?" before it closes; true when it may close. A library
+// failure is reported here: it never travels out of the window's event handler.
+bool MayClose(UserPrompts& prompts, QWidget* editor, const std::function<bool()>& saveIfWanted);
 
 // Why a change was not saved, shown to the user; what they typed stays in the window.
 void ReportFailure(UserPrompts& prompts, QWidget* parent, const std::exception& failure);

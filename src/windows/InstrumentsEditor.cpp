@@ -461,13 +461,7 @@ void TfmInstruments::btnCloseClick() {
 }
 
 void TfmInstruments::reject() {
-    bool close = false;
-    try {
-        close = SaveIfWanted();
-    } catch (const std::exception& e) {
-        prompts_.ShowError(this, QString::fromUtf8(e.what()));
-    }
-    if (close)
+    if (MayClose(prompts_, this, [this] { return SaveIfWanted(); }))
         QDialog::reject();
 }
 

@@ -631,7 +631,7 @@ bool TfmArticul::SaveIfWanted() {
 }
 
 void TfmArticul::reject() {
-    if (SaveIfWanted())
+    if (MayClose(prompts_, this, [this] { return SaveIfWanted(); }))
         QDialog::reject();
 }
 
