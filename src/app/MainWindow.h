@@ -87,7 +87,8 @@ private:
     void checkIntValues(QLineEdit* box);
     void StopJoystick();
     void timJoystickTimer();
-    void RunLibraryEditor(const std::function<void()>& edit);
+    void RunLibraryEditor(const std::function<void()>& edit, const std::function<void()>& refill);
+    void ShowLibraryState();
     void actEditScalesExecute();
     void actEditInstruExecute();
     void actEditSchemasExecute();

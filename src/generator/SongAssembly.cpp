@@ -135,6 +135,7 @@ BuiltSong BuildSong(const SongInputs& in, const GenerationParams& p) {
             if (song.Scales == 0)
                 CheckBars(bars);
             events.resize(firstEvent);
+            song.FileFull = true;
             break;
         }
         for (const BiabChord& c : chords)
@@ -152,6 +153,7 @@ BuiltSong BuildSong(const SongInputs& in, const GenerationParams& p) {
             song.Bars += silence;
         }
         ++song.Scales;
+        song.TonicsPlayed.push_back(tonic);
         if (firstScaleBars == 0)
             firstScaleBars = song.Bars;
         // Another scale only while one as long as the first still ends within the limit.
@@ -200,8 +202,8 @@ std::filesystem::path WriteSong(const std::filesystem::path& biabFolder, const B
 
 GenerationResult GenerateSong(TdmDB& db, const GenerationParams& params) {
     const BuiltSong song = BuildSong(LoadSongInputs(db, params), params);
-    return {WriteSong(params.BiabFolder, song, params.MetronomeStyle), song.Bars, song.Scales,
-            song.Notes};
+    const std::filesystem::path file = WriteSong(params.BiabFolder, song, params.MetronomeStyle);
+    return {file, song.Bars, song.Scales, song.Notes, song.TonicsPlayed, song.FileFull};
 }
 
 } // namespace orvanel

@@ -64,6 +64,8 @@ struct BuiltSong {
     int Bars = 0;      // bars of one chorus
     int Scales = 0;    // scales that made notes
     long Notes = 0;    // notes of one chorus
+    std::vector<int> TonicsPlayed; // tonics of the scales that made notes, in order
+    bool FileFull = false;         // a later scale did not fit the song file's bars
     // What the file holds, for inspection: one chorus of events, the chords and markers.
     std::vector<BiabEvent> Events;
     std::vector<BiabChord> Chords;
@@ -75,6 +77,8 @@ struct GenerationResult {
     int Bars = 0;
     int Scales = 0;
     long Notes = 0;
+    std::vector<int> TonicsPlayed; // the keys the song holds, in playing order
+    bool FileFull = false;         // the circle stopped because the song file holds no more
 };
 
 // Looks the mode, schema, pattern and instrument up. Throws GenerationError for a missing

@@ -55,7 +55,7 @@ TfmCycles::TfmCycles(TdmDB& db, int silenceBars, QWidget* parent) : QDialog(pare
 
     edtSilences_ = new QLineEdit(QString::number(silenceBars), this);
     edtSilences_->setObjectName("edtSilences");
-    edtSilences_->setToolTip(Tr("Number of mesures that will be silent"));
+    edtSilences_->setToolTip(Tr("Number of bars that will be silent"));
     edtSilences_->setFixedWidth(edtSilences_->fontMetrics().horizontalAdvance("0000") + 12);
     new NumberBoxFilter(edtSilences_, {}, 1);
     new EmptyGivesZero(edtSilences_);
