@@ -1,7 +1,7 @@
 // orvanel-fuzz-seeds: writes the starting corpus of every fuzz target from the program's own
 // writers, so the fuzzers begin from well-formed inputs.
 //
-//   orvanel-fuzz-seeds CORPUS_FOLDER STARTER_SQL
+//   orvanel-fuzz-seeds CORPUS_FOLDER STARTER_LIBRARY
 
 #include "FuzzSupport.h"
 #include "artwork/Bmp.h"
@@ -16,7 +16,6 @@
 
 #include <iostream>
 #include <map>
-#include <sqlite3.h>
 #include <sstream>
 
 namespace {
@@ -101,31 +100,8 @@ void Pictures(Corpus& c) {
     c.Add("bmp_reader", WriteBmp(Image(5, 3, std::vector<Rgb>(200, Rgb{9, 9, 9}), 7)));
 }
 
-void RunSql(sqlite3* db, const std::string& sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string why = message ? message : "unknown error";
-        sqlite3_free(message);
-        throw std::runtime_error("SQL failed: " + why);
-    }
-}
-
-void Libraries(Corpus& c, const fs::path& starterSql) {
-    const fs::path folder = fuzz::PrivateFolder() / "starter";
-    fs::create_directories(folder);
-    TdmDB::CreateEmpty(TdmDB::PathIn(folder));
-    {
-        TdmDB db(folder);
-        db.Transaction([&] {
-            RunSql(db.Handle(), ReadText(starterSql));
-            for (RhythmRow row : db.Rhythms().List()) {
-                row.Graphic = PatternGraphic(row.Data);
-                db.Rhythms().Update(row);
-            }
-        });
-        RunSql(db.Handle(), "VACUUM");
-    }
-    c.Add("library", "F" + ReadText(TdmDB::PathIn(folder)));
+void Libraries(Corpus& c, const fs::path& starterLibrary) {
+    c.Add("library", "F" + ReadText(starterLibrary));
     // Rows: category, mode, schema, pattern, instrument, a setting, then the parameters.
     fuzz::FieldWriter rows;
     rows.Bytes("Major").Bytes(Bytes{2, 2, 1, 2, 2, 2, 1});
@@ -182,7 +158,7 @@ void Desktop(Corpus& c) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::cerr << "usage: orvanel-fuzz-seeds CORPUS_FOLDER STARTER_SQL\n";
+        std::cerr << "usage: orvanel-fuzz-seeds CORPUS_FOLDER STARTER_LIBRARY\n";
         return 2;
     }
     try {

@@ -128,6 +128,7 @@ TEST(SchemaWalk, StopsBeforePassingTheNoteLimit) {
     };
     for (const auto& c : cases) {
         TSchema s;
+        s.StepUp = s.StepDown = 1;
         s.UpFirst = c.upFirst;
         NoteList walk;
         EXPECT_EQ(s.Walk(BuildScalePitches(kMajor, 0, c.min, c.max), walk, c.min, c.max, c.limit),

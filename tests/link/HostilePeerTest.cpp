@@ -52,8 +52,9 @@ TEST(HostilePeer, PointersWithoutTheirBufferAreRefusedAndTheHostLivesOn) {
         EXPECT_EQ(Deliver(main, c.kind, c.message, c.wParam, kForeignAddress), 0);
         // A post drops the buffer that came with it: the pointer is as foreign.
         const char text[] = "posted title";
-        if (c.kind == kWirePost)
+        if (c.kind == kWirePost) {
             EXPECT_EQ(Deliver(main, c.kind, c.message, c.wParam, kForeignAddress, text), 0);
+        }
         EXPECT_EQ(SendWindowMessage(main, biabmsg::kAlive), biabmsg::kAliveAnswer);
         EXPECT_EQ(WindowTitle(main), title);
     }

@@ -178,7 +178,7 @@ TEST(Messages, ADeadPeerFailsTheSendAtOnceAndItsWindowsGo) {
 // Records are files any process of the user can write; a chain of them may be deeper than
 // windows nest, or loop back to where the search began.
 TEST(Windows, TheDescendantSearchEndsWhateverTheRecordsSay) {
-    WindowHandle root = CreateOwnWindow("Deep", "TDeep");
+    WindowHandle root = CreateOwnWindow("Deep", "TDeep", nullptr);
     auto record = posix::LoadWindow(root);
     ASSERT_TRUE(record);
     std::vector<std::filesystem::path> written;

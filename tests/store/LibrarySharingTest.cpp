@@ -29,9 +29,10 @@ bool HasTable(const std::filesystem::path& file, const std::string& table) {
     }
 }
 
-// Runs work in a child process and gives what it reported: "" when all went well. The child
-// waits for go to be closed, so several children can start at the same moment.
-pid_t InChild(int go, std::function<std::string()> work, int& report) {
+// Runs work in a child process; Finish gives what it reported: "" when all went well. With a
+// go pipe, the child waits until the pipe's write end is closed, so several children can start
+// at the same moment.
+pid_t InChild(const int* go, std::function<std::string()> work, int& report) {
     int fds[2];
     if (::pipe(fds) != 0)
         throw std::runtime_error("no pipe");
@@ -39,7 +40,10 @@ pid_t InChild(int go, std::function<std::string()> work, int& report) {
     if (child == 0) {
         ::close(fds[0]);
         char byte;
-        while (go >= 0 && ::read(go, &byte, 1) > 0) {
+        if (go) {
+            ::close(go[1]);
+            while (::read(go[0], &byte, 1) > 0) {
+            }
         }
         std::string failure;
         try {
@@ -79,8 +83,8 @@ TEST(LibrarySharing, TwoProcessesOpeningALibraryWithoutPresetsBothSucceed) {
             return db.Presets().List().empty() ? std::string() : "presets where none were";
         };
         int reports[2];
-        const pid_t first = InChild(go[0], open, reports[0]);
-        const pid_t second = InChild(go[0], open, reports[1]);
+        const pid_t first = InChild(go, open, reports[0]);
+        const pid_t second = InChild(go, open, reports[1]);
         ::close(go[0]);
         ::close(go[1]);
         EXPECT_EQ(Finish(first, reports[0]), "");
@@ -92,16 +96,22 @@ TEST(LibrarySharing, TwoProcessesOpeningALibraryWithoutPresetsBothSucceed) {
 
 TEST(LibrarySharing, ALibraryHeldByAnotherConnectionIsWaitedFor) {
     LibraryWithoutPresets library;
-    sqlite3* holder = nullptr;
-    ASSERT_EQ(sqlite3_open(library.File().c_str(), &holder), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
     int report = -1;
-    const pid_t child = InChild(-1, [&] {
+    // The child is made before this process opens the library: a connection must not cross
+    // a fork.
+    const pid_t child = InChild(go, [&] {
         TdmDB db(library.dir.Path());
         db.WriteConfigInt("KeyTempo", 90);
         return db.ReadConfigInt("KeyTempo") == 90 ? std::string() : "the setting was lost";
     }, report);
-    // Well within the wait: the child is blocked on the lock, not failed.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(library.File().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ::close(go[0]);
+    ::close(go[1]);
+    // Well within the wait: the child meets the lock and waits, it does not fail.
     ::usleep(300 * 1000);
     sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
@@ -113,7 +123,7 @@ std::string AsReader(const std::filesystem::path& folder, std::function<std::str
     std::filesystem::permissions(folder, std::filesystem::perms(0755));
     std::filesystem::permissions(TdmDB::PathIn(folder), std::filesystem::perms(0444));
     int report = -1;
-    const pid_t child = InChild(-1, [&] {
+    const pid_t child = InChild(nullptr, [&] {
         if (::geteuid() == 0 && ::setuid(65534) != 0)
             return std::string("cannot give up root");
         return work();
