@@ -20,7 +20,10 @@ cmake --build build-fuzz --target fuzz_all
 
 targets="song_reader style_beats style_catalogue style_tree figure_text pattern_picture
          bmp_reader library desktop_messages window_records"
-work=$(mktemp -d "${TMPDIR:-/tmp}/orvanel-fuzz-run-XXXXXX")
+# Files the targets write go to memory when it can hold them: disk writes would set the pace.
+scratch=${TMPDIR:-/tmp}
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
+work=$(mktemp -d "$scratch/orvanel-fuzz-run-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 findings=$PWD/build-fuzz/findings
 mkdir -p "$findings"
