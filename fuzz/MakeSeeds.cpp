@@ -10,13 +10,13 @@
 #include "generator/FigureText.h"
 #include "generator/SongAssembly.h"
 #include "platform/posix/MessageWire.h"
+#include "platform/posix/PosixSupport.h"
 #include "platform/posix/WindowRecords.h"
 #include "store/LibraryStore.h"
 #include "styles/StyleCatalogue.h"
 
 #include <iostream>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -41,12 +41,10 @@ private:
 };
 
 std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    auto text = platform::posix::ReadFileText(file);
+    if (!text)
         throw std::runtime_error("cannot read " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return *text;
 }
 
 const std::vector<Bytes> kPatterns = {{2}, {0, 24, 2, 2}, {3, 3, 5, 5, 5, 26}, {7, 13, 20, 28}};
