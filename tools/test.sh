@@ -17,3 +17,8 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/n
   tools/build-windows.sh build-win -DORVANEL_LINUX_BIN="$PWD/build-test/bin"
   ctest --test-dir build-win --output-on-failure -j2 --timeout 900
 fi
+
+# A few seconds of every fuzz target, when clang is there to build them.
+if command -v clang++-14 >/dev/null || command -v clang++ >/dev/null; then
+  tools/fuzz.sh 5
+fi
