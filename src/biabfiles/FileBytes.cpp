@@ -78,7 +78,9 @@ void RemoveStaleTemps(const fs::path& folder, const std::vector<FileReplacement>
 
 // A new, exclusively created file beside `target`, named into `temp`; 0 or the failure.
 int CreateTemp(const fs::path& target, NewFile& file, fs::path& temp) {
-    const std::string infix = "." + std::to_string(filebytes::CurrentProcess()) + ".";
+    std::string infix = ".";
+    infix += std::to_string(filebytes::CurrentProcess());
+    infix += '.';
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = target;
         temp += infix + RandomCharacters() + std::string(kTempSuffix);

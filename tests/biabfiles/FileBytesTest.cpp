@@ -105,6 +105,27 @@ TEST_F(ReplaceFiles, ReplacesBothAndLeavesNoTemporaryFile) {
     }
 }
 
+// Band-in-a-Box folders and songs are often named in the user's language.
+TEST_F(ReplaceFiles, NamesBeyondAscii) {
+    const fs::path folder = dir.Path() / u8"Übungen ♪ 練習";
+    fs::create_directory(folder);
+    const fs::path s = folder / u8"gammes é.sty", m = folder / u8"Gamme ré ♯.mgu";
+    for (const char* former : {"", "former"}) {
+        if (*former) {
+            WriteAll(s, former);
+            WriteAll(m, former);
+        }
+        ReplaceFilesTogether({{s, "new style"}, {m, "new song"}});
+        EXPECT_EQ(ReadAll(s), "new style");
+        EXPECT_EQ(ReadAll(m), "new song");
+        std::vector<fs::path> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(folder))
+            names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<fs::path>{m.filename(), s.filename()}));
+    }
+}
+
 // The song cannot take the place of a folder of its name: the style already put in place is
 // put back as it was (or removed when there was none).
 TEST_F(ReplaceFiles, FailureOfTheSecondLeavesBothAsTheyWere) {
