@@ -3,6 +3,7 @@
 
 #include "cli/CommandHelp.h"
 #include "store/LibraryStore.h"
+#include "support/Programs.h"
 #include "support/TempDir.h"
 
 #include <fstream>
@@ -10,17 +11,21 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 namespace orvanel::cli {
 namespace {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32 // read back after the shell
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+#endif
 
 struct Outcome {
     int exit;
@@ -29,6 +34,7 @@ struct Outcome {
 
 class CliHelp : public ::testing::Test {
 protected:
+#ifndef _WIN32 // a POSIX shell
     // Runs `command` in the shell, in the temporary folder.
     Outcome Shell(const std::string& command) {
         const std::string line = "cd '" + tmp.Path().string() + "' && " + command + " >'" +
@@ -37,7 +43,12 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(tmp / "out"),
                 ReadAll(tmp / "err")};
     }
-    Outcome Cli(const std::string& args) { return Shell(std::string("'") + ORVANEL_CLI + "' " + args); }
+#endif
+    // Runs orvanel-cli with the words of `args`, without a shell.
+    Outcome Cli(const std::string& args) {
+        const test::ProgramRun r = test::RunProgram(ORVANEL_CLI, test::Words(args));
+        return {r.exitCode, r.out, r.err};
+    }
 
     test::TempDir tmp;
 };
@@ -103,6 +114,7 @@ TEST_F(CliHelp, HelpNamesEveryCommandAndOptionWithItsLine) {
         EXPECT_LE(line.size(), 79u) << line;
 }
 
+#ifndef _WIN32 // bash completion is run by bash, which Windows does not have
 // The words bash offers for the command line `words` (the last word is being completed).
 class Completion : public CliHelp {
 protected:
@@ -167,6 +179,7 @@ TEST_F(Completion, OffersCommandsOptionsAndValues) {
     for (const CommandInfo& c : CommandTable())
         EXPECT_EQ(first.count(std::string(c.name)), 1u) << c.name;
 }
+#endif
 
 } // namespace
 } // namespace orvanel::cli

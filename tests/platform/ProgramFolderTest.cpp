@@ -92,6 +92,7 @@ TEST_F(ProgramFolderTest, WithoutAStarterNothingIsMadeAndTheSearchIsNamed) {
     EXPECT_EQ(SearchedFolders(places), std::vector<fs::path>{places.chosen});
 }
 
+#ifndef _WIN32 // HOME and XDG_DATA_HOME name the user's data folder on Linux only
 // Sets an environment variable (or unsets it, for nothing) for the object's lifetime.
 class ScopedVariable {
 public:
@@ -129,6 +130,8 @@ TEST(UserDataFolder, FollowsXdgDataHomeWhenItIsAbsolute) {
         EXPECT_EQ(UserDataFolder(), c.expected) << c.dataHome.value_or("(unset)");
     }
 }
+
+#endif
 
 } // namespace
 } // namespace orvanel::platform

@@ -9,10 +9,12 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <signal.h>
 #include <sqlite3.h>
+#ifndef _WIN32
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace orvanel {
 namespace {
@@ -28,6 +30,7 @@ std::string Bytes(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+#ifndef _WIN32 // fork and user ids: POSIX only
 // Runs work in a child process, as an ordinary user when the tests run as root (who may
 // write any file), and gives its exit code.
 int AsOrdinaryUser(const std::function<int()>& work) {
@@ -41,6 +44,7 @@ int AsOrdinaryUser(const std::function<int()>& work) {
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+#endif
 
 TEST(PracticeLog, WrittenBesideTheLibraryAndReadBack) {
     TempDir dir;
@@ -108,6 +112,7 @@ TEST(PracticeLog, AFileThatIsNoDatabaseIsReportedAndLeftAlone) {
     EXPECT_EQ(Bytes(log.File()), before);
 }
 
+#ifndef _WIN32 // a child process as another user, and one killed mid-write: fork and kill
 TEST(PracticeLog, ReadOnlyFileOrFolderRefusesToRecordButStillReads) {
     TempDir dir;
     std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
@@ -191,6 +196,8 @@ TEST(PracticeLog, AProcessKilledWhileRecordingLeavesWholeRecords) {
     log.Record(Entry({0}, 200)); // and the log goes on
     EXPECT_EQ(log.Entries().back().Tempo, 200);
 }
+
+#endif
 
 TEST(PracticeReport, ShowsEachKeysBestTempoTheNeverPlayedAndTheWeakest) {
     const std::vector<PracticeEntry> history = {Entry({0, 5, 10}, 80), Entry({0}, 104)};

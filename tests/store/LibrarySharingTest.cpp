@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <functional>
+
+// Other processes made with fork, pipes and user ids: POSIX only.
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -174,3 +177,4 @@ TEST(LibrarySharing, AReadOnlyLibraryOpensWithoutCreatingAnything) {
 
 } // namespace
 } // namespace orvanel
+#endif
