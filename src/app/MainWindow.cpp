@@ -104,6 +104,9 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
     };
 
     ReadSettings();
+    // Said once, quietly: the program works without Band-in-a-Box until a song is to be played.
+    if (const std::string why = link_->Unreachable(); !why.empty())
+        statusBar()->showMessage(Tr("Band-in-a-Box cannot be reached: %1").arg(FromUtf8(why)));
     cbxScales_->setFocus();
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
                           [this](QWidget*, QWidget* now) { AdjustStatusBar(now); });
@@ -830,7 +833,8 @@ void TfrmScales::Generate(bool circle) {
     try {
         biabFolder_ = link_->BiabPath();
         if (biabFolder_.empty()) {
-            const QString program = prompts_->AskBiabProgram(this);
+            const QString program =
+                prompts_->AskBiabProgram(this, FromUtf8(link_->ProgramDialogFolder()));
             if (!program.isEmpty()) {
                 biabFolder_ = WithTrailingSeparator(ToUtf8(QFileInfo(program).absolutePath()));
                 link_->StoreBiabFilename(ToUtf8(QDir::toNativeSeparators(program)));

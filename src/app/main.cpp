@@ -26,7 +26,9 @@ int main(int argc, char* argv[]) {
         return 1;
     int result = 0;
     {
-        orvanel::TfrmScales window(*db, folder, orvanel::MakeBiabLink());
+        orvanel::LinkChoiceSettings linkSettings;
+        linkSettings.WinePrefix = db->ReadConfigString("KeyWinePrefix");
+        orvanel::TfrmScales window(*db, folder, orvanel::MakeBiabLink(linkSettings));
         // The window opens in the middle of the screen.
         if (const QScreen* screen = window.screen())
             window.move(screen->availableGeometry().center() - window.rect().center());

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace orvanel {
+struct LinkChoiceSettings;
+}
+
 namespace orvanel::cli {
 
 // Wrong words on the command line: exit 2 with the usage.
@@ -43,6 +47,9 @@ std::filesystem::path ProgramFolder();
 // The folder of the library file given by --library (the program's own library when the
 // option is left out). A usage error when the file is not named Orvanel.tdb.
 std::filesystem::path LibraryFolderOption(const Options& options);
+
+// The way to Band-in-a-Box chosen by --wine-prefix (the usual prefix without it).
+LinkChoiceSettings LinkSettingsOption(const Options& options);
 
 // Decimal integer with optional sign, whole text; nothing otherwise.
 std::optional<int> ParseInt(const std::string& text);

@@ -5,6 +5,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "generator/SongAssembly.h"
+#include "link/LinkChoice.h"
 #include "music/Pitch.h"
 #include "store/LibraryStore.h"
 #include "store/RememberedSettings.h"
@@ -184,8 +185,10 @@ GoChoice GoChoiceFromOptions(const Options& o, TdmDB& db) {
     if (auto folder = o.Value("--biab-folder"))
         p.BiabFolder = *folder;
     if (p.BiabFolder.empty())
-        throw std::runtime_error("no Band-in-a-Box folder is remembered; give one with "
-                                 "--biab-folder");
+        p.BiabFolder = MakeChosenLink(LinkSettingsOption(o))->BiabPath();
+    if (p.BiabFolder.empty())
+        throw std::runtime_error("no Band-in-a-Box folder is remembered or found; give one "
+                                 "with --biab-folder");
     if (!std::filesystem::is_directory(p.BiabFolder))
         throw std::runtime_error("the Band-in-a-Box folder " + p.BiabFolder.string() +
                                  " does not exist");
@@ -209,7 +212,7 @@ int RunGenerate(const Args& args) {
     const Options o(args,
                     {"--library", "--biab-folder", "--mode", "--schema", "--pattern",
                      "--instrument", "--tonic", "--tonics", "--choruses", "--tempo", "--style",
-                     "--beats", "--silence", "--accents", "--timebase"},
+                     "--beats", "--silence", "--accents", "--timebase", "--wine-prefix"},
                     {"--circle", "--down-first", "--chord-per-bar"});
     if (!o.Words().empty())
         throw UsageError("generate takes no words");

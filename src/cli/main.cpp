@@ -31,8 +31,9 @@ Commands:
            [--instrument ID] [--tonic NAME | --tonics N1,N2,... | --circle] [--down-first]
            [--chord-per-bar] [--choruses N] [--tempo N]
            [--style metronome-3/4|metronome-4/4|FILE.STY] [--beats N] [--silence N]
-           [--accents A1,A2,A3,A4] [--timebase N]
-      Write scales.sty (for a metronome) and Orvanel.mgu into the Band-in-a-Box folder.
+           [--accents A1,A2,A3,A4] [--timebase N] [--wine-prefix DIR]
+      Write scales.sty (for a metronome) and Orvanel.mgu into the Band-in-a-Box folder
+      (the remembered one, else the one Band-in-a-Box is found in).
   read-song FILE
       Print the summary of a song file.
   write-style FILE --accents A1,A2,A3,A4 --beats N --timebase N
@@ -43,8 +44,8 @@ Commands:
       Add the styles of a Band-in-a-Box folder to a style catalogue.
   styles --biab-folder DIR [--catalogue FILE]
       Print the style tree of a Band-in-a-Box folder.
-  biab locate | load FILE | play | stop | tempo [up|down]
-      Drive Band-in-a-Box.
+  biab [--wine-prefix DIR] locate | load FILE | play | stop | tempo [up|down]
+      Drive Band-in-a-Box (on Linux under Wine, in WINEPREFIX or ~/.wine unless given).
   --help
       Show this text.
 )";

@@ -64,7 +64,9 @@ protected:
     }
 
     CliRun Cli(const std::string& args) {
-        const std::string command = std::string("'") + ORVANEL_CLI + "' " + args + " >'" +
+        // A private stand-in desktop: a command that looks for Band-in-a-Box finds nothing.
+        const std::string command = "ORVANEL_DESKTOP='" + (tmp / "desktop").string() + "' '" +
+                                    ORVANEL_CLI + "' " + args + " >'" +
                                     (tmp / "out").string() + "' 2>'" + (tmp / "err").string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(tmp / "out"),
@@ -166,7 +168,8 @@ TEST_F(CliGenerate, FailuresLeaveTheFormerFiles) {
         {"generate " + Base() + " --instrument -1 --tonics 0 --pattern 999",
          "orvanel-cli: no pattern with ID 999\n"},
         {"generate " + Library() + " --instrument 1",
-         "orvanel-cli: no Band-in-a-Box folder is remembered; give one with --biab-folder\n"},
+         "orvanel-cli: no Band-in-a-Box folder is remembered or found; give one with "
+         "--biab-folder\n"},
         {"generate " + Library() + " --biab-folder '" + (tmp / "none").string() + "'",
          "orvanel-cli: the Band-in-a-Box folder " + (tmp / "none").string() + " does not exist\n"},
         {"read-song '" + (tmp / "none.mgu").string() + "'",
