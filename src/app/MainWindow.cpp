@@ -104,9 +104,13 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
     };
 
     ReadSettings();
-    // Said once, quietly: the program works without Band-in-a-Box until a song is to be played.
-    if (const std::string why = link_->Unreachable(); !why.empty())
-        statusBar()->showMessage(Tr("Band-in-a-Box cannot be reached: %1").arg(FromUtf8(why)));
+    // Said quietly and kept in view: the program works without Band-in-a-Box until a song is
+    // to be loaded or played.
+    if (const std::string why = link_->Unreachable(); !why.empty()) {
+        auto* status = new QLabel(Tr("Band-in-a-Box cannot be reached: %1").arg(FromUtf8(why)));
+        status->setObjectName("lblLinkStatus");
+        statusBar()->addPermanentWidget(status);
+    }
     cbxScales_->setFocus();
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
                           [this](QWidget*, QWidget* now) { AdjustStatusBar(now); });

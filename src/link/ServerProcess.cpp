@@ -72,6 +72,19 @@ struct FileActions {
     ~FileActions() { posix_spawn_file_actions_destroy(&actions); }
 };
 
+// The program starts with no signal blocked, whatever the calling thread blocks.
+struct Attributes {
+    posix_spawnattr_t attributes;
+    Attributes() {
+        posix_spawnattr_init(&attributes);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    }
+    ~Attributes() { posix_spawnattr_destroy(&attributes); }
+};
+
 } // namespace
 
 ServerProcess::ServerProcess(const std::vector<std::string>& arguments,
@@ -90,7 +103,8 @@ ServerProcess::ServerProcess(const std::vector<std::string>& arguments,
     std::vector<std::string> args = arguments;
     std::vector<std::string> env = MergedEnvironment(environment);
     pid_t pid = -1;
-    const int failed = ::posix_spawnp(&pid, args[0].c_str(), &fa.actions, nullptr,
+    Attributes attributes;
+    const int failed = ::posix_spawnp(&pid, args[0].c_str(), &fa.actions, &attributes.attributes,
                                       Pointers(args).data(), Pointers(env).data());
     if (failed != 0)
         throw std::runtime_error(SystemError("cannot start " + args[0], failed));

@@ -10,7 +10,7 @@
 #include "link/ServerLink.h"
 
 #include <QAction>
-#include <QStatusBar>
+#include <QLabel>
 #include <QTest>
 #include <algorithm>
 
@@ -81,7 +81,7 @@ void LinkTest::unreachableBandInABoxIsAStatusNotAnError() {
     TestProgram p;
     p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
     TfrmScales& w = p.Start(MakeBiabLink(MakeUnreachableLink("Wine is not installed")));
-    QCOMPARE(w.statusBar()->currentMessage(),
+    QCOMPARE(Child<QLabel>(&w, "lblLinkStatus")->text(),
              QString("Band-in-a-Box cannot be reached: Wine is not installed"));
     QVERIFY(p.Prompts().Errors.isEmpty());
 
