@@ -10,6 +10,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifndef _WIN32
 constexpr const char* kServerProgram = "orvanel-link.exe";
 constexpr const char* kWineProgram = "wine";
 
@@ -47,6 +48,7 @@ LinkChoice Unreachable(std::string why) {
     choice.Why = std::move(why);
     return choice;
 }
+#endif
 
 } // namespace
 

@@ -117,8 +117,10 @@ std::optional<std::string> WinePaths::ToWindows(const fs::path& linuxPath) const
     if (!best)
         return std::nullopt;
     std::string windows = {best->letter, ':'};
-    for (const fs::path& part : *bestRest)
-        windows += "\\" + part.string();
+    for (const fs::path& part : *bestRest) {
+        windows += '\\';
+        windows += part.string();
+    }
     return bestRest->empty() ? windows + "\\" : windows;
 }
 

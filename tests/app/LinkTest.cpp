@@ -8,6 +8,7 @@
 #include "generator/SongAssembly.h"
 #include "link/LinkTestSupport.h"
 #include "link/ServerLink.h"
+#include "link/WineTestSupport.h"
 
 #include <QAction>
 #include <QLabel>
@@ -40,6 +41,7 @@ private slots:
     void goLoadsTheSongIntoBandInABoxAndPlayReachesIt();
     void unreachableBandInABoxIsAStatusNotAnError();
     void programDialogOpensInTheWinePrefix();
+    void goLoadsAndPlayPlaysUnderWine();
 };
 
 void LinkTest::goLoadsTheSongIntoBandInABoxAndPlayReachesIt_data() {
@@ -109,6 +111,26 @@ void LinkTest::programDialogOpensInTheWinePrefix() {
     QCOMPARE(p.Prompts().ProgramAsked, 1);
     QCOMPARE(p.Prompts().ProgramStartFolder,
              QString::fromStdString((temp / "prefix" / "drive_c").string()));
+    p.Stop();
+}
+
+// Band-in-a-Box (the Windows build's stand-in host) inside a private Wine prefix.
+void LinkTest::goLoadsAndPlayPlaysUnderWine() {
+    WineBiab wine;
+    if (!wine.Missing().empty())
+        QSKIP(wine.Missing().c_str());
+    TestProgram p;
+    p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
+    TfrmScales& w = p.Start(MakeBiabLink(MakeServerLink(wine.Command())));
+    w.Generate(false);
+    QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
+    QVERIFY(std::filesystem::equivalent(w.BiabFolder(), wine.Folder()));
+    QVERIFY(std::filesystem::exists(wine.Folder() / kSongFileName));
+    QVERIFY(Has(Answers(wine.HostLog()), "0x4F3 -> 1"));
+    QVERIFY(Child<QAction>(&w, "actBiabPlay")->isEnabled());
+    Child<QAction>(&w, "actBiabPlay")->trigger();
+    QVERIFY(Has(Answers(wine.HostLog()), "0x4D6 -> 1"));
+    QVERIFY(p.Prompts().Errors.isEmpty());
     p.Stop();
 }
 
