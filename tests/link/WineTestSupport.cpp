@@ -44,6 +44,10 @@ WineBiab::WineBiab() : prefix_(temp_ / "prefix") {
 }
 
 WineBiab::~WineBiab() {
+    EndPrograms();
+}
+
+void WineBiab::EndPrograms() const {
     if (fs::exists(prefix_))
         Run("wineserver -k", temp_ / "end.log");
 }

@@ -45,6 +45,9 @@ public:
     // The host's message log lines (Windows line ends removed).
     std::vector<std::string> HostLog() const;
 
+    // Ends every program running in the prefix (the host, a server).
+    void EndPrograms() const;
+
     // Runs a command line with this prefix; its output goes to the given file. The exit code.
     int Run(const std::string& command, const std::filesystem::path& output) const;
 

@@ -72,9 +72,10 @@ TEST_F(WineEndToEnd, CliFindsWritesLoadsAndPlaysInThePrefix) {
               (std::vector<std::string>{"0x4F3 -> 1", "0x4D6 -> 1"}));
     EXPECT_TRUE(Has(Heads(OnlyMessages(log, {"0x100"})), "0x100 38")); // the Up key
     EXPECT_GE(OnlyMessages(log, {"0x4D7"}).size(), 2u); // before the load, and Stop
-}
 
-TEST_F(WineEndToEnd, HostThatCannotStartIsNotFound) {
+    // Not running, and its program gone: not found, and nothing waits for it. (In the same
+    // prefix: a new one costs Wine's whole first start.)
+    wine.EndPrograms();
     fs::remove(wine.Folder() / "bbw.exe");
     const CliRun play = Cli("biab play");
     EXPECT_EQ(play.exitCode, 1);
