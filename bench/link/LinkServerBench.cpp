@@ -3,10 +3,12 @@
 // on a private desktop. Also the first connection with the server starting: server start,
 // discovery and handshake.
 //
-// The server built for this machine stands in for orvanel-link.exe; under Wine the pipe
-// crossing is the same, the window messages are Wine's.
+// The native cases run the server built for this machine against the stand-in desktop. The
+// Wine cases (when the Windows build is there) run orvanel-link.exe and the Windows stand-in
+// host in a private Wine prefix, made once per run: real Windows messages under Wine.
 
 #include "link/Biab32.h"
+#include "link/WineTestSupport.h"
 #include "link/ServerLink.h"
 #include "platform/Process.h"
 #include "platform/Windowing.h"
@@ -112,6 +114,57 @@ void BM_FirstConnectionThroughServer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstConnectionThroughServer)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One prefix for the whole run: making it costs Wine's whole first start.
+test::WineBiab& Wine() {
+    static test::WineBiab wine;
+    return wine;
+}
+
+void BM_TempoTextUnderWine(benchmark::State& state) {
+    if (!Wine().Missing().empty()) {
+        state.SkipWithError(Wine().Missing().c_str());
+        return;
+    }
+    auto link = MakeServerLink(Wine().Command());
+    link->Connect();
+    if (!link->Connected())
+        state.SkipWithError("no host under Wine");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(link->TempoText());
+}
+BENCHMARK(BM_TempoTextUnderWine)->Unit(benchmark::kMillisecond);
+
+void BM_StateUnderWine(benchmark::State& state) {
+    if (!Wine().Missing().empty()) {
+        state.SkipWithError(Wine().Missing().c_str());
+        return;
+    }
+    auto link = MakeServerLink(Wine().Command());
+    link->Connect();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(link->Connected());
+}
+BENCHMARK(BM_StateUnderWine)->Unit(benchmark::kMillisecond);
+
+// The host runs already (started by the cases above) and Wine's server with it: this is the
+// start of orvanel-link.exe under a running Wine, then discovery and handshake.
+void BM_FirstConnectionUnderWine(benchmark::State& state) {
+    if (!Wine().Missing().empty()) {
+        state.SkipWithError(Wine().Missing().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        auto link = MakeServerLink(Wine().Command());
+        link->Connect();
+        if (!link->Connected())
+            state.SkipWithError("no host under Wine");
+        state.PauseTiming();
+        link.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstConnectionUnderWine)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
