@@ -37,7 +37,8 @@ public:
     std::function<void()> OnDisconnected;
 };
 
-// The link to the real Band-in-a-Box.
+// The link to the real Band-in-a-Box, reached as `settings` choose (on the direct link, the
+// relay program is written into their RelayFolder).
 std::unique_ptr<BiabLink> MakeBiabLink(const LinkChoiceSettings& settings = {});
 // The same over a backend already made (tests give one of their choice).
 std::unique_ptr<BiabLink> MakeBiabLink(std::unique_ptr<LinkBackend> backend);

@@ -93,7 +93,7 @@ LinkChoiceSettings LinkSettingsOption(const Options& options) {
 }
 
 int RunBiab(const Args& args) {
-    const Options options(args, {"--wine-prefix"}, {});
+    const Options options(args, "biab");
     const Args& words = options.Words();
     const std::string action = words.empty() ? "" : words[0];
     const bool known = (action == "locate" && words.size() == 1) ||
@@ -103,7 +103,9 @@ int RunBiab(const Args& args) {
         throw UsageError("biab tempo takes up, down or nothing");
     if (!known && action != "tempo")
         throw UsageError("biab takes locate, load FILE, play, stop or tempo [up|down]");
-    Link link(LinkSettingsOption(options));
+    LinkChoiceSettings settings = LinkSettingsOption(options);
+    settings.RelayFolder = ProgramFolder(); // the program's own folder may not be writable
+    Link link(settings);
     if (action == "locate")
         return Locate(link);
     if (action == "load")

@@ -11,7 +11,8 @@ namespace {
 
 class DirectLink : public LinkBackend {
 public:
-    DirectLink() {
+    explicit DirectLink(const std::filesystem::path& relayFolder) {
+        biab_.RelayFolder = relayFolder;
         biab_.AutoPlay = false;
         biab_.OnConnected = [this](TBiab32&) { Raise(OnConnected); };
         biab_.OnDisconnected = [this](TBiab32&) { Raise(OnDisconnected); };
@@ -29,9 +30,7 @@ public:
     void TempoStep(bool up) override { biab_.TempoStep(up); }
     std::string TempoText() override { return biab_.TempoText(); }
     bool Connected() override { return biab_.BiabWindow() != platform::kNoWindow; }
-    bool ActionPending() override {
-        return biab_.PendingAction() != TBiab32::TPendingAction::None;
-    }
+    bool ActionPending() override { return biab_.PendingAction() != TBiab32::TPendingAction::None; }
     std::string CurrentSong() override { return biab_.CurrentSong(); }
 
 private:
@@ -66,8 +65,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<LinkBackend> MakeDirectLink() {
-    return std::make_unique<DirectLink>();
+std::unique_ptr<LinkBackend> MakeDirectLink(const std::filesystem::path& relayFolder) {
+    return std::make_unique<DirectLink>(relayFolder);
 }
 
 std::unique_ptr<LinkBackend> MakeUnreachableLink(std::string why) {

@@ -53,8 +53,9 @@ protected:
     }
 };
 
-// The link in this process (TBiab32).
-std::unique_ptr<LinkBackend> MakeDirectLink();
+// The link in this process (TBiab32), writing its relay program into `relayFolder` (the
+// program file's folder when empty).
+std::unique_ptr<LinkBackend> MakeDirectLink(const std::filesystem::path& relayFolder = {});
 
 // A backend whose every operation fails with "Band-in-a-Box cannot be reached: <why>".
 std::unique_ptr<LinkBackend> MakeUnreachableLink(std::string why);

@@ -59,12 +59,11 @@ std::optional<std::string> ProcessEnvironment(const std::string& name) {
 
 LinkChoice ChooseLink(const LinkChoiceSettings& settings, const EnvironmentLookup& environment) {
 #ifdef _WIN32
-    (void)settings;
     (void)environment;
-    return {LinkKind::Direct, {}, {}};
+    return {LinkKind::Direct, {}, {}, settings.RelayFolder};
 #else
     if (NonEmpty(environment, "ORVANEL_DESKTOP"))
-        return {LinkKind::Direct, {}, {}};
+        return {LinkKind::Direct, {}, {}, settings.RelayFolder};
     const fs::path wine = FindOnPath(kWineProgram, NonEmpty(environment, "PATH").value_or(""));
     if (wine.empty())
         return Unreachable("Wine is not installed");
@@ -77,8 +76,9 @@ LinkChoice ChooseLink(const LinkChoiceSettings& settings, const EnvironmentLooku
         return Unreachable("there is no Wine prefix at " + prefix.string());
     fs::path server = settings.ServerProgram;
     if (server.empty())
-        server = NonEmpty(environment, "ORVANEL_LINK_SERVER")
-                     .value_or((platform::OwnProgramPath().parent_path() / kServerProgram).string());
+        server =
+            NonEmpty(environment, "ORVANEL_LINK_SERVER")
+                .value_or((platform::OwnProgramPath().parent_path() / kServerProgram).string());
     if (!fs::is_regular_file(server, ec))
         return Unreachable("the link server " + server.string() + " is missing");
 
@@ -99,7 +99,7 @@ LinkChoice ChooseLink(const LinkChoiceSettings& settings, const EnvironmentLooku
 std::unique_ptr<LinkBackend> MakeLinkBackend(const LinkChoice& choice) {
     switch (choice.Kind) {
     case LinkKind::Direct:
-        return MakeDirectLink();
+        return MakeDirectLink(choice.RelayFolder);
 #ifndef _WIN32
     case LinkKind::Wine: {
         std::error_code ec;

@@ -18,19 +18,23 @@
 namespace orvanel {
 
 struct LinkChoiceSettings {
-    std::filesystem::path WinePrefix;    // a prefix chosen by the user; empty: the usual one
+    std::filesystem::path WinePrefix; // a prefix chosen by the user; empty: the usual one
     // orvanel-link.exe; empty: ORVANEL_LINK_SERVER when set (a build folder), else the one
     // beside this program.
     std::filesystem::path ServerProgram;
-    std::filesystem::path ErrorLog;      // Wine's messages; empty: the user's state folder
+    std::filesystem::path ErrorLog; // Wine's messages; empty: the user's state folder
+    // The link in this process: where its relay program is written; empty: the program
+    // file's folder.
+    std::filesystem::path RelayFolder;
 };
 
 enum class LinkKind { Direct, Wine, Unreachable };
 
 struct LinkChoice {
     LinkKind Kind = LinkKind::Unreachable;
-    std::string Why;           // Unreachable: the reason, to be shown as a status
-    LinkServerCommand Command; // Wine: how the server is started
+    std::string Why;                   // Unreachable: the reason, to be shown as a status
+    LinkServerCommand Command;         // Wine: how the server is started
+    std::filesystem::path RelayFolder; // Direct: where the relay program is written
 };
 
 // Environment lookups, so the choice can be tried with any environment.
