@@ -25,3 +25,8 @@ ctest --test-dir build-test --output-on-failure -j2 --timeout 300
 if $windows; then
   ctest --test-dir build-win --output-on-failure -j2 --timeout 900
 fi
+
+# A few seconds of every fuzz target, when clang is there to build them.
+if command -v clang++-14 >/dev/null || command -v clang++ >/dev/null; then
+  tools/fuzz.sh 5
+fi

@@ -519,7 +519,8 @@ void TfrmScales::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmScales::SaveOnExit() {
-    if (saved_)
+    // Nothing of a read-only library can be kept; its user was told when adding a preset.
+    if (saved_ || db_.IsReadOnly())
         return;
     saved_ = true;
     RememberedSettings s;
@@ -696,6 +697,10 @@ void TfrmScales::AddPreset() {
     if (cbxScales_->currentIndex() < 0 || cbxMode_->currentIndex() < 0 ||
         cbxSchema_->currentIndex() < 0 || cbxRhythms_->currentIndex() < 0)
         return;
+    if (db_.IsReadOnly()) {
+        prompts_->ShowError(this, Tr("The library file is read-only: presets cannot be added"));
+        return;
+    }
     const QString proposal =
         cbxSchema_->currentText() + " " + cbxScales_->currentText() + " " + cbxMode_->currentText();
     const auto name = prompts_->AskText(this, Tr("Add preset"),

@@ -19,13 +19,16 @@ bool HasSoundingValue(const Pattern& pattern) {
                        [](const NoteLengths& n) { return !n.IsRest; });
 }
 
-NoteList ApplyPattern(NoteList walk, const Pattern& pattern) {
+std::optional<NoteList> ApplyPatternWithin(const NoteList& walk, const Pattern& pattern,
+                                           std::size_t maxElements) {
     if (!HasSoundingValue(pattern))
         throw std::invalid_argument("the pattern has no sounding note value");
     NoteList timed;
-    timed.reserve(walk.size());
+    timed.reserve(std::min(walk.size(), maxElements));
     std::size_t j = 0;
     for (std::size_t k = 0; k < walk.size(); j = (j + 1) % pattern.size()) {
+        if (timed.size() == maxElements)
+            return std::nullopt;
         const ScaleNote& q = walk[k];
         const NoteLengths& t = pattern[j];
         timed.push_back(ScaleNote{q.Pitch, q.Degree, t.Duration, t.Advance, t.IsRest});
@@ -33,6 +36,10 @@ NoteList ApplyPattern(NoteList walk, const Pattern& pattern) {
             ++k;
     }
     return timed;
+}
+
+NoteList ApplyPattern(const NoteList& walk, const Pattern& pattern) {
+    return *ApplyPatternWithin(walk, pattern, static_cast<std::size_t>(-1));
 }
 
 } // namespace orvanel

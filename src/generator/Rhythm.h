@@ -4,7 +4,9 @@
 #include "generator/ScaleBuild.h"
 #include "music/NoteValues.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace orvanel {
@@ -20,6 +22,11 @@ bool HasSoundingValue(const Pattern& pattern);
 // The timed list: the walk's notes with their lengths, rests inserted before the note that
 // follows them (carrying its pitch and degree). The pattern starts over for every walk and
 // must hold a sounding value (throws std::invalid_argument otherwise).
-NoteList ApplyPattern(NoteList walk, const Pattern& pattern);
+NoteList ApplyPattern(const NoteList& walk, const Pattern& pattern);
+
+// As ApplyPattern, but nothing once the timed list would pass maxElements elements: a pattern
+// of many rests cannot grow it past the limit.
+std::optional<NoteList> ApplyPatternWithin(const NoteList& walk, const Pattern& pattern,
+                                           std::size_t maxElements);
 
 } // namespace orvanel

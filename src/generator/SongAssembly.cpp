@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kNoteVelocity = 90;
 constexpr int kSlotsPerBar = 4; // chord slots per bar, in every metre
-constexpr long kMaxWrittenEvents = 65534;
 
 void AddSilence(std::vector<BiabEvent>& events, std::int32_t ticks) {
     TBiabEncoder::AddEvent(events, kControlStatus, 86, 37, 0, ticks);
@@ -58,6 +57,17 @@ void LayScale(const NoteList& timed, const std::vector<std::uint8_t>* degreeChor
                                    e.Advance);
         tick += e.Advance;
     }
+}
+
+// Events that one chorus may still take before it passes what a song file holds.
+std::size_t EventRoom(const std::vector<BiabEvent>& events) {
+    const auto held = static_cast<long>(events.size());
+    return held >= kMaxSongEvents ? 0 : static_cast<std::size_t>(kMaxSongEvents - held);
+}
+
+std::string TooManyEvents() {
+    return "one chorus of the song holds more than " + std::to_string(kMaxSongEvents) +
+           " events; a song file holds at most " + std::to_string(kMaxSongEvents);
 }
 
 void CheckBars(long bars) {
@@ -115,18 +125,28 @@ BuiltSong BuildSong(const SongInputs& in, const GenerationParams& p) {
         const int tonic = p.Tonics[i];
         const int root = WrapPitchClass(tonic + transpose);
         walk.clear();
-        schema.Walk(BuildScalePitches(in.Steps, root, in.MinRange, in.MaxRange), walk, in.MinRange,
-                    in.MaxRange);
+        // Every note and rest is at least one event: the walk and its rhythm stop as soon as
+        // the scale cannot fit the song file, however long the library's figure or pattern.
+        const std::size_t room = EventRoom(events);
+        const bool walked = schema.Walk(BuildScalePitches(in.Steps, root, in.MinRange, in.MaxRange),
+                                        walk, in.MinRange, in.MaxRange, room);
         // A scale without notes takes no bars: it gets no chord and no marker either.
-        if (walk.empty())
+        if (walked && walk.empty())
             continue;
+        const auto timed = walked ? ApplyPatternWithin(walk, in.Rhythm, room) : std::nullopt;
+        if (!timed) {
+            // As for bars below: a later scale ends the circle, a first one cannot be written.
+            if (song.Scales == 0)
+                throw GenerationError(TooManyEvents());
+            break;
+        }
         const long notes = static_cast<long>(walk.size());
         const std::size_t firstEvent = events.size();
         std::vector<BiabChord> chords;
         if (!p.ChordPerBar)
             chords.push_back(
                 {degreeChords[0], static_cast<std::uint8_t>(root + 1), kSlotsPerBar * song.Bars});
-        LayScale(ApplyPattern(std::move(walk), in.Rhythm), p.ChordPerBar ? &degreeChords : nullptr,
+        LayScale(*timed, p.ChordPerBar ? &degreeChords : nullptr,
                  static_cast<long>(song.Bars) * barTicks, barTicks, events, chords);
         const int bars = song.Bars + encoder.PadToBar(events, firstEvent);
         if (bars > kMaxSongBars) {
@@ -166,12 +186,12 @@ BuiltSong BuildSong(const SongInputs& in, const GenerationParams& p) {
                               "instrument's range");
     const long eventCount = static_cast<long>(events.size());
     const long choruses = encoder.ChorusCount;
-    if (choruses * eventCount > kMaxWrittenEvents) {
-        const long fit = kMaxWrittenEvents / eventCount;
+    if (choruses * eventCount > kMaxSongEvents) {
+        const long fit = kMaxSongEvents / eventCount;
         if (fit == 0)
             throw GenerationError("one chorus of the song holds " + std::to_string(eventCount) +
                                   " events; a song file holds at most " +
-                                  std::to_string(kMaxWrittenEvents));
+                                  std::to_string(kMaxSongEvents));
         throw GenerationError("the song holds " + std::to_string(eventCount) +
                               " events per chorus: at most " + std::to_string(fit) +
                               " choruses fit in a song file, not " + std::to_string(choruses));

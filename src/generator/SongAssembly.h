@@ -22,6 +22,8 @@ class TdmDB;
 inline constexpr const char* kSongFileName = "Orvanel.mgu";
 inline constexpr const char* kSongTitle = "Orvanel";
 inline constexpr int kCircleBarLimit = 250;
+// Melody events a song file holds, all choruses together.
+inline constexpr long kMaxSongEvents = 65534;
 
 // A generation that cannot give a sensible song; nothing is written.
 class GenerationError : public std::runtime_error {
@@ -86,7 +88,8 @@ struct GenerationResult {
 SongInputs LoadSongInputs(TdmDB& db, const GenerationParams& params);
 
 // The whole song in memory. A circle ends before a scale that would carry it past the song
-// file's kMaxSongBars. Throws GenerationError when the song cannot be made.
+// file's bars (kMaxSongBars) or events (kMaxSongEvents); time and memory stay bounded by those
+// limits whatever the library holds. Throws GenerationError when the song cannot be made.
 BuiltSong BuildSong(const SongInputs& inputs, const GenerationParams& params);
 
 // Replaces BiabFolder/Orvanel.mgu with the built song and, when given, scales.sty with the

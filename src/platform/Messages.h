@@ -19,12 +19,17 @@
 //
 // Pointers in lParam do not cross processes; WM_GETTEXT and WM_SETTEXT are carried across as
 // Windows carries them, and SendWindowMessageBuffer carries any other buffer the same way.
+// A message whose lParam is a pointer (WM_GETTEXT, WM_SETTEXT and the messages a process
+// declares with DeclareBufferMessage) is handled only with the buffer that travelled with it, or
+// with lParam 0; from a bare send or a post it is refused (result 0) and never dereferenced.
+// Posting WM_GETTEXT or WM_SETTEXT is refused at the sender.
 // Posted messages are queued and handled only by the pump (not inside a waiting send).
 // Messages from processes of another user are refused.
 
 #include "platform/Windowing.h"
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <span>
 
@@ -51,6 +56,11 @@ std::optional<LResult> SendWindowMessageBuffer(WindowHandle window, MessageId me
 // or its process does not take it.
 bool PostWindowMessage(WindowHandle window, MessageId message, WParam wParam = 0,
                        LParam lParam = 0);
+
+// Declares that this process's handlers read lParam of message as a pointer to size bytes, as
+// a 16-bit program reads a far pointer. The buffer that travels with such a message is made at
+// least size bytes long for the handler (what lies beyond the sender's buffer is not sent back).
+void DeclareBufferMessage(MessageId message, std::size_t size);
 
 // Handles every message already waiting for this process's windows, then returns.
 void ProcessPendingMessages();

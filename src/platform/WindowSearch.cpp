@@ -2,6 +2,8 @@
 
 #include "platform/Windowing.h"
 
+#include <set>
+
 namespace orvanel::platform {
 
 namespace {
@@ -18,11 +20,27 @@ WindowHandle FindLastDescendant(WindowHandle parent, std::string_view target,
 } // namespace
 
 std::vector<WindowHandle> DescendantWindows(WindowHandle parent) {
+    // Other processes write the parent links, so they may loop or nest without end: each window
+    // is visited once, and no deeper than Windows lets windows nest.
+    struct Level {
+        std::vector<WindowHandle> children;
+        std::size_t next = 0;
+    };
     std::vector<WindowHandle> out;
-    for (WindowHandle child : ChildWindows(parent)) {
+    std::set<WindowHandle> visited{parent};
+    std::vector<Level> path{{ChildWindows(parent)}};
+    while (!path.empty()) {
+        Level& level = path.back();
+        if (level.next == level.children.size()) {
+            path.pop_back();
+            continue;
+        }
+        const WindowHandle child = level.children[level.next++];
+        if (!visited.insert(child).second)
+            continue;
         out.push_back(child);
-        auto below = DescendantWindows(child);
-        out.insert(out.end(), below.begin(), below.end());
+        if (path.size() < kMaxWindowDepth)
+            path.push_back({ChildWindows(child)});
     }
     return out;
 }

@@ -101,7 +101,11 @@ std::vector<WindowHandle> TopLevelWindows();
 // Direct children of a window, oldest first.
 std::vector<WindowHandle> ChildWindows(WindowHandle parent);
 
-// Every descendant of a window, depth first (each child followed by its own descendants).
+// Windows nest at most this deep below a window; deeper ones are not searched.
+inline constexpr std::size_t kMaxWindowDepth = 64;
+
+// Every descendant of a window, depth first (each child followed by its own descendants), each
+// once, however the windows' records link them.
 std::vector<WindowHandle> DescendantWindows(WindowHandle parent);
 
 // The last descendant (in DescendantWindows order) whose class name, or title, equals target

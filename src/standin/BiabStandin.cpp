@@ -146,6 +146,9 @@ public:
     }
 
     void CreateWindows() {
+        // The relay passes its song buffer behind lParam of these two.
+        DeclareBufferMessage(biabmsg::kLoadSong, kRelaySongBufferSize);
+        DeclareBufferMessage(biabmsg::kCurrentSong, kRelaySongBufferSize);
         main_ = Window(o_.title, "TBandWindow", kNoWindow, &Host::MainMessage, true);
         if (!o_.tempoControls)
             return;

@@ -21,10 +21,20 @@ CREATE TABLE tblInstruments (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT, Tr
 CREATE TABLE tblConfig (Name TEXT, DataValue TEXT);
 CREATE INDEX idxName ON tblConfig(Name);
 )";
+// IF NOT EXISTS: another process opening the same library may have made them first.
 constexpr const char* kPresetsSql =
-    "CREATE TABLE tblPresets (ID INTEGER PRIMARY KEY AUTOINCREMENT, Scale INTEGER, Mode "
-    "INTEGER, Schema INTEGER, Rhythm INTEGER, Caption TEXT);";
-constexpr const char* kPresetsOrderSql = "CREATE TABLE tblPresetsOrder (\"Order\" INTEGER);";
+    "CREATE TABLE IF NOT EXISTS tblPresets (ID INTEGER PRIMARY KEY AUTOINCREMENT, Scale "
+    "INTEGER, Mode INTEGER, Schema INTEGER, Rhythm INTEGER, Caption TEXT);"
+    "CREATE TABLE IF NOT EXISTS tblPresetsOrder (\"Order\" INTEGER);";
+// A read-only library without them shows no presets: empty tables of this connection only.
+constexpr const char* kTemporaryPresetsSql =
+    "CREATE TEMP TABLE IF NOT EXISTS tblPresets (ID INTEGER PRIMARY KEY AUTOINCREMENT, Scale "
+    "INTEGER, Mode INTEGER, Schema INTEGER, Rhythm INTEGER, Caption TEXT);"
+    "CREATE TEMP TABLE IF NOT EXISTS tblPresetsOrder (\"Order\" INTEGER);";
+
+// Another process (a second program, orvanel-cli, orvanel-mklib) may hold the library for a
+// moment; every connection waits this long for it rather than failing at once.
+constexpr int kBusyTimeoutMs = 2000;
 
 constexpr std::size_t kConfigNameSize = 32;
 constexpr std::size_t kConfigValueSize = 200;
@@ -91,6 +101,18 @@ template <typename Row> std::string SelectSql(const char* where) {
            where + " ORDER BY " + T::kOrder;
 }
 
+// Opens a connection with the busy time-out set; throws LibraryError with what went wrong.
+sqlite3* OpenConnection(const std::filesystem::path& file, int flags, const char* failure) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.string().c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        const std::string why = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw LibraryError("The file " + file.string() + " " + failure + ": " + why);
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return db;
+}
+
 } // namespace
 
 // ---- Tables -------------------------------------------------------------------------------
@@ -112,6 +134,7 @@ template <typename Row> std::optional<Row> LibraryTable<Row>::Find(std::int32_t 
 }
 
 template <typename Row> std::int32_t LibraryTable<Row>::Append(const Row& row) {
+    db_.CheckWritable();
     using T = TableTraits<Row>;
     std::string values;
     for (std::size_t i = 1; i <= T::kColumns.size(); ++i)
@@ -125,6 +148,7 @@ template <typename Row> std::int32_t LibraryTable<Row>::Append(const Row& row) {
 }
 
 template <typename Row> void LibraryTable<Row>::Update(const Row& row) {
+    db_.CheckWritable();
     using T = TableTraits<Row>;
     std::string sets;
     for (std::size_t i = 0; i < T::kColumns.size(); ++i)
@@ -138,6 +162,7 @@ template <typename Row> void LibraryTable<Row>::Update(const Row& row) {
 }
 
 template <typename Row> void LibraryTable<Row>::Delete(std::int32_t id) {
+    db_.CheckWritable();
     SqliteStatement s(db_.Handle(),
                       std::string("DELETE FROM ") + TableTraits<Row>::kTable + " WHERE ID = ?1");
     s.Int(1, id);
@@ -145,6 +170,7 @@ template <typename Row> void LibraryTable<Row>::Delete(std::int32_t id) {
 }
 
 template <typename Row> void LibraryTable<Row>::Empty() {
+    db_.CheckWritable();
     SqliteExec(db_.Handle(), (std::string("DELETE FROM ") + TableTraits<Row>::kTable).c_str());
 }
 
@@ -178,13 +204,9 @@ TdmDB::TdmDB(const std::filesystem::path& folder) : path_(PathIn(folder)) {
     const std::string name = path_.string();
     if (!std::filesystem::is_regular_file(path_, ec) || !HasSqliteHeader(path_))
         throw LibraryError("The file " + name + " is not an Orvanel library: it is not an SQLite database");
-    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        throw LibraryError("The file " + name + " could not be opened: " + why);
-    }
+    // A file the user may not write is opened read-only by SQLite.
+    db_ = OpenConnection(path_, SQLITE_OPEN_READWRITE, "could not be opened");
     try {
-        sqlite3_busy_timeout(db_, 2000);
         for (const RequiredTable& t : RequiredTables())
             if (auto fault = CheckTable(db_, t); !fault.empty())
                 throw LibraryError("The file " + name + " is not an Orvanel library: " + fault);
@@ -192,15 +214,24 @@ TdmDB::TdmDB(const std::filesystem::path& folder) : path_(PathIn(folder)) {
             if (TableExists(db_, t->name))
                 if (auto fault = CheckTable(db_, *t); !fault.empty())
                     throw LibraryError("The file " + name + " is not an Orvanel library: " + fault);
-        if (!TableExists(db_, kPresetsTable.name))
-            SqliteExec(db_, kPresetsSql);
-        if (!TableExists(db_, kPresetsOrderTable.name))
-            SqliteExec(db_, kPresetsOrderSql);
+        if (!TableExists(db_, kPresetsTable.name) || !TableExists(db_, kPresetsOrderTable.name)) {
+            if (IsReadOnly())
+                SqliteExec(db_, kTemporaryPresetsSql);
+            else
+                Transaction([this] { SqliteExec(db_, kPresetsSql); });
+        }
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
         throw;
     }
+}
+
+bool TdmDB::IsReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+
+void TdmDB::CheckWritable() const {
+    if (IsReadOnly())
+        throw LibraryError("The file " + path_.string() + " is read-only: changes cannot be saved");
 }
 
 TdmDB::~TdmDB() { sqlite3_close(db_); }
@@ -209,17 +240,12 @@ void TdmDB::CreateEmpty(const std::filesystem::path& file) {
     std::error_code ec;
     if (std::filesystem::exists(file, ec))
         throw LibraryError("The file " + file.string() + " already exists");
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(file.string().c_str(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3* db = OpenConnection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 "could not be created");
     try {
-        if (rc != SQLITE_OK)
-            throw LibraryError("The file " + file.string() + " could not be created: " +
-                               (db ? sqlite3_errmsg(db) : "out of memory"));
         SqliteExec(db, "BEGIN");
         SqliteExec(db, kRequiredTablesSql);
         SqliteExec(db, kPresetsSql);
-        SqliteExec(db, kPresetsOrderSql);
         SqliteExec(db, "COMMIT");
     } catch (...) {
         sqlite3_close(db);
@@ -265,6 +291,7 @@ std::vector<std::int32_t> TdmDB::ReadPresetsOrder() const {
 }
 
 void TdmDB::WritePresetsOrder(const std::vector<std::int32_t>& order) {
+    CheckWritable();
     Transaction([&] {
         SqliteExec(db_, "DELETE FROM tblPresetsOrder");
         SqliteStatement s(db_, "INSERT INTO tblPresetsOrder (\"Order\") VALUES (?1)");
@@ -291,6 +318,7 @@ int TdmDB::ReadConfigInt(const std::string& name) const {
 void TdmDB::WriteConfigString(const std::string& name, const std::string& value) {
     const std::string key = LibraryText(name, kConfigNameSize);
     const std::string text = LibraryText(value, kConfigValueSize);
+    CheckWritable();
     Transaction([&] {
         SqliteStatement update(db_, "UPDATE tblConfig SET DataValue = ?1 WHERE rowid = "
                                     "(SELECT rowid FROM tblConfig WHERE Name = ?2 ORDER BY rowid LIMIT 1)");

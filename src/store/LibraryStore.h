@@ -46,7 +46,10 @@ private:
 
 class TdmDB {
 public:
-    // Opens folder/Orvanel.tdb. Creates tblPresets and tblPresetsOrder when missing.
+    // Opens folder/Orvanel.tdb. Creates tblPresets and tblPresetsOrder when missing (in one
+    // transaction, so that two processes opening the library at once both succeed). A library
+    // the user may not write opens read-only: missing presets tables then read as empty, and
+    // every change throws LibraryError.
     // Throws LibraryError: missing file ("The file Orvanel.tdb was not found", nothing created),
     // not a database, or a required table or column missing (the file is left untouched).
     explicit TdmDB(const std::filesystem::path& folder);
@@ -60,6 +63,11 @@ public:
     static std::filesystem::path PathIn(const std::filesystem::path& folder);
 
     const std::filesystem::path& Path() const { return path_; }
+
+    // True when the library was opened read-only (the file or its folder is not writable).
+    bool IsReadOnly() const;
+    // Throws LibraryError ("... is read-only: changes cannot be saved") on a read-only library.
+    void CheckWritable() const;
 
     LibraryTable<ModeCategRow>& ModeCategs() { return modeCategs_; }
     LibraryTable<ModeRow>& Modes() { return modes_; }

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace orvanel::test {
 
@@ -109,6 +110,21 @@ void TestProgram::Stop() {
     window_.reset();
     link_ = nullptr;
     prompts_ = nullptr;
+}
+
+void TestProgram::ReopenReadOnly() {
+    Stop();
+    db_.reset();
+    using std::filesystem::perms;
+    std::filesystem::permissions(folder_, perms(0755));
+    std::filesystem::permissions(TdmDB::PathIn(folder_), perms(0444));
+    // Root may write any file: it opens the library as nobody, then is root again.
+    const bool root = ::geteuid() == 0;
+    if (root && ::seteuid(65534) != 0)
+        throw std::runtime_error("cannot act as another user");
+    db_ = std::make_unique<TdmDB>(folder_);
+    if (root && ::seteuid(0) != 0)
+        throw std::runtime_error("cannot be root again");
 }
 
 void OnNextModal(std::function<void(QWidget*)> action) {

@@ -80,6 +80,8 @@ public:
     TfrmScales& Start(std::unique_ptr<BiabLink> link);
     // Closes the window as the user does, which saves the settings.
     void Stop();
+    // Opens the library again as a user who may read its file but not write it.
+    void ReopenReadOnly();
     TfrmScales& Window() { return *window_; }
     FakeLink& Link() { return *link_; }
     FakePrompts& Prompts() { return *prompts_; }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <sqlite3.h>
 
 using namespace orvanel;
 using namespace orvanel::test;
@@ -45,6 +46,7 @@ private slots:
     void renameKeepsThePlaceAndDeleteIsFinal();
     void movingFollowsButtonsAndDragsAndIsKeptAfterARestart();
     void presetsMissingFromTheStoredOrderComeFirst();
+    void aReadOnlyLibraryWithoutPresetsShowsNoneAndAddsNone();
 };
 
 void PresetsTest::addProposesTheChoicesAndAppends() {
@@ -184,6 +186,25 @@ void PresetsTest::presetsMissingFromTheStoredOrderComeFirst() {
     p.Db().WritePresetsOrder({ids[2], ids[0]});
     QCOMPARE(Captions(p.Start()), (QStringList{"B", "C", "A"}));
     QVERIFY(p.Window().PresetOrderChanged());
+}
+
+void PresetsTest::aReadOnlyLibraryWithoutPresetsShowsNoneAndAddsNone() {
+    TestProgram p;
+    sqlite3_exec(p.Db().Handle(), "DROP TABLE tblPresets; DROP TABLE tblPresetsOrder;", nullptr,
+                 nullptr, nullptr);
+    p.ReopenReadOnly();
+    TfrmScales& w = p.Start();
+    QCOMPARE(Captions(w), QStringList());
+    p.Prompts().Answers = {QString("First")};
+    QTest::mouseClick(Child<QPushButton>(&w, "btnAddPreset"), Qt::LeftButton);
+    QCOMPARE(p.Prompts().Errors,
+             QStringList{"The library file is read-only: presets cannot be added"});
+    QVERIFY(p.Prompts().Prompts.isEmpty()); // no name is asked for
+    QCOMPARE(Captions(w), QStringList());
+    // Closing keeps nothing and complains of nothing more.
+    w.close();
+    QCOMPARE(p.Prompts().Errors.size(), 1);
+    QVERIFY(!p.Db().ReadConfigString("KeyTempo").size());
 }
 
 QTEST_MAIN(PresetsTest)

@@ -6,9 +6,17 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace orvanel {
 namespace {
@@ -32,6 +40,36 @@ std::vector<std::string> Names(const fs::path& folder) {
     return names;
 }
 
+#ifdef _WIN32
+// A process of this program, started paused so that it does nothing; ended when asked or at
+// the end of the test. Its handle stays open, so that its pid is not given to another process.
+class OtherProcess {
+public:
+    OtherProcess() {
+        wchar_t self[MAX_PATH];
+        ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+        std::wstring commandLine = L"\"" + std::wstring(self) + L"\" --gtest_list_tests";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        if (!::CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                              nullptr, nullptr, &startup, &process_))
+            ADD_FAILURE() << "no process started: " << ::GetLastError();
+        ::CloseHandle(process_.hThread);
+    }
+    ~OtherProcess() {
+        End();
+        ::CloseHandle(process_.hProcess);
+    }
+    void End() {
+        ::TerminateProcess(process_.hProcess, 1);
+        ::WaitForSingleObject(process_.hProcess, INFINITE);
+    }
+    std::string Pid() const { return std::to_string(process_.dwProcessId); }
+
+private:
+    PROCESS_INFORMATION process_{};
+};
+#else
 mode_t Mode(const fs::path& p) {
     struct stat st {};
     ::stat(p.c_str(), &st);
@@ -46,6 +84,7 @@ pid_t EndedProcess() {
     ::waitpid(child, nullptr, 0);
     return child;
 }
+#endif
 
 class ReplaceFiles : public ::testing::Test {
 protected:
@@ -66,6 +105,27 @@ TEST_F(ReplaceFiles, ReplacesBothAndLeavesNoTemporaryFile) {
     }
 }
 
+// Band-in-a-Box folders and songs are often named in the user's language.
+TEST_F(ReplaceFiles, NamesBeyondAscii) {
+    const fs::path folder = dir.Path() / u8"Übungen ♪ 練習";
+    fs::create_directory(folder);
+    const fs::path s = folder / u8"gammes é.sty", m = folder / u8"Gamme ré ♯.mgu";
+    for (const char* former : {"", "former"}) {
+        if (*former) {
+            WriteAll(s, former);
+            WriteAll(m, former);
+        }
+        ReplaceFilesTogether({{s, "new style"}, {m, "new song"}});
+        EXPECT_EQ(ReadAll(s), "new style");
+        EXPECT_EQ(ReadAll(m), "new song");
+        std::vector<fs::path> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(folder))
+            names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<fs::path>{m.filename(), s.filename()}));
+    }
+}
+
 // The song cannot take the place of a folder of its name: the style already put in place is
 // put back as it was (or removed when there was none).
 TEST_F(ReplaceFiles, FailureOfTheSecondLeavesBothAsTheyWere) {
@@ -74,7 +134,9 @@ TEST_F(ReplaceFiles, FailureOfTheSecondLeavesBothAsTheyWere) {
         const fs::path s = d / "scales.sty", blocked = d / "Orvanel.mgu";
         if (styleExisted) {
             WriteAll(s, "former style");
+#ifndef _WIN32
             ::chmod(s.c_str(), 0640);
+#endif
         }
         fs::create_directory(blocked);
         try {
@@ -88,7 +150,9 @@ TEST_F(ReplaceFiles, FailureOfTheSecondLeavesBothAsTheyWere) {
         EXPECT_TRUE(fs::is_directory(blocked));
         if (styleExisted) {
             EXPECT_EQ(ReadAll(s), "former style");
+#ifndef _WIN32
             EXPECT_EQ(Mode(s), 0640u);
+#endif
             EXPECT_EQ(Names(d.Path()), (std::vector<std::string>{"Orvanel.mgu", "scales.sty"}));
         } else {
             EXPECT_EQ(Names(d.Path()), std::vector<std::string>{"Orvanel.mgu"});
@@ -96,6 +160,40 @@ TEST_F(ReplaceFiles, FailureOfTheSecondLeavesBothAsTheyWere) {
     }
 }
 
+#ifdef _WIN32
+// Windows has no permission bits to keep; its read-only attribute is the write protection.
+TEST_F(ReplaceFiles, KeepsAttributesAndRefusesReadOnlyFiles) {
+    const struct {
+        const char* name;
+        DWORD attributes; // 0: no former file
+        bool refused;
+    } cases[] = {
+        {"new file", 0, false},
+        {"normal", FILE_ATTRIBUTE_NORMAL, false},
+        {"read-only", FILE_ATTRIBUTE_READONLY, true},
+    };
+    for (const auto& c : cases) {
+        fs::remove(song);
+        if (c.attributes != 0) {
+            WriteAll(song, "former song");
+            ::SetFileAttributesW(song.wstring().c_str(), c.attributes);
+        }
+        try {
+            ReplaceFilesTogether({{style, "new style"}, {song, "new song"}});
+            EXPECT_FALSE(c.refused) << c.name;
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(c.refused) << c.name << ": " << e.what();
+            EXPECT_EQ(std::string(e.what()),
+                      "the file " + song.string() + " is write-protected; it was left as it was");
+        }
+        EXPECT_EQ(ReadAll(song), c.refused ? "former song" : "new song") << c.name;
+        const DWORD after = ::GetFileAttributesW(song.wstring().c_str());
+        EXPECT_EQ((after & FILE_ATTRIBUTE_READONLY) != 0, c.refused) << c.name;
+        ::SetFileAttributesW(song.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
+        fs::remove(style);
+    }
+}
+#else
 TEST_F(ReplaceFiles, KeepsPermissionsAndRefusesWriteProtectedFiles) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -134,11 +232,20 @@ TEST_F(ReplaceFiles, KeepsPermissionsAndRefusesWriteProtectedFiles) {
     EXPECT_EQ(ReadAll(style), "former style");
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"Orvanel.mgu", "scales.sty"}));
 }
+#endif
 
 TEST_F(ReplaceFiles, RemovesTemporaryFilesOfEndedProcessesOnly) {
+#ifdef _WIN32
+    OtherProcess endedProcess, runningProcess;
+    endedProcess.End();
+    const std::string ended = endedProcess.Pid();
+    const std::string running = runningProcess.Pid();
+    const std::string own = std::to_string(::GetCurrentProcessId());
+#else
     const std::string ended = std::to_string(EndedProcess());
     const std::string running = std::to_string(::getppid());
     const std::string own = std::to_string(::getpid());
+#endif
     const std::vector<std::string> kept = {
         "Orvanel.mgu.1x2.abcdef.part",            // not a pid
         "Orvanel.mgu." + ended + ".abcdefg.part", // not six characters

@@ -66,6 +66,17 @@ TEST(Rhythm, RestCarriesTheNextNotesDegree) {
     EXPECT_EQ(timed[1].Pitch, 67);
 }
 
+TEST(Rhythm, TheTimedListStopsAtItsLimit) {
+    // Two notes behind three rests each: eight elements.
+    const Pattern pattern = PatternFromBlob({24, 24, 24, 2});
+    EXPECT_EQ(ApplyPatternWithin(Walk({60, 62}), pattern, 8)->size(), 8u);
+    EXPECT_EQ(ApplyPatternWithin(Walk({60, 62}), pattern, 7), std::nullopt);
+    // A pattern of many rests cannot make a long list out of one note.
+    std::vector<std::uint8_t> rests(100000, 24);
+    rests.push_back(2);
+    EXPECT_EQ(ApplyPatternWithin(Walk({60}), PatternFromBlob(rests), 1000), std::nullopt);
+}
+
 TEST(Rhythm, PatternsWithoutSoundingValue) {
     for (const std::vector<std::uint8_t>& blob :
          {std::vector<std::uint8_t>{}, {24, 28}, {11, 17, 23}, {200}}) {

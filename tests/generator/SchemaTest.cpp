@@ -109,6 +109,35 @@ TEST(SchemaWalk, ClosingNoteIsATonic) {
     EXPECT_EQ(walk.back().Degree, 0); // 65 is degree 3 in the list, the closing copy is 0
 }
 
+// The plain walk of C major over 60..72 has 15 notes; over 62..65 up first it has 6, the last
+// a closing tonic that the limit counts too.
+TEST(SchemaWalk, StopsBeforePassingTheNoteLimit) {
+    const struct {
+        const char* name;
+        bool upFirst;
+        int min, max;
+        std::size_t limit;
+        bool complete;
+    } cases[] = {
+        {"exactly the limit", true, 60, 72, 15, true},
+        {"one over the limit", true, 60, 72, 14, false},
+        {"down first, one over", false, 60, 72, 14, false},
+        {"no room at all", true, 60, 72, 0, false},
+        {"closing tonic within the limit", true, 62, 65, 6, true},
+        {"closing tonic over the limit", true, 62, 65, 5, false},
+    };
+    for (const auto& c : cases) {
+        TSchema s;
+        s.StepUp = s.StepDown = 1;
+        s.UpFirst = c.upFirst;
+        NoteList walk;
+        EXPECT_EQ(s.Walk(BuildScalePitches(kMajor, 0, c.min, c.max), walk, c.min, c.max, c.limit),
+                  c.complete)
+            << c.name;
+        EXPECT_LE(walk.size(), c.limit) << c.name;
+    }
+}
+
 TEST(SchemaWalk, EmptyPitchList) {
     TSchema s;
     NoteList walk;

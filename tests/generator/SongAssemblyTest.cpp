@@ -3,6 +3,7 @@
 #include "biabfiles/BiabFile.h"
 #include "biabfiles/HexBytes.h"
 #include "biabfiles/SlotReader.h"
+#include "generator/Schema.h"
 #include "store/LibraryStore.h"
 #include "support/TempDir.h"
 
@@ -419,6 +420,33 @@ TEST_F(GenerateFromLibrary, MissingFolderIsReported) {
     params.BiabFolder = dir / "no-such-folder";
     EXPECT_THROW(GenerateSong(*db, params), GenerationError);
     EXPECT_FALSE(std::filesystem::exists(params.BiabFolder));
+}
+
+// A stored figure of 400,000 distances that stays within the range: each group of it is far
+// longer than a song file. The walk stops at the song file's events instead of growing with
+// the figure, and the song is refused.
+TEST_F(GenerateFromLibrary, AHugeStoredFigureStopsAtTheSongFileLimits) {
+    SchemaRow schema = *db->Schemas().Find(params.SchemaID);
+    for (std::size_t i = 0; i < 400000; ++i)
+        schema.SemiTonesUp.push_back(i % 2 == 0 ? 1 : 0xFF); // +1 -1 +1 -1 ...
+    db->Schemas().Update(schema);
+    const SongInputs in = LoadSongInputs(*db, params);
+    ASSERT_EQ(in.Schema.SemiTonesUp.size(), 400000u);
+
+    NoteList walk;
+    EXPECT_FALSE(TSchema(in.Schema, true).Walk(BuildScalePitches(in.Steps, 0, 60, 72), walk, 60,
+                                               72, kMaxSongEvents));
+    EXPECT_LE(walk.size(), static_cast<std::size_t>(kMaxSongEvents));
+    for (bool downFirst : {false, true}) {
+        params.DownFirst = downFirst;
+        try {
+            BuildSong(in, params);
+            ADD_FAILURE() << "no GenerationError";
+        } catch (const GenerationError& e) {
+            EXPECT_NE(std::string(e.what()).find("more than 65534 events"), std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 } // namespace

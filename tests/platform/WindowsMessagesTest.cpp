@@ -2,6 +2,12 @@
 #include "PeerMessages.h"
 #include "platform/Messages.h"
 #include "support/Programs.h"
+#ifndef _WIN32
+#include "platform/posix/PosixSupport.h"
+#include "platform/posix/WindowRecords.h"
+#endif
+
+#include <algorithm>
 
 #include <cstring>
 #include <fstream>
@@ -167,6 +173,41 @@ TEST(Messages, ADeadPeerFailsTheSendAtOnceAndItsWindowsGo) {
         std::filesystem::exists(TestFolder() / "windows" / std::to_string(killed.window())));
     EXPECT_EQ(SendWindowMessageTimeout(123456789, kAdd, 1, 1, 100ms), std::nullopt);
 }
+
+#ifndef _WIN32
+// Records are files any process of the user can write; a chain of them may be deeper than
+// windows nest, or loop back to where the search began.
+TEST(Windows, TheDescendantSearchEndsWhateverTheRecordsSay) {
+    WindowHandle root = CreateOwnWindow("Deep", "TDeep", nullptr);
+    auto record = posix::LoadWindow(root);
+    ASSERT_TRUE(record);
+    std::vector<std::filesystem::path> written;
+    auto write = [&](WindowHandle handle, WindowHandle parent) {
+        posix::WindowRecord r = *record;
+        r.handle = handle;
+        r.parent = parent;
+        written.push_back(TestFolder() / "windows" / std::to_string(handle));
+        posix::WriteFileAtomically(written.back(), posix::FormatWindowRecord(r));
+    };
+    constexpr WindowHandle kFirst = 910001;
+    for (WindowHandle h = kFirst; h < kFirst + 100; ++h)
+        write(h, h == kFirst ? root : h - 1);
+    auto found = DescendantWindows(root);
+    ASSERT_EQ(found.size(), kMaxWindowDepth);
+    EXPECT_EQ(found.back(), kFirst + kMaxWindowDepth - 1);
+
+    // The root itself made a child of its own descendant: each window is listed once.
+    posix::UpdateWindow(root, [&](posix::WindowRecord& r) { r.parent = kFirst + 1; });
+    found = DescendantWindows(root);
+    EXPECT_EQ(found.size(), kMaxWindowDepth);
+    EXPECT_EQ(std::count(found.begin(), found.end(), root), 0);
+    EXPECT_EQ(FindDescendantByClass(root, "TNowhere"), kNoWindow);
+
+    for (const auto& file : written)
+        std::filesystem::remove(file);
+    DestroyOwnWindow(root);
+}
+#endif
 
 TEST(Windows, TopLevelOrderPutsTopmostThenNewestFirst) {
     Peer older("Older TOrder");

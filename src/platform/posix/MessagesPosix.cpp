@@ -47,6 +47,10 @@ bool PostWindowMessage(WindowHandle window, MessageId message, WParam wParam, LP
     return Router::Get().Post(window, message, wParam, lParam);
 }
 
+void DeclareBufferMessage(MessageId message, std::size_t size) {
+    Router::Get().DeclareBufferMessage(message, size);
+}
+
 void ProcessPendingMessages() {
     Router::Get().HandleWaiting();
 }

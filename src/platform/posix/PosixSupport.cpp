@@ -278,8 +278,10 @@ bool WriteExactly(int fd, const void* data, std::size_t size) {
 namespace orvanel::platform {
 
 const std::filesystem::path& DesktopFolder() {
-    static const std::filesystem::path folder = posix::ResolveDesktopFolder();
-    return folder;
+    // Never destroyed: the clean-up at exit that takes this process's windows off the desktop
+    // may run after the static objects are gone.
+    static const auto* folder = new std::filesystem::path(posix::ResolveDesktopFolder());
+    return *folder;
 }
 
 } // namespace orvanel::platform

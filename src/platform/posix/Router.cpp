@@ -1,5 +1,7 @@
 #include "platform/posix/Router.h"
 
+#include "platform/posix/MessageWire.h"
+
 #include "platform/posix/PosixSupport.h"
 #include "platform/posix/WindowRecords.h"
 
@@ -22,32 +24,17 @@ namespace orvanel::platform::posix {
 
 namespace {
 
-constexpr std::uint32_t kMagic = 0x4E56524F; // "ORVN"
-constexpr std::uint32_t kKindSend = 1;
-constexpr std::uint32_t kKindPost = 2;
-constexpr std::size_t kMaxBuffer = std::size_t{1} << 20;
+constexpr std::uint32_t kMagic = kWireMagic;
+constexpr std::uint32_t kKindSend = kWireSend;
+constexpr std::uint32_t kKindPost = kWirePost;
+constexpr std::size_t kMaxBuffer = kWireMaxBuffer;
 // How long the server waits for a delivery's bytes or for a reply to drain.
 constexpr timeval kDeliveryTimeout{1, 0};
 
-struct RequestHeader {
-    std::uint32_t magic = kMagic;
-    std::uint32_t kind = kKindSend;
-    std::uint64_t window = 0;
-    std::uint64_t wParam = 0;
-    std::int64_t lParam = 0;
-    std::uint32_t message = 0;
-    std::uint32_t hasBuffer = 0;
-    std::uint32_t bufferSize = 0;
-    std::uint32_t reserved = 0;
-};
-
-struct ReplyHeader {
-    std::uint32_t magic = kMagic;
-    std::uint32_t ok = 0;
-    std::int64_t result = 0;
-    std::uint32_t bufferSize = 0;
-    std::uint32_t reserved = 0;
-};
+// Their lParam points at a text; no other process can give such a pointer.
+bool IsTextMessage(MessageId message) {
+    return message == kWmGetText || message == kWmSetText;
+}
 
 std::chrono::milliseconds TimeoutFromEnvironment() {
     if (const char* text = std::getenv("ORVANEL_SEND_TIMEOUT_MS")) {
@@ -92,6 +79,25 @@ int RemainingMs(Router::Clock::time_point deadline) {
 }
 
 } // namespace
+
+RequestHeader MakeRequest(std::uint32_t kind, WindowHandle window, MessageId message,
+                          WParam wParam, LParam lParam, const std::span<const char>* buffer) {
+    RequestHeader header;
+    header.kind = kind;
+    header.window = window;
+    header.message = message;
+    header.wParam = wParam;
+    header.lParam = lParam;
+    header.hasBuffer = buffer ? 1 : 0;
+    header.bufferSize = buffer ? static_cast<std::uint32_t>(buffer->size()) : 0;
+    return header;
+}
+
+std::string EncodeRequest(const RequestHeader& header, std::span<const char> buffer) {
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes.append(buffer.data(), buffer.size());
+    return bytes;
+}
 
 Router& Router::Get() {
     // Never destroyed: the server thread may still run while the process exits.
@@ -260,23 +266,43 @@ std::optional<LResult> Router::CallHandler(WindowHandle window, MessageId messag
     return DefaultWindowMessage(window, message, wParam, lParam);
 }
 
+void Router::DeclareBufferMessage(MessageId message, std::size_t size) {
+    std::lock_guard lock(mutex_);
+    bufferMessages_[message] = size;
+}
+
+std::optional<std::size_t> Router::BufferSizeOf(MessageId message) {
+    if (IsTextMessage(message))
+        return 0;
+    std::lock_guard lock(mutex_);
+    auto found = bufferMessages_.find(message);
+    return found == bufferMessages_.end() ? std::nullopt : std::optional(found->second);
+}
+
 void Router::Dispatch(Incoming& incoming) {
     WParam wParam = incoming.wParam;
     LParam lParam = incoming.lParam;
     const std::size_t size = incoming.buffer.size();
-    if (incoming.hasBuffer) {
-        // Another process's bytes: a text without its NUL, or a WM_GETTEXT size beyond the
-        // buffer, must not lead a handler past the end.
-        incoming.buffer.push_back('\0');
-        lParam = reinterpret_cast<LParam>(incoming.buffer.data());
-        if (incoming.message == kWmGetText)
-            wParam = std::min<WParam>(wParam, size);
-    }
+    const auto pointed = BufferSizeOf(incoming.message);
     std::optional<LResult> result;
-    try {
-        result = CallHandler(incoming.window, incoming.message, wParam, lParam);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "message 0x%X: %s\n", incoming.message, e.what());
+    if (!incoming.hasBuffer && pointed && lParam != 0) {
+        // A pointer without its buffer (sent bare, or posted) is an address in the sender, or
+        // one a hostile peer chose: it never reaches a handler.
+        result = 0;
+    } else {
+        if (incoming.hasBuffer) {
+            // Another process's bytes: a text without its NUL, a WM_GETTEXT size beyond the
+            // buffer, or a buffer shorter than the handlers use, must not lead them past its end.
+            incoming.buffer.resize(std::max(size, pointed.value_or(0)) + 1, '\0');
+            lParam = reinterpret_cast<LParam>(incoming.buffer.data());
+            if (incoming.message == kWmGetText)
+                wParam = std::min<WParam>(wParam, size);
+        }
+        try {
+            result = CallHandler(incoming.window, incoming.message, wParam, lParam);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "message 0x%X: %s\n", incoming.message, e.what());
+        }
     }
     incoming.buffer.resize(size);
     if (incoming.replyFd >= 0) {
@@ -465,17 +491,10 @@ std::optional<LResult> Router::Send(WindowHandle window, MessageId message, WPar
     auto record = LoadWindow(window);
     if (!record)
         return std::nullopt;
-    RequestHeader header;
-    header.kind = kKindSend;
-    header.window = window;
-    header.message = message;
-    header.wParam = wParam;
-    header.lParam = lParam;
-    header.hasBuffer = buffer ? 1 : 0;
-    header.bufferSize = buffer ? static_cast<std::uint32_t>(buffer->size()) : 0;
-    auto reply = Transact(record->socket, &header, sizeof header,
-                          buffer ? std::span<const char>(*buffer) : std::span<const char>(),
-                          Clock::now() + timeout);
+    std::span<const char> bytes = buffer ? std::span<const char>(*buffer) : std::span<const char>();
+    const RequestHeader header =
+        MakeRequest(kKindSend, window, message, wParam, lParam, buffer ? &bytes : nullptr);
+    auto reply = Transact(record->socket, &header, sizeof header, bytes, Clock::now() + timeout);
     if (!reply)
         return std::nullopt;
     if (buffer && copyBack)
@@ -484,7 +503,19 @@ std::optional<LResult> Router::Send(WindowHandle window, MessageId message, WPar
     return reply->result;
 }
 
+std::optional<LResult> Router::SendBytes(WindowHandle window, std::span<const char> request,
+                                         std::chrono::milliseconds timeout) {
+    auto record = LoadWindow(window);
+    if (!record)
+        return std::nullopt;
+    auto reply = Transact(record->socket, request.data(), request.size(), {}, Clock::now() + timeout);
+    return reply ? std::optional(reply->result) : std::nullopt;
+}
+
 bool Router::Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam) {
+    // A posted message is handled later, when a pointer may no longer point at anything.
+    if (IsTextMessage(message))
+        return false;
     if (Owns(window)) {
         Incoming incoming;
         incoming.window = window;
@@ -497,12 +528,7 @@ bool Router::Post(WindowHandle window, MessageId message, WParam wParam, LParam 
     auto record = LoadWindow(window);
     if (!record)
         return false;
-    RequestHeader header;
-    header.kind = kKindPost;
-    header.window = window;
-    header.message = message;
-    header.wParam = wParam;
-    header.lParam = lParam;
+    const RequestHeader header = MakeRequest(kKindPost, window, message, wParam, lParam, nullptr);
     return Transact(record->socket, &header, sizeof header, {}, Clock::now() + Timeout())
         .has_value();
 }

@@ -49,7 +49,21 @@ public:
     std::optional<LResult> Send(WindowHandle window, MessageId message, WParam wParam,
                                 LParam lParam, std::optional<std::span<char>> buffer, bool copyBack,
                                 std::chrono::milliseconds timeout);
+    // Refuses WM_GETTEXT and WM_SETTEXT: their pointer cannot wait in a queue.
     bool Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
+
+    // Handlers of this process read lParam of message as a pointer to size bytes; see
+    // DeclareBufferMessage in platform/Messages.h.
+    void DeclareBufferMessage(MessageId message, std::size_t size);
+
+    // Delivers request (a header and buffer as a peer writes them, see MessageWire.h) to the
+    // window's process as it is, and gives the answer: how a hostile peer is played in tests.
+    std::optional<LResult> SendBytes(WindowHandle window, std::span<const char> request,
+                                     std::chrono::milliseconds timeout);
+
+    // Reads one delivery from connection and queues it (the server thread's work; the fuzz
+    // target feeds it bytes through a socket pair). Takes over connection.
+    void Receive(int connection);
 
     // The pump; each throws std::logic_error off the window thread.
     bool HandleWaiting();
@@ -81,10 +95,11 @@ private:
 
     Router();
     void Serve();
-    void Receive(int connection);
     void Enqueue(Incoming incoming);
     void Wake();
     void Dispatch(Incoming& incoming);
+    // The bytes the handlers use behind lParam of a pointer message; nothing for the others.
+    std::optional<std::size_t> BufferSizeOf(MessageId message);
     bool HandleSent();
     void EnsurePumpThread();
     void MarkReady();
@@ -95,6 +110,7 @@ private:
 
     std::mutex mutex_;
     std::map<WindowHandle, OwnWindow> windows_;
+    std::map<MessageId, std::size_t> bufferMessages_;
     std::optional<std::thread::id> windowThread_;
     std::deque<Incoming> sent_;
     std::deque<Incoming> posted_;

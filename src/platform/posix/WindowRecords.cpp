@@ -23,7 +23,9 @@ template <typename Number> Number ParseNumber(std::string_view text) {
     return value;
 }
 
-std::string Format(const WindowRecord& r) {
+} // namespace
+
+std::string FormatWindowRecord(const WindowRecord& r) {
     std::string out;
     auto line = [&out](std::string_view key, const std::string& value) {
         out.append(key).append("=").append(EscapeLine(value)).append("\n");
@@ -42,7 +44,7 @@ std::string Format(const WindowRecord& r) {
     return out;
 }
 
-std::optional<WindowRecord> Parse(const std::string& text) {
+std::optional<WindowRecord> ParseWindowRecord(const std::string& text) {
     WindowRecord r;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -79,10 +81,14 @@ std::optional<WindowRecord> Parse(const std::string& text) {
         else if (key == "title")
             r.title = value;
     }
-    if (r.handle == kNoWindow || r.pid <= 0)
+    // A window cannot be its own parent: such a record would make every search of its
+    // children endless.
+    if (r.handle == kNoWindow || r.pid <= 0 || r.parent == r.handle)
         return std::nullopt;
     return r;
 }
+
+namespace {
 
 bool OwnerAlive(const WindowRecord& r) {
     if (r.pid == ::getpid())
@@ -91,13 +97,14 @@ bool OwnerAlive(const WindowRecord& r) {
     return start && *start == r.processStart;
 }
 
-// The record in file, when it is a live window's; stale records are removed.
+// The record in file, when it is a live window's; stale and malformed records are removed.
+// The file's name is the handle: a record that names another window is not trusted.
 std::optional<WindowRecord> LoadLive(const fs::path& file) {
     auto text = ReadFileText(file);
     if (!text)
         return std::nullopt;
-    auto record = Parse(*text);
-    if (!record || !OwnerAlive(*record)) {
+    auto record = ParseWindowRecord(*text);
+    if (!record || file.filename() != std::to_string(record->handle) || !OwnerAlive(*record)) {
         std::error_code ec;
         fs::remove(file, ec);
         return std::nullopt;
@@ -138,7 +145,7 @@ std::vector<WindowRecord> LiveWindows() {
 }
 
 void SaveWindow(const WindowRecord& record) {
-    WriteFileAtomically(RecordPath(record.handle), Format(record));
+    WriteFileAtomically(RecordPath(record.handle), FormatWindowRecord(record));
 }
 
 void RemoveWindowRecord(WindowHandle window) {

@@ -27,6 +27,11 @@ struct WindowRecord {
     std::string title;
 };
 
+// A record as its file holds it, and back; nothing for a record that is not a window's
+// (no handle, no process, or its own parent). Any process of the user can write these files.
+std::string FormatWindowRecord(const WindowRecord& record);
+std::optional<WindowRecord> ParseWindowRecord(const std::string& text);
+
 // A new number, larger than every earlier one of this desktop (handles and z-order).
 std::uint64_t NextSerial();
 

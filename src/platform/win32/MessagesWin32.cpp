@@ -182,6 +182,11 @@ bool PostWindowMessage(WindowHandle window, MessageId message, WParam wParam, LP
                           static_cast<LPARAM>(lParam)) != 0;
 }
 
+void DeclareBufferMessage(MessageId, std::size_t) {
+    // Windows carries WM_GETTEXT and WM_SETTEXT itself, and the buffers of other messages come
+    // in the block the sender made (AnswerBufferMessage); that block is not lengthened here.
+}
+
 void ProcessPendingMessages() {
     MSG msg;
     // Messages sent by other threads are answered inside PeekMessage itself.
