@@ -1,5 +1,4 @@
 #include "app/BiabLink.h"
-#include "link/Biab32.h"
 #include "platform/Joystick.h"
 
 namespace orvanel {
@@ -7,37 +6,42 @@ namespace {
 
 class RealLink : public BiabLink {
 public:
-    explicit RealLink(const std::filesystem::path& relayFolder) {
-        biab_.RelayFolder = relayFolder;
-        biab_.AutoPlay = false;
-        biab_.StayOnTop = true;
-        biab_.OnConnected = [this](TBiab32&) {
+    explicit RealLink(std::unique_ptr<LinkBackend> backend) : biab_(std::move(backend)) {
+        biab_->OnConnected = [this] {
             if (OnConnected)
                 OnConnected();
         };
-        biab_.OnDisconnected = [this](TBiab32&) {
+        biab_->OnDisconnected = [this] {
             if (OnDisconnected)
                 OnDisconnected();
         };
     }
 
-    std::string BiabPath() override { return biab_.BiabPath(); }
-    void StoreBiabFilename(const std::string& file) override { biab_.StoreBiabFilename(file); }
-    void LoadSong(const std::string& file) override { biab_.LoadSong(file); }
-    void Play() override { biab_.Play(); }
-    void Stop() override { biab_.Stop(); }
+    std::string BiabPath() override { return biab_->BiabPath(); }
+    void StoreBiabFilename(const std::string& file) override { biab_->StoreBiabFilename(file); }
+    std::string ProgramDialogFolder() const override {
+        return biab_->ProgramDialogFolder().string();
+    }
+    std::string Unreachable() const override { return biab_->Unreachable(); }
+    void LoadSong(const std::string& file) override { biab_->LoadSong(file); }
+    void Play() override { biab_->Play(); }
+    void Stop() override { biab_->Stop(); }
     JoystickTickResult JoystickTick() override {
-        return orvanel::JoystickTick(platform::SystemJoystick(), biab_);
+        return orvanel::JoystickTick(platform::SystemJoystick(), *biab_);
     }
 
 private:
-    TBiab32 biab_;
+    std::unique_ptr<LinkBackend> biab_;
 };
 
 } // namespace
 
-std::unique_ptr<BiabLink> MakeBiabLink(const std::filesystem::path& relayFolder) {
-    return std::make_unique<RealLink>(relayFolder);
+std::unique_ptr<BiabLink> MakeBiabLink(const LinkChoiceSettings& settings) {
+    return MakeBiabLink(MakeChosenLink(settings));
+}
+
+std::unique_ptr<BiabLink> MakeBiabLink(std::unique_ptr<LinkBackend> backend) {
+    return std::make_unique<RealLink>(std::move(backend));
 }
 
 } // namespace orvanel

@@ -116,6 +116,13 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
     };
 
     ReadSettings();
+    // Said quietly and kept in view: the program works without Band-in-a-Box until a song is
+    // to be loaded or played.
+    if (const std::string why = link_->Unreachable(); !why.empty()) {
+        auto* status = new QLabel(Tr("Band-in-a-Box cannot be reached: %1").arg(FromUtf8(why)));
+        status->setObjectName("lblLinkStatus");
+        statusBar()->addPermanentWidget(status);
+    }
     ShowLibraryState();
     cbxScales_->setFocus();
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
@@ -865,7 +872,8 @@ void TfrmScales::Generate(bool circle) {
     try {
         biabFolder_ = link_->BiabPath();
         if (biabFolder_.empty()) {
-            const QString program = prompts_->AskBiabProgram(this);
+            const QString program =
+                prompts_->AskBiabProgram(this, FromUtf8(link_->ProgramDialogFolder()));
             if (!program.isEmpty()) {
                 biabFolder_ = WithTrailingSeparator(ToUtf8(QFileInfo(program).absolutePath()));
                 link_->StoreBiabFilename(ToUtf8(QDir::toNativeSeparators(program)));

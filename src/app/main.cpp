@@ -44,7 +44,10 @@ int main(int argc, char* argv[]) {
         return 1;
     int result = 0;
     {
-        orvanel::TfrmScales window(*db, folder, orvanel::MakeBiabLink(folder));
+        orvanel::LinkChoiceSettings linkSettings;
+        linkSettings.RelayFolder = folder;
+        linkSettings.WinePrefix = db->ReadConfigString("KeyWinePrefix");
+        orvanel::TfrmScales window(*db, folder, orvanel::MakeBiabLink(linkSettings));
         // The window opens in the middle of the screen.
         if (const QScreen* screen = window.screen())
             window.move(screen->availableGeometry().center() - window.rect().center());

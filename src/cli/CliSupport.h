@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+namespace orvanel {
+struct LinkChoiceSettings;
+}
+
 namespace orvanel::cli {
 
 // Where the program's files are (Orvanel.tdb, bb_styles.dat).
@@ -49,6 +53,9 @@ private:
 // option is left out: platform::ProgramFolder). A usage error when the file is not named
 // Orvanel.tdb; a failure naming the folders searched when the program has no library.
 std::filesystem::path LibraryFolderOption(const Options& options);
+
+// The way to Band-in-a-Box chosen by --wine-prefix (the usual prefix without it).
+LinkChoiceSettings LinkSettingsOption(const Options& options);
 
 // Decimal integer with optional sign, whole text; nothing otherwise.
 std::optional<int> ParseInt(const std::string& text);

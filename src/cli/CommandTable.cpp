@@ -8,6 +8,9 @@ namespace {
 
 const OptionInfo kLibrary{"--library", "FILE",
                           "The library file, named Orvanel.tdb (default: the program's own)."};
+const OptionInfo kWinePrefix{"--wine-prefix", "DIR",
+                             "On Linux: the Wine prefix Band-in-a-Box is installed in (default: "
+                             "WINEPREFIX, else ~/.wine)."};
 
 std::vector<CommandInfo> MakeTable() {
     return {
@@ -15,8 +18,9 @@ std::vector<CommandInfo> MakeTable() {
          "Print the library's categories, modes, schemas, patterns, instruments and settings.",
          {kLibrary}},
         {"generate", RunGenerate, "",
-         "Write scales.sty (for a metronome) and Orvanel.mgu into the Band-in-a-Box folder; "
-         "what is not given comes from the remembered settings.",
+         "Write scales.sty (for a metronome) and Orvanel.mgu into the Band-in-a-Box folder (the "
+         "remembered one, else the one Band-in-a-Box is found in); what is not given comes from "
+         "the remembered settings.",
          {kLibrary,
           {"--biab-folder", "DIR", "The Band-in-a-Box folder that receives the song."},
           {"--mode", "ID", "The mode to play (an ID that 'library' prints)."},
@@ -41,7 +45,8 @@ std::vector<CommandInfo> MakeTable() {
           {"--random-order", "", "Play the circle's keys in a new order, drawn now."},
           {"--seed", "N", "With --random-order: the draw to repeat (generate prints it)."},
           {"--weakest-first", "",
-           "Start from the key with the lowest tempo in the practice log."}}},
+           "Start from the key with the lowest tempo in the practice log."},
+          kWinePrefix}},
         {"read-song", RunReadSong, "FILE", "Print the summary of a song file."},
         {"write-style", RunWriteStyle, "FILE",
          "Write a metronome style file.",
@@ -59,8 +64,9 @@ std::vector<CommandInfo> MakeTable() {
           {"--catalogue", "FILE",
            "The style catalogue (default: bb_styles.dat beside the library)."}}},
         {"biab", RunBiab, "locate | load FILE | play | stop | tempo [up|down]",
-         "Drive Band-in-a-Box: find it, load a song, play, stop, or read or step the tempo.",
-         {},
+         "Drive Band-in-a-Box: find it, load a song, play, stop, or read or step the tempo (on "
+         "Linux through Wine).",
+         {kWinePrefix},
          {"locate", "load", "play", "stop", "tempo"}},
         {"practice", RunPractice, "",
          "Print the best tempo in each key and the history of the exercise, from "

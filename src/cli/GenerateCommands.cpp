@@ -6,6 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/Selection.h"
 #include "generator/SongAssembly.h"
+#include "link/LinkChoice.h"
 #include "music/Pitch.h"
 #include "store/LibraryStore.h"
 #include "store/RememberedSettings.h"
@@ -166,8 +167,10 @@ GoChoice GoChoiceFromOptions(const Options& o, TdmDB& db) {
     if (auto folder = o.Value("--biab-folder"))
         p.BiabFolder = *folder;
     if (p.BiabFolder.empty())
-        throw std::runtime_error("no Band-in-a-Box folder is remembered; give one with "
-                                 "--biab-folder");
+        p.BiabFolder = MakeChosenLink(LinkSettingsOption(o))->BiabPath();
+    if (p.BiabFolder.empty())
+        throw std::runtime_error("no Band-in-a-Box folder is remembered or found; give one "
+                                 "with --biab-folder");
     if (!std::filesystem::is_directory(p.BiabFolder))
         throw std::runtime_error("the Band-in-a-Box folder " + p.BiabFolder.string() +
                                  " does not exist");

@@ -1,6 +1,7 @@
 #include "link/JoystickTempo.h"
 
 #include "link/Biab32.h"
+#include "link/LinkBackend.h"
 
 namespace orvanel {
 
@@ -31,7 +32,11 @@ std::string JoystickFailureMessage(unsigned code) {
     }
 }
 
-JoystickTickResult JoystickTick(platform::Joystick& joystick, TBiab32& link) {
+namespace {
+
+// One tick against anything that steps and reads a tempo.
+template <typename Link>
+JoystickTickResult Tick(platform::Joystick& joystick, Link& link) {
     JoystickTickResult result;
     platform::JoyInfoEx info;
     const unsigned code = joystick.GetPosEx(platform::kJoystickId1, info);
@@ -46,6 +51,16 @@ JoystickTickResult JoystickTick(platform::Joystick& joystick, TBiab32& link) {
         link.TempoStep(step.Move == TempoMove::Up);
     result.TempoText = link.TempoText();
     return result;
+}
+
+} // namespace
+
+JoystickTickResult JoystickTick(platform::Joystick& joystick, TBiab32& link) {
+    return Tick(joystick, link);
+}
+
+JoystickTickResult JoystickTick(platform::Joystick& joystick, LinkBackend& link) {
+    return Tick(joystick, link);
 }
 
 } // namespace orvanel

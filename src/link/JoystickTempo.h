@@ -10,6 +10,7 @@
 namespace orvanel {
 
 class TBiab32;
+class LinkBackend;
 
 enum class TempoMove { None, Down, Up };
 
@@ -35,5 +36,6 @@ struct JoystickTickResult {
 
 // Reads joystick 1, steps the link's tempo by the rule above and reads the tempo back.
 JoystickTickResult JoystickTick(platform::Joystick& joystick, TBiab32& link);
+JoystickTickResult JoystickTick(platform::Joystick& joystick, LinkBackend& link);
 
 } // namespace orvanel

@@ -19,8 +19,8 @@ std::optional<QString> UserPrompts::AskText(QWidget* parent, const QString& capt
     return text;
 }
 
-QString UserPrompts::AskBiabProgram(QWidget* parent) {
-    QFileDialog dialog(parent, Tr("Band-in-a-Box was not found"));
+QString UserPrompts::AskBiabProgram(QWidget* parent, const QString& startFolder) {
+    QFileDialog dialog(parent, Tr("Band-in-a-Box was not found"), startFolder);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter("Biab (bbw.exe)");
     dialog.selectFile("bbw.exe");

@@ -16,8 +16,9 @@ public:
     // A single-line input box; nothing when cancelled.
     virtual std::optional<QString> AskText(QWidget* parent, const QString& caption,
                                            const QString& prompt, const QString& initial);
-    // The open-file dialog that asks for Band-in-a-Box's program file; empty when cancelled.
-    virtual QString AskBiabProgram(QWidget* parent);
+    // The open-file dialog that asks for Band-in-a-Box's program file, opened in startFolder
+    // when one is given; empty when cancelled.
+    virtual QString AskBiabProgram(QWidget* parent, const QString& startFolder = {});
     virtual void ShowError(QWidget* parent, const QString& message);
     // A confirmation box with Yes and No ("Save changes ?"); true for Yes.
     virtual bool Confirm(QWidget* parent, const QString& question);

@@ -39,8 +39,9 @@ std::optional<QString> FakePrompts::AskText(QWidget*, const QString& caption, co
     return text;
 }
 
-QString FakePrompts::AskBiabProgram(QWidget*) {
+QString FakePrompts::AskBiabProgram(QWidget*, const QString& startFolder) {
     ++ProgramAsked;
+    ProgramStartFolder = startFolder;
     return Program;
 }
 

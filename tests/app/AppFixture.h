@@ -40,12 +40,13 @@ public:
     QStringList Prompts;                        // the input boxes asked: "caption|prompt|initial"
     QString Program;                            // the file picked when asked for bbw.exe
     int ProgramAsked = 0;
+    QString ProgramStartFolder; // where the last dialog for bbw.exe opened
     QStringList Errors;
     std::vector<QUrl> Opened;
 
     std::optional<QString> AskText(QWidget*, const QString& caption, const QString& prompt,
                                    const QString& initial) override;
-    QString AskBiabProgram(QWidget*) override;
+    QString AskBiabProgram(QWidget*, const QString& startFolder) override;
     void ShowError(QWidget*, const QString& message) override { Errors << message; }
     void OpenUrl(const QUrl& url) override { Opened.push_back(url); }
 };

@@ -1,12 +1,17 @@
 // The main window with the real link, against the stand-in Band-in-a-Box host running in its
 // own process: "Go !" finds Band-in-a-Box through the registry, writes the song there and has
-// it loaded; the connection enables Play, Stop and Biab Tempo, and Play reaches the host.
+// it loaded; the connection enables Play, Stop and Biab Tempo, and Play reaches the host. The
+// same flow runs with the link in the window's process and through the link server (as under
+// Wine).
 
 #include "app/AppFixture.h"
 #include "generator/SongAssembly.h"
 #include "link/LinkTestSupport.h"
+#include "link/ServerLink.h"
+#include "link/WineTestSupport.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QTest>
 #include <algorithm>
 
@@ -20,24 +25,45 @@ bool Has(const std::vector<std::string>& lines, const std::string& start) {
                        [&](const std::string& l) { return l.rfind(start, 0) == 0; });
 }
 
+LinkServerCommand NativeServer(const TempDir& temp) {
+    LinkServerCommand command;
+    command.Arguments = {ORVANEL_LINK_PATH};
+    command.ErrorLog = temp / "server.log";
+    return command;
+}
+
 } // namespace
 
 class LinkTest : public QObject {
     Q_OBJECT
 private slots:
+    void goLoadsTheSongIntoBandInABoxAndPlayReachesIt_data();
     void goLoadsTheSongIntoBandInABoxAndPlayReachesIt();
+    void unreachableBandInABoxIsAStatusNotAnError();
+    void programDialogOpensInTheWinePrefix();
+    void goLoadsAndPlayPlaysUnderWine();
 };
 
+void LinkTest::goLoadsTheSongIntoBandInABoxAndPlayReachesIt_data() {
+    QTest::addColumn<bool>("throughServer");
+    QTest::newRow("in the window's process") << false;
+    QTest::newRow("through the link server") << true;
+}
+
 void LinkTest::goLoadsTheSongIntoBandInABoxAndPlayReachesIt() {
-    StandinHost host;
+    QFETCH(bool, throughServer);
+    StandinHost host({}, false);
     host.Register();
+    TempDir temp;
     TestProgram p;
     p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
-    TfrmScales& w = p.Start(MakeBiabLink());
+    TfrmScales& w = p.Start(throughServer ? MakeBiabLink(MakeServerLink(NativeServer(temp)))
+                                          : MakeBiabLink());
     for (const char* name : {"actBiabPlay", "actBiabStop", "actBiabTempo"})
         QVERIFY2(!Child<QAction>(&w, name)->isEnabled(), name);
 
     w.Generate(false);
+    host.AdoptStartedHost();
     QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
     QVERIFY(std::filesystem::equivalent(w.BiabFolder(), host.Folder()));
     QVERIFY(std::filesystem::exists(host.Folder() / kSongFileName));
@@ -49,6 +75,61 @@ void LinkTest::goLoadsTheSongIntoBandInABoxAndPlayReachesIt() {
     host.MarkLog();
     Child<QAction>(&w, "actBiabPlay")->trigger();
     QVERIFY(WaitUntil([&] { return Has(host.LogSinceMark(), "0x4D6"); }));
+    QVERIFY(p.Prompts().Errors.isEmpty());
+    p.Stop();
+}
+
+void LinkTest::unreachableBandInABoxIsAStatusNotAnError() {
+    TestProgram p;
+    p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
+    TfrmScales& w = p.Start(MakeBiabLink(MakeUnreachableLink("Wine is not installed")));
+    QCOMPARE(Child<QLabel>(&w, "lblLinkStatus")->text(),
+             QString("Band-in-a-Box cannot be reached: Wine is not installed"));
+    QVERIFY(p.Prompts().Errors.isEmpty());
+
+    // "Go !" still writes the song where the user points; loading it says why it cannot.
+    std::filesystem::create_directories(p.BiabFolder());
+    WriteFile(p.BiabFolder() / "bbw.exe", "");
+    p.Prompts().Program = QString::fromStdString((p.BiabFolder() / "bbw.exe").string());
+    w.Generate(false);
+    QVERIFY(std::filesystem::exists(p.BiabFolder() / kSongFileName));
+    QCOMPARE(p.Prompts().Errors,
+             QStringList{"Band-in-a-Box cannot be reached: Wine is not installed"});
+    QVERIFY(!Child<QAction>(&w, "actBiabPlay")->isEnabled());
+    p.Stop();
+}
+
+void LinkTest::programDialogOpensInTheWinePrefix() {
+    SetRegistryRows("", "", "");
+    TempDir temp;
+    LinkServerCommand command = NativeServer(temp);
+    command.WinePrefix = temp / "prefix";
+    TestProgram p;
+    p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
+    TfrmScales& w = p.Start(MakeBiabLink(MakeServerLink(command)));
+    w.Generate(false);
+    QCOMPARE(p.Prompts().ProgramAsked, 1);
+    QCOMPARE(p.Prompts().ProgramStartFolder,
+             QString::fromStdString((temp / "prefix" / "drive_c").string()));
+    p.Stop();
+}
+
+// Band-in-a-Box (the Windows build's stand-in host) inside a private Wine prefix.
+void LinkTest::goLoadsAndPlayPlaysUnderWine() {
+    WineBiab wine;
+    if (!wine.Missing().empty())
+        QSKIP(wine.Missing().c_str());
+    TestProgram p;
+    p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
+    TfrmScales& w = p.Start(MakeBiabLink(MakeServerLink(wine.Command())));
+    w.Generate(false);
+    QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
+    QVERIFY(std::filesystem::equivalent(w.BiabFolder(), wine.Folder()));
+    QVERIFY(std::filesystem::exists(wine.Folder() / kSongFileName));
+    QVERIFY(Has(Answers(wine.HostLog()), "0x4F3 -> 1"));
+    QVERIFY(Child<QAction>(&w, "actBiabPlay")->isEnabled());
+    Child<QAction>(&w, "actBiabPlay")->trigger();
+    QVERIFY(Has(Answers(wine.HostLog()), "0x4D6 -> 1"));
     QVERIFY(p.Prompts().Errors.isEmpty());
     p.Stop();
 }

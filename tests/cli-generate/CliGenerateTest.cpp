@@ -37,6 +37,8 @@ int MelodyStart(const std::string& song) {
 class CliGenerate : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A private stand-in desktop: a command that looks for Band-in-a-Box finds nothing.
+        test::SetEnvironment("ORVANEL_DESKTOP", (tmp / "desktop").string());
         std::filesystem::create_directories(biab);
         TdmDB::CreateEmpty(TdmDB::PathIn(lib.Path()));
         TdmDB db(lib.Path());
@@ -191,7 +193,8 @@ TEST_F(CliGenerate, FailuresLeaveTheFormerFiles) {
         {"generate " + Base() + " --instrument -1 --tonics 0 --pattern 999",
          "orvanel-cli: no pattern with ID 999\n"},
         {"generate " + Library() + " --instrument 1",
-         "orvanel-cli: no Band-in-a-Box folder is remembered; give one with --biab-folder\n"},
+         "orvanel-cli: no Band-in-a-Box folder is remembered or found; give one with "
+         "--biab-folder\n"},
         {"generate " + Library() + " --biab-folder '" + (tmp / "none").string() + "'",
          "orvanel-cli: the Band-in-a-Box folder " + (tmp / "none").string() + " does not exist\n"},
         {"read-song '" + (tmp / "none.mgu").string() + "'",

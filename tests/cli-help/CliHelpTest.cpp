@@ -66,7 +66,7 @@ TEST_F(CliHelp, AnswersForEachCommandLine) {
         {"generate --circle -h", 0, true, "usage: orvanel-cli generate [OPTIONS]\n", "read-song"},
         {"help styles", 0, true, "usage: orvanel-cli styles [OPTIONS]\n", "generate"},
         {"biab --help", 0, true,
-         "usage: orvanel-cli biab locate | load FILE | play | stop | tempo [up|down]\n",
+         "usage: orvanel-cli biab locate | load FILE | play | stop | tempo [up|down] [OPTIONS]\n",
          "generate"},
         // A wrong option: the error and the usage of that command only.
         {"generate --bogus", 2, false,
@@ -165,6 +165,7 @@ TEST_F(Completion, OffersCommandsOptionsAndValues) {
         {{"orvanel-cli", "read-song", "--"}, {"--help"}},
         // Folders only where a folder is asked for; names with blanks stay whole.
         {{"orvanel-cli", "styles", "--biab-folder", ""}, {"my songs"}},
+        {{"orvanel-cli", "biab", "--wine-prefix", ""}, {"my songs"}},
         {{"orvanel-cli", "read-song", ""}, {"my songs", "notes.txt", "completion.bash", "out", "err"}},
         {{"orvanel-cli", "nothing", ""}, {}},
     };

@@ -3,6 +3,7 @@
 
 #include "LinkTestSupport.h"
 #include "link/Biab32.h"
+#include "link/LinkChoice.h"
 #include "platform/Messages.h"
 #include "platform/SharedMemory.h"
 #include "support/Programs.h"
@@ -87,6 +88,18 @@ TEST_F(ChannelTest, ConnectThroughTheRelayProgram) {
     EXPECT_EQ(ReadArguments(platform::WindowProcessId(server)),
               (Lines{relay.string(), std::to_string(link.biab.RelayWindow())}));
 #endif
+}
+
+TEST_F(ChannelTest, TheChosenLinkWritesTheRelayIntoTheFolderOfItsSettings) {
+    StandinHost host({"--16bit"});
+    LinkChoiceSettings settings;
+    settings.RelayFolder = relayFolder_.Path();
+    const std::unique_ptr<LinkBackend> link = MakeChosenLink(settings);
+    link->Connect();
+    EXPECT_TRUE(link->Connected());
+    const std::filesystem::path relay = relayFolder_ / "pg16serv.exe";
+    ASSERT_TRUE(std::filesystem::exists(relay));
+    EXPECT_EQ(std::filesystem::file_size(relay), RelayImageSize());
 }
 
 TEST_F(ChannelTest, AnExistingRelayFileIsNotReplaced) {

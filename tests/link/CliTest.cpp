@@ -43,9 +43,7 @@ TEST(BiabCommands, CommandsStartTheHostAndDriveIt) {
     EXPECT_EQ(load.exitCode, 0) << load.output;
     EXPECT_EQ(load.output, "loaded " + platform::ShortPathName(song.string()) + "\n");
     ASSERT_TRUE(WaitUntil([&] { return !host.Log().empty(); }));
-    for (platform::WindowHandle w : platform::TopLevelWindows())
-        if (platform::WindowClassName(w) == "TBandWindow")
-            host.Adopt(platform::WindowProcessId(w));
+    host.AdoptStartedHost();
 
     const CliRun tempo = RunCli("tempo up");
     EXPECT_EQ(tempo.exitCode, 0) << tempo.output;

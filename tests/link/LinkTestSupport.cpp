@@ -123,6 +123,12 @@ platform::WindowHandle StandinHost::MainWindow() const {
     return platform::kNoWindow;
 }
 
+void StandinHost::AdoptStartedHost() {
+    for (platform::WindowHandle w : platform::TopLevelWindows())
+        if (platform::WindowClassName(w) == "TBandWindow")
+            Adopt(platform::WindowProcessId(w));
+}
+
 std::vector<std::string> StandinHost::Log() const {
     std::vector<std::string> lines;
     std::ifstream in(log_);

@@ -50,6 +50,8 @@ public:
     platform::WindowHandle MainWindow() const;
     // Adopts a host process started by someone else (the link), so it is ended with this.
     void Adopt(platform::ProcessId process) { process_ = process; }
+    // Adopts the host process that a link started from the registered launcher.
+    void AdoptStartedHost();
 
     // The log lines, and those after the mark.
     std::vector<std::string> Log() const;
