@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MirroredFigure(text);
     CheckedStep(text);
     // What a field holds once left stays as it is when left again.
-    const std::string normal = NormaliseFigure(text);
-    if (NormaliseFigure(normal) != normal)
+    const FigureReading typed = ReadFigure(text);
+    if (typed.Ok() && ReadFigure(typed.Text).Text != typed.Text)
         std::abort();
     // Stored bytes shown as text read back as the same bytes.
     const Bytes figure(data, data + size);
