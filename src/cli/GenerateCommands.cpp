@@ -4,6 +4,7 @@
 #include "biabfiles/MetronomeStyle.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/GoChoice.h"
 #include "generator/SongAssembly.h"
 #include "music/Pitch.h"
 #include "store/LibraryStore.h"
@@ -100,12 +101,6 @@ std::string StyleFileName(const std::string& name) {
     return name;
 }
 
-struct GoChoice {
-    GenerationParams params;
-    bool useMetronome = true;
-    MetronomeSettings metronome; // the remembered accents and timebase, and the metre
-};
-
 // What the main window starts with: remembered settings, each missing one at its default.
 GoChoice StartingChoice(TdmDB& db, const RememberedSettings& s) {
     GoChoice go;
@@ -178,15 +173,23 @@ void ApplyTonicOptions(const Options& o, TdmDB& db, GenerationParams& p) {
     }
 }
 
-GoChoice GoChoiceFromOptions(const Options& o, TdmDB& db) {
+} // namespace
+
+const std::vector<std::string> kGoValuedOptions = {
+    "--library", "--biab-folder", "--mode",  "--schema", "--pattern", "--instrument",
+    "--tonic",   "--tonics",      "--choruses", "--tempo", "--style",  "--beats",
+    "--silence", "--accents",     "--timebase"};
+const std::vector<std::string> kGoFlagOptions = {"--circle", "--down-first", "--chord-per-bar"};
+
+GoChoice GoChoiceFromOptions(const Options& o, TdmDB& db, bool needFolder) {
     GoChoice go = StartingChoice(db, ReadRememberedSettings(db));
     GenerationParams& p = go.params;
     if (auto folder = o.Value("--biab-folder"))
         p.BiabFolder = *folder;
-    if (p.BiabFolder.empty())
+    if (needFolder && p.BiabFolder.empty())
         throw std::runtime_error("no Band-in-a-Box folder is remembered; give one with "
                                  "--biab-folder");
-    if (!std::filesystem::is_directory(p.BiabFolder))
+    if (needFolder && !std::filesystem::is_directory(p.BiabFolder))
         throw std::runtime_error("the Band-in-a-Box folder " + p.BiabFolder.string() +
                                  " does not exist");
     p.ModeID = o.Int("--mode").value_or(p.ModeID);
@@ -203,14 +206,8 @@ GoChoice GoChoiceFromOptions(const Options& o, TdmDB& db) {
     return go;
 }
 
-} // namespace
-
 int RunGenerate(const Args& args) {
-    const Options o(args,
-                    {"--library", "--biab-folder", "--mode", "--schema", "--pattern",
-                     "--instrument", "--tonic", "--tonics", "--choruses", "--tempo", "--style",
-                     "--beats", "--silence", "--accents", "--timebase"},
-                    {"--circle", "--down-first", "--chord-per-bar"});
+    const Options o(args, kGoValuedOptions, kGoFlagOptions);
     if (!o.Words().empty())
         throw UsageError("generate takes no words");
     TdmDB db(LibraryFolderOption(o));

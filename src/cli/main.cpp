@@ -16,7 +16,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"library", RunLibrary},         {"generate", RunGenerate},   {"read-song", RunReadSong},
+    {"library", RunLibrary},         {"generate", RunGenerate},   {"export", RunExport},
+    {"read-song", RunReadSong},
     {"write-style", RunWriteStyle},  {"style-beats", RunStyleBeats},
     {"scan-styles", RunScanStyles},  {"styles", RunStyles},       {"biab", RunBiab},
 };
@@ -33,6 +34,9 @@ Commands:
            [--style metronome-3/4|metronome-4/4|FILE.STY] [--beats N] [--silence N]
            [--accents A1,A2,A3,A4] [--timebase N]
       Write scales.sty (for a metronome) and Orvanel.mgu into the Band-in-a-Box folder.
+  export [the options of generate] [--musicxml FILE] [--midi FILE]
+      Write the exercise's sheet music (MusicXML) and/or MIDI file; no Band-in-a-Box
+      folder is needed.
   read-song FILE
       Print the summary of a song file.
   write-style FILE --accents A1,A2,A3,A4 --beats N --timebase N

@@ -1,0 +1,126 @@
+#include "export/MidiFile.h"
+
+#include "biabfiles/FileBytes.h"
+
+#include <array>
+
+namespace orvanel {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kTrackNames = {"", "Melody", "Chords", "Metronome"};
+constexpr long kMicrosecondsPerMinute = 60'000'000;
+
+void PutBigEndian(std::string& out, unsigned long value, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+void PutVariable(std::string& out, unsigned long value) {
+    char bytes[5];
+    int n = 0;
+    do {
+        bytes[n++] = static_cast<char>(value & 0x7F);
+        value >>= 7;
+    } while (value > 0);
+    while (n > 1)
+        out.push_back(static_cast<char>(bytes[--n] | 0x80));
+    out.push_back(bytes[0]);
+}
+
+void PutMeta(std::string& out, std::uint8_t type, std::string_view data) {
+    out.push_back(static_cast<char>(0xFF));
+    out.push_back(static_cast<char>(type));
+    PutVariable(out, data.size());
+    out.append(data);
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string s;
+    for (int v : values)
+        s.push_back(static_cast<char>(v));
+    return s;
+}
+
+// One event without its delta time.
+void PutEvent(std::string& out, const PerformanceEvent& e) {
+    switch (e.Kind) {
+    case PerformanceKind::Tempo: {
+        std::string data;
+        PutBigEndian(data, static_cast<unsigned long>(kMicrosecondsPerMinute / e.Value), 3);
+        PutMeta(out, 0x51, data);
+        break;
+    }
+    case PerformanceKind::TimeSignature:
+        PutMeta(out, 0x58, Bytes({e.Value, 2, 24, 8})); // quarter-note beats, 24 clocks a click
+        break;
+    case PerformanceKind::KeySignature:
+        PutMeta(out, 0x59, Bytes({e.Value, 0}));
+        break;
+    case PerformanceKind::Marker:
+        PutMeta(out, 0x06, e.Text);
+        break;
+    case PerformanceKind::Program:
+        out += Bytes({0xC0 | e.Channel, e.Value});
+        break;
+    case PerformanceKind::NoteOff:
+        out += Bytes({0x80 | e.Channel, e.Value, 0});
+        break;
+    case PerformanceKind::NoteOn:
+        out += Bytes({0x90 | e.Channel, e.Value, e.Velocity});
+        break;
+    }
+}
+
+std::string TrackChunk(const Performance& p, PerformanceTrack track, std::string_view name) {
+    std::string body;
+    PutVariable(body, 0);
+    PutMeta(body, 0x03, name);
+    long last = 0;
+    for (const PerformanceEvent& e : p.Events) {
+        if (e.Track != track)
+            continue;
+        PutVariable(body, static_cast<unsigned long>(e.Tick - last));
+        last = e.Tick;
+        PutEvent(body, e);
+    }
+    PutVariable(body, static_cast<unsigned long>(std::max(p.EndTick - last, 0L)));
+    PutMeta(body, 0x2F, {});
+    std::string chunk = "MTrk";
+    PutBigEndian(chunk, body.size(), 4);
+    return chunk + body;
+}
+
+bool HasEvents(const Performance& p, PerformanceTrack track) {
+    for (const PerformanceEvent& e : p.Events)
+        if (e.Track == track)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string MidiFileBytes(const Performance& performance, std::string_view title) {
+    std::string tracks = TrackChunk(performance, PerformanceTrack::Conductor, title);
+    int count = 1;
+    for (auto track : {PerformanceTrack::Melody, PerformanceTrack::Chords,
+                       PerformanceTrack::Metronome}) {
+        if (!HasEvents(performance, track))
+            continue;
+        tracks += TrackChunk(performance, track, kTrackNames[static_cast<int>(track)]);
+        ++count;
+    }
+    std::string out = "MThd";
+    PutBigEndian(out, 6, 4);
+    PutBigEndian(out, 1, 2);
+    PutBigEndian(out, static_cast<unsigned long>(count), 2);
+    PutBigEndian(out, kMidiTicksPerQuarter, 2);
+    return out + tracks;
+}
+
+void WriteMidiFile(const std::filesystem::path& file, const Performance& performance,
+                   std::string_view title) {
+    ReplaceFileBytes(file, MidiFileBytes(performance, title));
+}
+
+} // namespace orvanel
