@@ -35,6 +35,24 @@ void PutMeta(std::string& out, std::uint8_t type, std::string_view data) {
     out.append(data);
 }
 
+// MIDI texts are single bytes: Latin-1 where the character has one, a dash for dashes and a
+// question mark for the rest.
+std::string Latin1(std::string_view utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        unsigned long code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < utf8.size(); ++k)
+            code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += static_cast<std::size_t>(length);
+        out.push_back(code < 0x100                       ? static_cast<char>(code)
+                      : code == 0x2013 || code == 0x2014 ? '-'
+                                                         : '?');
+    }
+    return out;
+}
+
 std::string Bytes(std::initializer_list<int> values) {
     std::string s;
     for (int v : values)
@@ -58,7 +76,7 @@ void PutEvent(std::string& out, const PerformanceEvent& e) {
         PutMeta(out, 0x59, Bytes({e.Value, 0}));
         break;
     case PerformanceKind::Marker:
-        PutMeta(out, 0x06, e.Text);
+        PutMeta(out, 0x06, Latin1(e.Text));
         break;
     case PerformanceKind::Program:
         out += Bytes({0xC0 | e.Channel, e.Value});
@@ -75,7 +93,7 @@ void PutEvent(std::string& out, const PerformanceEvent& e) {
 std::string TrackChunk(const Performance& p, PerformanceTrack track, std::string_view name) {
     std::string body;
     PutVariable(body, 0);
-    PutMeta(body, 0x03, name);
+    PutMeta(body, 0x03, Latin1(name));
     long last = 0;
     for (const PerformanceEvent& e : p.Events) {
         if (e.Track != track)

@@ -205,6 +205,10 @@ std::string MusicXmlText(const Score& score) {
     pugi::xml_node scorePart = root.append_child("part-list").append_child("score-part");
     scorePart.append_attribute("id") = "P1";
     Text(scorePart, "part-name", score.PartName);
+    // Readers choose the part's sound from its instrument.
+    pugi::xml_node instrument = scorePart.append_child("score-instrument");
+    instrument.append_attribute("id") = "P1-I1";
+    Text(instrument, "instrument-name", score.PartName);
     pugi::xml_node part = root.append_child("part");
     part.append_attribute("id") = "P1";
     for (std::size_t i = 0; i < score.Bars.size(); ++i)

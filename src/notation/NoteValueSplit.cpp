@@ -47,6 +47,20 @@ std::optional<std::vector<WrittenValue>> SplitLength(int ticks, const Tuplet& ti
     return values;
 }
 
+std::optional<std::vector<WrittenValue>> SplitRest(int start, int ticks) {
+    if (ticks <= 0 || start % kShortestPlain != 0 || ticks % kShortestPlain != 0)
+        return std::nullopt;
+    std::vector<WrittenValue> values;
+    for (int at = start, end = start + ticks; at < end;) {
+        int type = 0;
+        while ((kWholeTicks >> type) > end - at || at % (kWholeTicks >> type) != 0)
+            ++type;
+        values.push_back({static_cast<NoteType>(type), 0, kWholeTicks >> type});
+        at += kWholeTicks >> type;
+    }
+    return values;
+}
+
 std::optional<Tuplet> TimeForBoundaries(const std::vector<int>& boundaries) {
     for (const Tuplet& t : kTimes) {
         const int unit = TupletUnit(t);

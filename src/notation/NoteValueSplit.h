@@ -23,6 +23,11 @@ int TupletUnit(const Tuplet& time);
 // the length is not a whole number of the time's units.
 std::optional<std::vector<WrittenValue>> SplitLength(int ticks, const Tuplet& time = {});
 
+// Plain rests from `start` (ticks from the bar's start) for `ticks`, each the longest value
+// that begins on a multiple of its own length, so rests show where the beats fall; nothing
+// when the ends are off the thirty-second grid.
+std::optional<std::vector<WrittenValue>> SplitRest(int start, int ticks);
+
 // The plainest time in which every boundary (ticks from a beat's start) falls on the grid:
 // plain, triplets, sextuplets, twelve in the time of eight; nothing when none fits.
 std::optional<Tuplet> TimeForBoundaries(const std::vector<int>& boundaries);

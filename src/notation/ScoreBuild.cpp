@@ -160,7 +160,9 @@ private:
         const Element& e = elements_[p.Index];
         // Lengths off every grid cannot come from the pattern values; they are written on the
         // finest grid, which keeps every note in its order.
-        auto values = SplitLength(static_cast<int>(p.Length), time);
+        auto values = e.IsRest && time == Tuplet{}
+                          ? SplitRest(static_cast<int>(p.Start), static_cast<int>(p.Length))
+                          : SplitLength(static_cast<int>(p.Length), time);
         if (!values)
             values = SplitLength(std::max(10, static_cast<int>(p.Length / 10 * 10)), time);
         for (std::size_t v = 0; v < values->size(); ++v) {

@@ -15,7 +15,7 @@ constexpr std::array<int, 7> kLetterPitch = {0, 2, 4, 5, 7, 9, 11};
 constexpr std::array<int, 7> kLetterFifths = {0, 2, 4, -1, 1, 3, 5};
 constexpr std::array<int, 7> kSharpOrder = {3, 0, 4, 1, 5, 2, 6}; // F C G D A E B
 constexpr std::array<int, 7> kMajorSteps = {2, 2, 1, 2, 2, 2, 1};
-constexpr int kMaxSignature = 7;
+constexpr int kMaxSignature = 6; // seven sharps or flats read worse than the enharmonic key
 
 int FloorDiv(int a, int b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);

@@ -42,7 +42,7 @@ int FifthsOf(const NoteName& name);
 // The spelling of a scale given by its steps on a tonic pitch class. A mode of the major scale
 // takes its parent major key's signature; another scale has no signature. A seven-note scale
 // uses each letter once; the tonic's name from TonicNames is kept unless the enharmonic name
-// gives a readable key (no key beyond seven sharps or flats, fewer double accidentals).
+// gives a more readable key (no key beyond six sharps or flats, fewer double accidentals).
 ScaleSpelling SpellScale(const StepList& steps, int tonicPitchClass);
 
 // The written pitch of a MIDI pitch in a spelled scale.

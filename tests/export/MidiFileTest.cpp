@@ -1,6 +1,6 @@
 #include "export/MidiFile.h"
 
-#include "export/ExportFixtures.h"
+#include "support/SongFixtures.h"
 #include "export/MidiReader.h"
 #include "support/TempDir.h"
 

@@ -1,6 +1,6 @@
 #include "export/Performance.h"
 
-#include "export/ExportFixtures.h"
+#include "support/SongFixtures.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,5 +1,5 @@
 #pragma once
-// Songs built in memory for the export tests.
+// Songs built in memory for the notation and export tests.
 
 #include "generator/SongAssembly.h"
 
@@ -10,7 +10,8 @@ namespace orvanel::test {
 
 inline const StepList kMajorSteps = {2, 2, 1, 2, 2, 2, 1};
 inline constexpr std::uint8_t kQuarter = 2, kEighth = 3, kTriplet = 5, kDottedQuarter = 8,
-                              kSlurQuarter = 20, kQuarterRest = 26, kStaccatoQuarter = 14;
+                              kSlurQuarter = 20, kQuarterRest = 26, kStaccatoQuarter = 14,
+                              kDottedHalf = 7, kWhole = 0;
 
 // A plain schema (steps of one, no figure) over a scale, with a rhythm pattern.
 inline SongInputs Inputs(StepList steps, std::vector<std::uint8_t> pattern, int min, int max,
