@@ -212,5 +212,57 @@ TEST_F(CliGenerate, WritesAndReadsStyles) {
     EXPECT_EQ(r.out, "3\n");
 }
 
+// Sheet music and MIDI of the same choices; no Band-in-a-Box folder needed, none touched.
+TEST_F(CliGenerate, ExportWritesSheetAndMidi) {
+    const std::string xml = (tmp / "ex.musicxml").string(), mid = (tmp / "ex.mid").string();
+    const CliRun r = Cli("export " + Library() + " --instrument " + std::to_string(instrumentID) +
+                         " --tonic C --musicxml '" + xml + "' --midi '" + mid + "'");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "wrote " + xml + "\nwrote " + mid +
+                         "\nIonian \xE2\x80\x94 Plain \xE2\x80\x94 Quarters: 4 bars, 15 notes\n");
+    EXPECT_EQ(ReadAll(xml).rfind("<?xml", 0), 0u);
+    EXPECT_NE(ReadAll(xml).find("<part-name>Flute</part-name>"), std::string::npos);
+    EXPECT_EQ(ReadAll(mid).rfind("MThd", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(biab / "Orvanel.mgu"));
+
+    std::filesystem::remove(xml);
+    EXPECT_EQ(Cli("export " + Library() + " --midi '" + mid + "'").exit, 0);
+    EXPECT_FALSE(std::filesystem::exists(xml));
+}
+
+TEST_F(CliGenerate, ExportRefusalsLeaveTheFormerFiles) {
+    const std::string xml = (tmp / "ex.musicxml").string(), mid = (tmp / "ex.mid").string();
+    { std::ofstream(xml) << "former sheet"; }
+    { std::ofstream(mid) << "former midi"; }
+    const std::string targets = " --musicxml '" + xml + "' --midi '" + mid + "'";
+    const struct {
+        std::string args;
+        int exit;
+        std::string message;
+    } cases[] = {
+        {"export " + Library() + " --mode 999" + targets, 1, "orvanel-cli: no mode with ID 999\n"},
+        {"export " + Library() + " --pattern 999" + targets, 1,
+         "orvanel-cli: no pattern with ID 999\n"},
+        {"export " + Library() + " --musicxml '" + (tmp / "none" / "x.musicxml").string() + "'",
+         1, "orvanel-cli: cannot write the file " + (tmp / "none" / "x.musicxml").string() + "\n"},
+        {"export " + Library(), 2, ""},
+        {"export " + Library() + " --tonic H" + targets, 2, ""},
+        {"export " + Library() + " --midi", 2, ""},
+        {"export " + Library() + " extra" + targets, 2, ""},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = Cli(c.args);
+        EXPECT_EQ(r.exit, c.exit) << c.args;
+        if (c.exit == 1)
+            EXPECT_EQ(r.err, c.message);
+        else
+            EXPECT_NE(r.err.find("usage: orvanel-cli"), std::string::npos) << c.args;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(ReadAll(xml), "former sheet");
+    EXPECT_EQ(ReadAll(mid), "former midi");
+    EXPECT_FALSE(std::filesystem::exists(tmp / "none"));
+}
+
 } // namespace
 } // namespace orvanel
