@@ -219,7 +219,7 @@ TEST_F(CliGenerate, ExportWritesSheetAndMidi) {
                          " --tonic C --musicxml '" + xml + "' --midi '" + mid + "'");
     EXPECT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(r.out, "wrote " + xml + "\nwrote " + mid +
-                         "\nIonian \xE2\x80\x94 Plain \xE2\x80\x94 Quarters: 4 bars, 15 notes\n");
+                         "\nIonian \xE2\x80\x94 Plain \xE2\x80\x94 Quarters: 5 bars, 15 notes\n"); // in 3/4
     EXPECT_EQ(ReadAll(xml).rfind("<?xml", 0), 0u);
     EXPECT_NE(ReadAll(xml).find("<part-name>Flute</part-name>"), std::string::npos);
     EXPECT_EQ(ReadAll(mid).rfind("MThd", 0), 0u);
