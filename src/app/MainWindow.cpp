@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AppTranslations.h"
+#include "app/ExportMenu.h"
 #include "app/PresetsList.h"
 #include "biabfiles/MetronomeStyle.h"
 #include "generator/SongAssembly.h"
@@ -226,6 +227,10 @@ void TfrmScales::BuildActions() {
 
     QMenu* file = menuBar()->addMenu(Tr("&File"));
     file->addAction(actAutoLoad_);
+    file->addSeparator();
+    exportMenu_ = new ExportMenu(this, db_, *prompts_,
+                                 [this](bool circle) { return CurrentParams(circle); });
+    exportMenu_->AddTo(file);
     file->addSeparator();
     file->addAction(actQuit_);
     QMenu* edit = menuBar()->addMenu(Tr("&Edit"));
@@ -617,6 +622,8 @@ void TfrmScales::UpdateGoButtons() {
                        cbxSchema_->currentIndex() >= 0 && cbxRhythms_->currentIndex() >= 0;
     btnGenScale_->setEnabled(ready);
     btnGenCycle_->setEnabled(ready);
+    if (exportMenu_)
+        exportMenu_->SetEnabled(ready);
 }
 
 void TfrmScales::SetInstrumentID(std::int32_t id) {
@@ -822,6 +829,25 @@ void TfrmScales::checkIntValues(QLineEdit* box) {
 
 // ---------------------------------------------------------------- generation
 
+GenerationParams TfrmScales::CurrentParams(bool circle) const {
+    const int choice = cbxBiabStyle_->currentIndex();
+    GenerationParams params;
+    params.Tonics = circle ? circleTonics_ : std::vector<int>{cbxNoteBase_->currentIndex()};
+    params.ModeID = SelectedId(cbxMode_);
+    params.SchemaID = SelectedId(cbxSchema_);
+    params.PatternID = SelectedPattern();
+    params.InstrumentID = instrumentId_;
+    params.DownFirst = chkUpDown_->isChecked();
+    params.ChordPerBar = chkAddChords_->isChecked();
+    params.Choruses = edtChorus_->text().toInt();
+    params.Tempo = edtTempo_->text().toInt();
+    params.StyleFile =
+        choice == kExternalStyle ? ToUtf8(edtBiabStyle_->text()) : kMetronomeStyleName;
+    params.BeatsPerBar = choice == kExternalStyle ? beatsPerBar_ : choice == 1 ? 4 : 3;
+    params.SilenceBars = silenceBars_;
+    return params;
+}
+
 void TfrmScales::Generate(bool circle) {
     if (!btnGenScale_->isEnabled())
         return;
@@ -851,20 +877,7 @@ void TfrmScales::Generate(bool circle) {
         }
         lastStyleIndex_ = choice;
 
-        GenerationParams params;
-        params.Tonics = circle ? circleTonics_ : std::vector<int>{cbxNoteBase_->currentIndex()};
-        params.ModeID = SelectedId(cbxMode_);
-        params.SchemaID = SelectedId(cbxSchema_);
-        params.PatternID = SelectedPattern();
-        params.InstrumentID = instrumentId_;
-        params.DownFirst = chkUpDown_->isChecked();
-        params.ChordPerBar = chkAddChords_->isChecked();
-        params.Choruses = edtChorus_->text().toInt();
-        params.Tempo = edtTempo_->text().toInt();
-        params.StyleFile =
-            choice == kExternalStyle ? ToUtf8(edtBiabStyle_->text()) : kMetronomeStyleName;
-        params.BeatsPerBar = beatsPerBar_;
-        params.SilenceBars = silenceBars_;
+        GenerationParams params = CurrentParams(circle);
         params.BiabFolder = folder;
         const GenerationResult song = GenerateSong(db_, params);
         if (actAutoLoad_->isChecked())

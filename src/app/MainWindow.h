@@ -26,6 +26,8 @@ namespace orvanel {
 
 class TdmDB;
 class PresetsList;
+class ExportMenu;
+struct GenerationParams;
 
 class TfrmScales : public QMainWindow {
     Q_OBJECT
@@ -55,6 +57,8 @@ public:
 
     // Both "Go !" buttons: the single tonic, or the circle.
     void Generate(bool circle);
+    // The choices both "Go !" buttons and the exports use (without the Band-in-a-Box folder).
+    GenerationParams CurrentParams(bool circle) const;
 
     const std::string& BiabFolder() const { return biabFolder_; }
     const std::vector<int>& CircleTonics() const { return circleTonics_; }
@@ -155,6 +159,7 @@ private:
     QAction* actHelp_ = nullptr;
     QAction* actMail_ = nullptr;
     QAction* actAbout_ = nullptr;
+    ExportMenu* exportMenu_ = nullptr;
 };
 
 } // namespace orvanel
