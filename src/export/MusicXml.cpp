@@ -3,6 +3,7 @@
 #include "biabfiles/FileBytes.h"
 #include "music/Pitch.h"
 
+#include <algorithm>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -114,7 +115,7 @@ void AddNote(pugi::xml_node measure, const ScoreNote& n) {
         Text(pitch, "step", Step(n.Written.Name.Letter));
         if (n.Written.Name.Alter != 0)
             Number(pitch, "alter", n.Written.Name.Alter);
-        Number(pitch, "octave", n.Written.Octave);
+        Number(pitch, "octave", std::clamp(n.Written.Octave, 0, 9)); // the format's octaves
     }
     Number(note, "duration", n.Ticks);
     if (n.TieStop)
