@@ -61,7 +61,7 @@ std::string Bytes(std::initializer_list<int> values) {
 }
 
 // One event without its delta time.
-void PutEvent(std::string& out, const PerformanceEvent& e) {
+void PutEvent(std::string& out, const Performance& p, const PerformanceEvent& e) {
     switch (e.Kind) {
     case PerformanceKind::Tempo: {
         std::string data;
@@ -76,7 +76,7 @@ void PutEvent(std::string& out, const PerformanceEvent& e) {
         PutMeta(out, 0x59, Bytes({e.Value, 0}));
         break;
     case PerformanceKind::Marker:
-        PutMeta(out, 0x06, Latin1(e.Text));
+        PutMeta(out, 0x06, Latin1(p.Texts.at(static_cast<std::size_t>(e.Value))));
         break;
     case PerformanceKind::Program:
         out += Bytes({0xC0 | e.Channel, e.Value});
@@ -90,23 +90,26 @@ void PutEvent(std::string& out, const PerformanceEvent& e) {
     }
 }
 
-std::string TrackChunk(const Performance& p, PerformanceTrack track, std::string_view name) {
-    std::string body;
-    PutVariable(body, 0);
-    PutMeta(body, 0x03, Latin1(name));
+// Appends one track chunk: its name, its events, the end of track at the performance's end.
+void PutTrack(std::string& out, const Performance& p, PerformanceTrack track, std::string_view name) {
+    out += "MTrk";
+    const std::size_t lengthAt = out.size();
+    PutBigEndian(out, 0, 4); // the length, filled in below
+    PutVariable(out, 0);
+    PutMeta(out, 0x03, Latin1(name));
     long last = 0;
     for (const PerformanceEvent& e : p.Events) {
         if (e.Track != track)
             continue;
-        PutVariable(body, static_cast<unsigned long>(e.Tick - last));
+        PutVariable(out, static_cast<unsigned long>(e.Tick - last));
         last = e.Tick;
-        PutEvent(body, e);
+        PutEvent(out, p, e);
     }
-    PutVariable(body, static_cast<unsigned long>(std::max(p.EndTick - last, 0L)));
-    PutMeta(body, 0x2F, {});
-    std::string chunk = "MTrk";
-    PutBigEndian(chunk, body.size(), 4);
-    return chunk + body;
+    PutVariable(out, static_cast<unsigned long>(std::max(p.EndTick - last, 0L)));
+    PutMeta(out, 0x2F, {});
+    std::string length;
+    PutBigEndian(length, out.size() - lengthAt - 4, 4);
+    out.replace(lengthAt, 4, length);
 }
 
 bool HasEvents(const Performance& p, PerformanceTrack track) {
@@ -119,21 +122,21 @@ bool HasEvents(const Performance& p, PerformanceTrack track) {
 } // namespace
 
 std::string MidiFileBytes(const Performance& performance, std::string_view title) {
-    std::string tracks = TrackChunk(performance, PerformanceTrack::Conductor, title);
-    int count = 1;
+    std::vector<PerformanceTrack> parts;
     for (auto track : {PerformanceTrack::Melody, PerformanceTrack::Chords,
-                       PerformanceTrack::Metronome}) {
-        if (!HasEvents(performance, track))
-            continue;
-        tracks += TrackChunk(performance, track, kTrackNames[static_cast<int>(track)]);
-        ++count;
-    }
+                       PerformanceTrack::Metronome})
+        if (HasEvents(performance, track))
+            parts.push_back(track);
     std::string out = "MThd";
+    out.reserve(5 * performance.Events.size() + 256); // about a note's bytes an event
     PutBigEndian(out, 6, 4);
     PutBigEndian(out, 1, 2);
-    PutBigEndian(out, static_cast<unsigned long>(count), 2);
+    PutBigEndian(out, 1 + parts.size(), 2);
     PutBigEndian(out, kMidiTicksPerQuarter, 2);
-    return out + tracks;
+    PutTrack(out, performance, PerformanceTrack::Conductor, title);
+    for (PerformanceTrack track : parts)
+        PutTrack(out, performance, track, kTrackNames[static_cast<int>(track)]);
+    return out;
 }
 
 void WriteMidiFile(const std::filesystem::path& file, const Performance& performance,

@@ -5,6 +5,7 @@
 #include "notation/Spelling.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace orvanel {
@@ -15,33 +16,63 @@ constexpr int kClickTicks = kTicksPerBeat / 4;
 constexpr int kChordBass = 48; // the pad's roots lie in the octave below middle C
 constexpr int kChordSlotsPerBar = 4;
 
+bool Earlier(const PerformanceEvent& a, const PerformanceEvent& b) {
+    return a.Tick != b.Tick ? a.Tick < b.Tick : a.Kind < b.Kind;
+}
+
+// Collects each track's events, which mostly come in order, and merges them at the end: a
+// sort of the whole performance would cost more than everything else.
 class Builder {
 public:
     explicit Builder(const Performance& shape) : perf_(shape) {}
 
+    void Reserve(PerformanceTrack track, std::size_t events) {
+        tracks_[static_cast<int>(track)].reserve(events);
+    }
     void Add(long tick, PerformanceTrack track, PerformanceKind kind, std::uint8_t channel,
-             int value, int velocity = 0, std::string text = {}) {
-        perf_.Events.push_back({tick, track, kind, channel, value, velocity, std::move(text)});
+             int value, int velocity = 0) {
+        tracks_[static_cast<int>(track)].push_back(
+            {static_cast<std::int32_t>(tick), track, kind, channel,
+             static_cast<std::uint8_t>(velocity), static_cast<std::int16_t>(value)});
     }
     void Note(long tick, long length, PerformanceTrack track, std::uint8_t channel, int key,
               int velocity) {
         Add(tick, track, PerformanceKind::NoteOn, channel, key, velocity);
         Add(tick + length, track, PerformanceKind::NoteOff, channel, key);
     }
-    void Conductor(long tick, PerformanceKind kind, int value, std::string text = {}) {
-        Add(tick, PerformanceTrack::Conductor, kind, 0, value, 0, std::move(text));
+    void Conductor(long tick, PerformanceKind kind, int value) {
+        Add(tick, PerformanceTrack::Conductor, kind, 0, value);
+    }
+    void Marker(long tick, std::string text) {
+        Conductor(tick, PerformanceKind::Marker, static_cast<int>(perf_.Texts.size()));
+        perf_.Texts.push_back(std::move(text));
     }
 
+    // Each track in order, then all merged; on equal ticks and kinds the tracks keep their
+    // order (conductor first).
     Performance Finish() {
-        std::stable_sort(perf_.Events.begin(), perf_.Events.end(),
-                         [](const PerformanceEvent& a, const PerformanceEvent& b) {
-                             return a.Tick != b.Tick ? a.Tick < b.Tick : a.Kind < b.Kind;
-                         });
+        std::size_t total = 0;
+        for (std::vector<PerformanceEvent>& track : tracks_) {
+            if (!std::is_sorted(track.begin(), track.end(), Earlier))
+                std::stable_sort(track.begin(), track.end(), Earlier);
+            total += track.size();
+        }
+        std::array<std::size_t, 4> next{};
+        perf_.Events.reserve(total);
+        while (perf_.Events.size() < total) {
+            int from = -1;
+            for (int t = 0; t < 4; ++t)
+                if (next[t] < tracks_[t].size() &&
+                    (from < 0 || Earlier(tracks_[t][next[t]], tracks_[from][next[from]])))
+                    from = t;
+            perf_.Events.push_back(tracks_[from][next[from]++]);
+        }
         return std::move(perf_);
     }
 
 private:
     Performance perf_;
+    std::array<std::vector<PerformanceEvent>, 4> tracks_;
 };
 
 int ChorusTempo(const PerformanceOptions& o, int songTempo, int chorus) {
@@ -72,11 +103,16 @@ void AddChords(Builder& b, const BuiltSong& song, long start, long barTicks,
             continue;
         const ChordShape& shape = ChordShapeOf(song.Chords[i].ChordType);
         const int root = kChordBass + (song.Chords[i].Root + kPitchClasses - 1) % kPitchClasses;
-        b.Note(from, to - from, PerformanceTrack::Chords, kChordChannel, root, o.ChordVelocity);
-        for (int interval : {shape.Third, shape.Fifth, shape.Seventh})
-            if (interval > 0)
-                b.Note(from, to - from, PerformanceTrack::Chords, kChordChannel, root + interval,
-                       o.ChordVelocity);
+        const int keys[] = {root, root + shape.Third, root + shape.Fifth,
+                            shape.Seventh > 0 ? root + shape.Seventh : -1};
+        // All starts, then all ends, so the track comes in order.
+        for (int key : keys)
+            if (key >= 0)
+                b.Add(from, PerformanceTrack::Chords, PerformanceKind::NoteOn, kChordChannel,
+                      key, o.ChordVelocity);
+        for (int key : keys)
+            if (key >= 0)
+                b.Add(to, PerformanceTrack::Chords, PerformanceKind::NoteOff, kChordChannel, key);
     }
 }
 
@@ -108,6 +144,12 @@ Performance BuildPerformance(const SongInputs& inputs, const GenerationParams& p
     shape.EndTick = bars * barTicks;
 
     Builder b(shape);
+    // Two events a note.
+    b.Reserve(PerformanceTrack::Melody,
+              2 * shape.Choruses * static_cast<std::size_t>(song.Notes) + 1);
+    b.Reserve(PerformanceTrack::Chords, 8 * shape.Choruses * song.Chords.size() + 1);
+    b.Reserve(PerformanceTrack::Metronome,
+              2 * static_cast<std::size_t>(bars) * params.BeatsPerBar);
     b.Conductor(0, PerformanceKind::TimeSignature, params.BeatsPerBar);
     b.Add(0, PerformanceTrack::Melody, PerformanceKind::Program, kMelodyChannel, o.MelodyProgram);
     if (o.ChordPad)
@@ -127,7 +169,7 @@ Performance BuildPerformance(const SongInputs& inputs, const GenerationParams& p
                 b.Conductor(fifths ? at : 0, PerformanceKind::KeySignature, f);
                 fifths = f;
             }
-            b.Conductor(at, PerformanceKind::Marker, 0, std::string(TonicNames[s.Tonic]));
+            b.Marker(at, std::string(TonicNames[s.Tonic]));
         }
         AddMelody(b, song, start);
         if (o.ChordPad)

@@ -18,20 +18,20 @@ enum class PerformanceKind : std::uint8_t {
     Tempo,         // Value: quarter notes per minute
     TimeSignature, // Value: beats (quarter notes) per bar
     KeySignature,  // Value: fifths, sharps above 0, flats below (major key)
-    Marker,        // Text: the key's name
+    Marker,        // Value: index of its text (the key's name) in Performance::Texts
     Program,       // Value: General MIDI program 0..127
     NoteOff,       // Value: key
     NoteOn,        // Value: key, Velocity
 };
 
+// Small on purpose: a long performance holds hundreds of thousands of them.
 struct PerformanceEvent {
-    long Tick = 0;
+    std::int32_t Tick = 0;
     PerformanceTrack Track = PerformanceTrack::Conductor;
     PerformanceKind Kind = PerformanceKind::Tempo;
     std::uint8_t Channel = 0; // 0-based; the metronome plays on 9 (channel 10)
-    int Value = 0;
-    int Velocity = 0;
-    std::string Text;
+    std::uint8_t Velocity = 0;
+    std::int16_t Value = 0;
     bool operator==(const PerformanceEvent&) const = default;
 };
 
@@ -60,6 +60,7 @@ struct PerformanceOptions {
 
 struct Performance {
     std::vector<PerformanceEvent> Events; // ordered by tick, then by kind
+    std::vector<std::string> Texts;       // of the markers
     int BeatsPerBar = 4;
     int Choruses = 1;
     int ChorusBars = 0;  // bars of one chorus

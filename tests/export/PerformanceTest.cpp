@@ -135,7 +135,7 @@ TEST(Performance, KeySignatureAndMarkerPerKey) {
                                   {(1 + chorus + second) * 480, -3}}));
     std::vector<std::pair<long, std::string>> markers;
     for (const PerformanceEvent& e : Of(perf, T::Conductor, K::Marker))
-        markers.emplace_back(e.Tick, e.Text);
+        markers.emplace_back(e.Tick, perf.Texts.at(e.Value));
     EXPECT_EQ(markers, (std::vector<std::pair<long, std::string>>{
                            {480, "C"},
                            {(1 + second) * 480, "F"},
