@@ -75,10 +75,14 @@ private:
     std::array<std::vector<PerformanceEvent>, 4> tracks_;
 };
 
+// Within what a MIDI file can state (a quarter note of at most 2^24 microseconds).
+constexpr int kSlowestTempo = 4, kFastestTempo = 1000;
+
 int ChorusTempo(const PerformanceOptions& o, int songTempo, int chorus) {
-    if (o.ChorusTempos.empty())
-        return songTempo;
-    return o.ChorusTempos[std::min<std::size_t>(chorus, o.ChorusTempos.size() - 1)];
+    const int tempo = o.ChorusTempos.empty()
+                          ? songTempo
+                          : o.ChorusTempos[std::min<std::size_t>(chorus, o.ChorusTempos.size() - 1)];
+    return std::clamp(tempo, kSlowestTempo, kFastestTempo);
 }
 
 void AddMelody(Builder& b, const BuiltSong& song, long start) {

@@ -106,6 +106,8 @@ TEST(Performance, TempoOfEachChorus) {
         // The count-in takes the first chorus's tempo; the last one holds.
         {{60, 70, 70, 90, 120}, {{0, 60}, {5 * 480, 70}, {13 * 480, 90}}},
         {{100}, {{0, 100}}},
+        // Beyond what a MIDI file can state.
+        {{0, 5000}, {{0, 4}, {5 * 480, 1000}}},
     };
     for (const auto& c : cases) {
         PerformanceOptions o;
