@@ -122,9 +122,10 @@ void AddChords(Builder& b, const BuiltSong& song, long start, long barTicks,
 
 void AddMetronome(Builder& b, long bars, int beatsPerBar, const PerformanceOptions& o) {
     const long barTicks = static_cast<long>(beatsPerBar) * kTicksPerBeat;
+    std::vector<long> muted = o.MutedMetronomeBars;
+    std::sort(muted.begin(), muted.end());
     for (long bar = 0; bar < bars; ++bar) {
-        if (std::find(o.MutedMetronomeBars.begin(), o.MutedMetronomeBars.end(), bar) !=
-            o.MutedMetronomeBars.end())
+        if (std::binary_search(muted.begin(), muted.end(), bar))
             continue;
         for (int beat = 0; beat < beatsPerBar; ++beat)
             b.Note(bar * barTicks + beat * kTicksPerBeat, kClickTicks,
