@@ -17,7 +17,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"library", RunLibrary},         {"generate", RunGenerate},   {"export", RunExport},
-    {"read-song", RunReadSong},
+    {"render", RunRender},           {"read-song", RunReadSong},
     {"write-style", RunWriteStyle},  {"style-beats", RunStyleBeats},
     {"scan-styles", RunScanStyles},  {"styles", RunStyles},       {"biab", RunBiab},
 };
@@ -37,6 +37,9 @@ Commands:
   export [the options of generate] [--musicxml FILE] [--midi FILE]
       Write the exercise's sheet music (MusicXML) and/or MIDI file; no Band-in-a-Box
       folder is needed.
+  render [the options of generate] (--wav FILE | --flac FILE) [--sound-font FILE]
+      Play the exercise (count-in, melody, metronome, chords) through the synthesiser into
+      a sound file, faster than real time.
   read-song FILE
       Print the summary of a song file.
   write-style FILE --accents A1,A2,A3,A4 --beats N --timebase N

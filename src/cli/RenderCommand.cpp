@@ -1,0 +1,37 @@
+// orvanel-cli render: the exercise played by the synthesiser into a sound file.
+
+#include "audio/AudioRender.h"
+#include "audio/SoundFont.h"
+#include "cli/CliSupport.h"
+#include "cli/Commands.h"
+#include "cli/GoChoice.h"
+#include "export/ExerciseExport.h"
+#include "export/Performance.h"
+#include "store/LibraryStore.h"
+
+#include <iostream>
+
+namespace orvanel::cli {
+
+int RunRender(const Args& args) {
+    std::vector<std::string> valued = kGoValuedOptions;
+    valued.insert(valued.end(), {"--wav", "--flac", "--sound-font"});
+    const Options o(args, valued, kGoFlagOptions);
+    if (!o.Words().empty())
+        throw UsageError("render takes no words");
+    const auto wav = o.Value("--wav"), flac = o.Value("--flac");
+    if (wav.has_value() == flac.has_value())
+        throw UsageError("render needs either --wav FILE or --flac FILE");
+    TdmDB db(LibraryFolderOption(o));
+    const std::filesystem::path soundFont =
+        CheckedSoundFont(o.Value("--sound-font").value_or(SoundFontSetting(db).string()));
+    const Exercise e = BuildExercise(db, GoChoiceFromOptions(o, db, false).params);
+    const std::filesystem::path file = wav ? *wav : *flac;
+    RenderPerformance(BuildPerformance(e.Inputs, e.Params, e.Song), soundFont, file,
+                      wav ? AudioFileFormat::Wav : AudioFileFormat::Flac);
+    std::cout << "wrote " << file.string() << "\n";
+    std::cout << e.Title << ": " << e.Song.Bars << " bars, " << e.Song.Notes << " notes\n";
+    return 0;
+}
+
+} // namespace orvanel::cli
