@@ -2,6 +2,7 @@
 
 #include "app/AppTranslations.h"
 #include "app/ExportMenu.h"
+#include "app/PreviewControl.h"
 #include "app/PresetsList.h"
 #include "biabfiles/MetronomeStyle.h"
 #include "generator/SongAssembly.h"
@@ -46,6 +47,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -221,6 +223,13 @@ void TfrmScales::BuildActions() {
     toolbar->addSeparator();
     toolbar->addActions({actBiabPlay_, actBiabStop_, actBiabTempo_});
     toolbar->addSeparator();
+    preview_ = new PreviewControl(this, db_, *prompts_, [this] { return CurrentParams(true); },
+                                  edtTempo_);
+    preview_->Action()->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    preview_->StopOnChange({cbxMode_, cbxSchema_, cbxRhythms_, cbxNoteBase_, chkUpDown_,
+                            chkAddChords_, cbxBiabStyle_, edtChorus_});
+    toolbar->addAction(preview_->Action());
+    toolbar->addSeparator();
     toolbar->addAction(actQuit_);
     if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(actBiabTempo_)))
         button->setObjectName("tlbtJoystick");
@@ -231,6 +240,8 @@ void TfrmScales::BuildActions() {
     exportMenu_ = new ExportMenu(this, db_, *prompts_,
                                  [this](bool circle) { return CurrentParams(circle); });
     exportMenu_->AddTo(file);
+    file->addSeparator();
+    file->addAction(preview_->Action());
     file->addSeparator();
     file->addAction(actQuit_);
     QMenu* edit = menuBar()->addMenu(Tr("&Edit"));
@@ -504,6 +515,7 @@ void TfrmScales::showEvent(QShowEvent* event) {
 }
 
 void TfrmScales::closeEvent(QCloseEvent* event) {
+    preview_->Stop();
     StopJoystick();
     SaveOnExit();
     QMainWindow::closeEvent(event);
@@ -624,6 +636,10 @@ void TfrmScales::UpdateGoButtons() {
     btnGenCycle_->setEnabled(ready);
     if (exportMenu_)
         exportMenu_->SetEnabled(ready);
+    if (preview_) {
+        preview_->Stop(); // the instrument or the lists changed
+        preview_->Action()->setEnabled(ready);
+    }
 }
 
 void TfrmScales::SetInstrumentID(std::int32_t id) {

@@ -27,6 +27,7 @@ namespace orvanel {
 class TdmDB;
 class PresetsList;
 class ExportMenu;
+class PreviewControl;
 struct GenerationParams;
 
 class TfrmScales : public QMainWindow {
@@ -160,6 +161,7 @@ private:
     QAction* actMail_ = nullptr;
     QAction* actAbout_ = nullptr;
     ExportMenu* exportMenu_ = nullptr;
+    PreviewControl* preview_ = nullptr;
 };
 
 } // namespace orvanel
