@@ -95,6 +95,9 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
     InitProgramResources();
     BuildActions();
     BuildControls();
+    preview_->FollowTempoOf(edtTempo_);
+    preview_->StopOnChange({cbxMode_, cbxSchema_, cbxRhythms_, cbxNoteBase_, chkUpDown_,
+                            chkAddChords_, cbxBiabStyle_, edtChorus_});
 
     link_->OnConnected = [this] {
         actBiabPlay_->setEnabled(true);
@@ -223,11 +226,8 @@ void TfrmScales::BuildActions() {
     toolbar->addSeparator();
     toolbar->addActions({actBiabPlay_, actBiabStop_, actBiabTempo_});
     toolbar->addSeparator();
-    preview_ = new PreviewControl(this, db_, *prompts_, [this] { return CurrentParams(true); },
-                                  edtTempo_);
+    preview_ = new PreviewControl(this, db_, *prompts_, [this] { return CurrentParams(true); });
     preview_->Action()->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    preview_->StopOnChange({cbxMode_, cbxSchema_, cbxRhythms_, cbxNoteBase_, chkUpDown_,
-                            chkAddChords_, cbxBiabStyle_, edtChorus_});
     toolbar->addAction(preview_->Action());
     toolbar->addSeparator();
     toolbar->addAction(actQuit_);

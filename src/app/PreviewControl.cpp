@@ -24,15 +24,19 @@ constexpr int kPlaceRefreshMs = 100;
 } // namespace
 
 PreviewControl::PreviewControl(QMainWindow* window, TdmDB& db, UserPrompts& prompts,
-                               ParamsSource params, QLineEdit* tempoBox)
+                               ParamsSource params)
     : QObject(window), window_(window), db_(db), prompts_(prompts), params_(std::move(params)),
-      tempoBox_(tempoBox), action_(new QAction(Tr("Preview"), window)), timer_(new QTimer(this)) {
+      action_(new QAction(Tr("Preview"), window)), timer_(new QTimer(this)) {
     action_->setObjectName("actPreview");
     action_->setCheckable(true);
     action_->setShortcut(QKeySequence(Qt::Key_F5));
     action_->setToolTip(Tr("Play the current choices (F5 starts and stops)"));
     connect(action_, &QAction::triggered, this, [this] { Playing() ? Stop() : Start(); });
     connect(timer_, &QTimer::timeout, this, &PreviewControl::ShowPlace);
+}
+
+void PreviewControl::FollowTempoOf(QLineEdit* tempoBox) {
+    tempoBox_ = tempoBox;
     connect(tempoBox_, &QLineEdit::textChanged, this, &PreviewControl::FollowTempo);
 }
 
@@ -77,7 +81,7 @@ void PreviewControl::Stop() {
 }
 
 void PreviewControl::FollowTempo() {
-    const int tempo = tempoBox_->text().toInt();
+    const int tempo = tempoBox_ ? tempoBox_->text().toInt() : 0;
     if (Playing() && tempo > 0 && startTempo_ > 0)
         player_->SetTempoScale(static_cast<double>(tempo) / startTempo_);
 }

@@ -26,13 +26,13 @@ class PreviewControl : public QObject {
 public:
     using ParamsSource = std::function<GenerationParams()>;
 
-    // tempoBox: the tempo followed while playing.
-    PreviewControl(QMainWindow* window, TdmDB& db, UserPrompts& prompts, ParamsSource params,
-                   QLineEdit* tempoBox);
+    PreviewControl(QMainWindow* window, TdmDB& db, UserPrompts& prompts, ParamsSource params);
     ~PreviewControl() override;
 
     // "Preview" (F5): starts, or stops what plays.
     QAction* Action() const { return action_; }
+    // The tempo of this box is followed while playing.
+    void FollowTempoOf(QLineEdit* tempoBox);
     // Any change of these widgets stops the sound.
     void StopOnChange(const QList<QObject*>& widgets);
     // A FluidSynth audio driver instead of the one it finds (tests).
@@ -50,7 +50,7 @@ private:
     TdmDB& db_;
     UserPrompts& prompts_;
     ParamsSource params_;
-    QLineEdit* tempoBox_;
+    QLineEdit* tempoBox_ = nullptr;
     QAction* action_;
     QTimer* timer_;
     std::string driver_;
