@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sys/wait.h>
+#include <tuple>
 
 namespace orvanel {
 namespace {
@@ -262,6 +263,38 @@ TEST_F(CliGenerate, ExportRefusalsLeaveTheFormerFiles) {
     EXPECT_EQ(ReadAll(xml), "former sheet");
     EXPECT_EQ(ReadAll(mid), "former midi");
     EXPECT_FALSE(std::filesystem::exists(tmp / "none"));
+}
+
+// The sound file of the same choices: usage errors, a missing sound font, and FLAC or WAV.
+TEST_F(CliGenerate, RenderWritesTheSoundFileOrSaysWhyNot) {
+    const std::string choice = Library() + " --instrument " + std::to_string(instrumentID) +
+                               " --tonic C ";
+    const std::string wav = (tmp / "ex.wav").string(), flac = (tmp / "ex.flac").string();
+    const std::string missing = (tmp / "none.sf2").string();
+    const struct {
+        std::string args;
+        int exit;
+        std::string err; // its start
+    } refusals[] = {
+        {"", 2, "orvanel-cli: render needs either --wav FILE or --flac FILE"},
+        {"--wav '" + wav + "' --flac '" + flac + "'", 2, "orvanel-cli: render needs either"},
+        {"--wav '" + wav + "' --sound-font '" + missing + "'", 1,
+         "orvanel-cli: sound font not found: " + missing},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.args);
+        const CliRun r = Cli("render " + choice + c.args);
+        EXPECT_EQ(r.exit, c.exit);
+        EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(wav));
+    }
+    for (const auto& [option, file, magic] : {std::tuple{"--wav", wav, "RIFF"},
+                                              std::tuple{"--flac", flac, "fLaC"}}) {
+        const CliRun r = Cli("render " + choice + option + " '" + file + "'");
+        EXPECT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("wrote " + file + "\n", 0), 0u) << r.out;
+        EXPECT_EQ(ReadAll(file).rfind(magic, 0), 0u);
+    }
 }
 
 } // namespace
