@@ -14,12 +14,30 @@ function(orvanel_layer name)
 endfunction()
 
 # orvanel_gtest(NAME SOURCES... DEPS ...): one GoogleTest executable registered with CTest.
+# Built for Windows, the whole program is one CTest test run under Wine (each run starts Wine
+# in a private prefix, which costs seconds); otherwise each test case is a CTest test.
 function(orvanel_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()
+
+# orvanel_test_path(VAR PATH): PATH as a program built here sees it. Under Wine the machine's
+# root is drive Z:, so the Windows build's tests get Z:/... for the files of the build.
+function(orvanel_test_path var path)
+  if(CMAKE_CROSSCOMPILING AND WIN32)
+    set(${var} "Z:${path}" PARENT_SCOPE)
+  else()
+    set(${var} "${path}" PARENT_SCOPE)
+  endif()
 endfunction()
 
 # orvanel_qt_test(NAME SOURCES... DEPS ...): one Qt Test program driving windows on the

@@ -84,7 +84,8 @@ void BM_BuildLargestSong(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLargestSong)->Unit(benchmark::kMicrosecond);
 
-// Writing the built song's file.
+// Writing the built song's file: a temporary file flushed to the disk, renamed over the
+// former song, the folder flushed.
 void BM_WriteLargestSong(benchmark::State& state) {
     Workspace w;
     const BuiltSong song = BuildSong(LargestInputs(), w.params);
@@ -93,6 +94,17 @@ void BM_WriteLargestSong(benchmark::State& state) {
     Report(state, song, w.params.Choruses);
 }
 BENCHMARK(BM_WriteLargestSong)->Unit(benchmark::kMicrosecond);
+
+// "Go !" with a changed metronome: the style and the song replaced together.
+void BM_WriteLargestSongWithStyle(benchmark::State& state) {
+    Workspace w;
+    const BuiltSong song = BuildSong(LargestInputs(), w.params);
+    const MetronomeSettings metronome;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteSong(w.folder, song, metronome));
+    Report(state, song, w.params.Choruses);
+}
+BENCHMARK(BM_WriteLargestSongWithStyle)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace orvanel

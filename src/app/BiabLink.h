@@ -5,6 +5,7 @@
 
 #include "link/JoystickTempo.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,7 +32,8 @@ public:
     std::function<void()> OnDisconnected;
 };
 
-// The link to the real Band-in-a-Box.
-std::unique_ptr<BiabLink> MakeBiabLink();
+// The link to the real Band-in-a-Box; the relay program is written into `relayFolder` (the
+// program file's folder when empty).
+std::unique_ptr<BiabLink> MakeBiabLink(const std::filesystem::path& relayFolder = {});
 
 } // namespace orvanel

@@ -7,7 +7,8 @@ namespace {
 
 class RealLink : public BiabLink {
 public:
-    RealLink() {
+    explicit RealLink(const std::filesystem::path& relayFolder) {
+        biab_.RelayFolder = relayFolder;
         biab_.AutoPlay = false;
         biab_.StayOnTop = true;
         biab_.OnConnected = [this](TBiab32&) {
@@ -35,8 +36,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<BiabLink> MakeBiabLink() {
-    return std::make_unique<RealLink>();
+std::unique_ptr<BiabLink> MakeBiabLink(const std::filesystem::path& relayFolder) {
+    return std::make_unique<RealLink>(relayFolder);
 }
 
 } // namespace orvanel

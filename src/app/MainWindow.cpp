@@ -2,18 +2,22 @@
 
 #include "app/AppTranslations.h"
 #include "app/ExportMenu.h"
+#include "app/PracticeControls.h"
 #include "app/PreviewControl.h"
 #include "app/PresetsList.h"
+#include "app/SongStatus.h"
 #include "biabfiles/MetronomeStyle.h"
 #include "generator/SongAssembly.h"
 #include "link/JoystickTempo.h"
 #include "music/Pitch.h"
 #include "store/LibraryStore.h"
 #include "store/LibraryText.h"
+#include "store/LibraryUses.h"
 #include "store/RememberedSettings.h"
 #include "styles/StyleChooser.h"
 #include "styles/StyleScan.h"
 #include "windows/AboutDialog.h"
+#include "windows/Actions.h"
 #include "windows/CirclesDialog.h"
 #include "windows/InstrumentsEditor.h"
 #include "windows/PatternsEditor.h"
@@ -98,6 +102,14 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
     preview_->FollowTempoOf(edtTempo_);
     preview_->StopOnChange({cbxMode_, cbxSchema_, cbxRhythms_, cbxNoteBase_, chkUpDown_,
                             chkAddChords_, cbxBiabStyle_, edtChorus_});
+    practice_ = new PracticeControls(
+        this, db_, *prompts_,
+        [this] {
+            return PracticeExercise{SelectedId(cbxMode_), SelectedId(cbxSchema_), SelectedPattern(),
+                                    instrumentId_};
+        },
+        [this] { return BoundedNumber(edtTempo_->text(), kTempoLow, kTempoHigh); });
+    practice_->AddToWindow();
 
     link_->OnConnected = [this] {
         actBiabPlay_->setEnabled(true);
@@ -110,6 +122,7 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
     };
 
     ReadSettings();
+    ShowLibraryState();
     cbxScales_->setFocus();
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
                           [this](QWidget*, QWidget* now) { AdjustStatusBar(now); });
@@ -127,17 +140,11 @@ TfrmScales::~TfrmScales() {
 
 void TfrmScales::BuildActions() {
     const auto make = [this](const char* name, const char* caption, const char* hint,
-                             const QIcon& icon) {
-        auto* a = new QAction(icon, Tr(caption), this);
-        a->setObjectName(name);
-        a->setToolTip(Tr(hint));
-        a->setStatusTip(Tr(hint));
-        return a;
-    };
+                             const QIcon& icon) { return MakeAction(this, name, caption, hint, icon); };
     const QColor library(0x2f, 0x6d, 0x9c), biab(0x3a, 0x8a, 0x4a), quit(0xa8, 0x3a, 0x3a);
     actEditScales_ = make("actEditScales", "Scales", "Edit scales", GlyphIcon("Sc", library));
     actEditInstru_ =
-        make("actEditInstru", "Instruments", "Edit intruments", GlyphIcon("In", library));
+        make("actEditInstru", "Instruments", "Edit instruments", GlyphIcon("In", library));
     actEditSchemas_ = make("actEditSchemas", "Schemas", "Edit schemas", GlyphIcon("Sh", library));
     actEditArtic_ = make("actEditArtic", "Patterns", "Edit patterns",
                          GlyphIcon(QString(QChar(0x266A)), library));
@@ -298,7 +305,7 @@ void TfrmScales::BuildControls() {
     // A long pattern's picture is cut at the box's edge rather than widening the window.
     cbxRhythms_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     chkUpDown_ = check("chkUpDown", "Down then Up", "Begin to go down then go up");
-    chkAddChords_ = check("chkAddChords", "1 chord / mesure", "Add a chord on each mesure");
+    chkAddChords_ = check("chkAddChords", "1 chord / bar", "Add a chord on each bar");
     cbxBiabStyle_ =
         combo("cbxBiabStyle", "Play with internal metronome or choose an external style");
     cbxBiabStyle_->addItems({Tr("Metronome 3/4"), Tr("Metronome 4/4"), Tr("External style ->")});
@@ -330,7 +337,7 @@ void TfrmScales::BuildControls() {
         return box;
     };
     edtChorus_ = numberBox("edtChorus", "3",
-                           "Number of chorus you want in Biab.\r\n(warning, lot of notes + "
+                           "Number of choruses you want in Biab.\r\n(warning: many notes + "
                            "circle = risk of overflow in Biab)");
     edtTempo_ = numberBox("edtTempo", "80", "Enter the tempo.\r\n(you can use + - keys too)");
 
@@ -362,7 +369,7 @@ void TfrmScales::BuildControls() {
     lstPresets_->setObjectName("lstPresets");
     lstPresets_->setToolTip(Tr("Favorite settings. You can order them by drag and drop."));
     lstPresets_->setMinimumWidth(170);
-    btnAddPreset_ = button("btnAddPreset", ">>", "Add theses parameters to presets");
+    btnAddPreset_ = button("btnAddPreset", ">>", "Add these parameters to presets");
     btnAddPreset_->setMaximumWidth(40);
     btnDelPreset_ = button("btnDelPreset", Tr("Delete"), "Delete selected preset");
     btnRenPreset_ = button("btnRenPreset", Tr("Rename"), "Rename selected preset");
@@ -559,6 +566,7 @@ void TfrmScales::SaveOnExit() {
 void TfrmScales::LoadCircle() {
     const CircleChoice circle = orvanel::LoadCircle(db_);
     circleTonics_ = circle.Tonics;
+    circleRandomOrder_ = circle.RandomOrder;
     btnGenCycle_->setToolTip(Tr(circle.Hint.c_str()));
 }
 
@@ -575,18 +583,23 @@ std::int32_t TfrmScales::SelectedPattern() const {
     return patternIds_[static_cast<std::size_t>(index)];
 }
 
+// Each list is read before it is emptied: a library that cannot be read leaves it as it was.
 void TfrmScales::FillScales(std::int32_t categoryId, std::int32_t modeId) {
+    const std::vector<ModeCategRow> categories = db_.ModeCategs().List();
     cbxScales_->clear();
-    for (const ModeCategRow& c : db_.ModeCategs().List())
+    for (const ModeCategRow& c : categories)
         cbxScales_->addItem(FromUtf8(c.Name), c.ID);
     SelectById(cbxScales_, categoryId);
     FillModes(modeId);
 }
 
 void TfrmScales::FillModes(std::int32_t modeId) {
+    const bool category = cbxScales_->currentIndex() >= 0;
+    const std::vector<ModeRow> modes =
+        category ? db_.ModesOf(SelectedId(cbxScales_)) : std::vector<ModeRow>{};
     cbxMode_->clear();
-    if (cbxScales_->currentIndex() >= 0) {
-        for (const ModeRow& m : db_.ModesOf(SelectedId(cbxScales_)))
+    if (category) {
+        for (const ModeRow& m : modes)
             cbxMode_->addItem(FromUtf8(m.Name), m.ID);
         SelectById(cbxMode_, modeId);
     }
@@ -594,19 +607,21 @@ void TfrmScales::FillModes(std::int32_t modeId) {
 }
 
 void TfrmScales::FillSchemas(std::int32_t schemaId) {
+    const std::vector<SchemaRow> schemas = db_.Schemas().List();
     cbxSchema_->clear();
-    for (const SchemaRow& s : db_.Schemas().List())
+    for (const SchemaRow& s : schemas)
         cbxSchema_->addItem(FromUtf8(s.Name), s.ID);
     SelectById(cbxSchema_, schemaId);
     UpdateGoButtons();
 }
 
 void TfrmScales::FillPatterns(std::int32_t patternId) {
+    const std::vector<RhythmRow> rows = db_.Rhythms().List();
     cbxRhythms_->clear();
     patternIds_.clear();
     std::vector<QImage> pictures;
     QSize iconSize(16, kPatternItemHeight - 3);
-    for (const RhythmRow& r : db_.Rhythms().List()) {
+    for (const RhythmRow& r : rows) {
         pictures.push_back(QImage::fromData(r.Graphic.data(), static_cast<int>(r.Graphic.size())));
         iconSize = iconSize.expandedTo(pictures.back().size());
         patternIds_.push_back(r.ID);
@@ -722,20 +737,35 @@ void TfrmScales::DisplayPreset() {
     if (!item || !item->isSelected())
         return;
     const auto preset = db_.Presets().Find(item->data(kIdRole).toInt());
+    // What the library no longer holds is said, not silently replaced by something else.
+    QStringList missing;
     if (preset) {
         if (const int i = cbxScales_->findData(preset->Scale, kIdRole); i >= 0)
             cbxScales_->setCurrentIndex(i);
+        else
+            missing << Tr("scale");
         FillModes(-1);
         if (const int i = cbxMode_->findData(preset->Mode, kIdRole); i >= 0)
             cbxMode_->setCurrentIndex(i);
+        else
+            missing << Tr("mode");
         if (const int i = cbxSchema_->findData(preset->Schema, kIdRole); i >= 0)
             cbxSchema_->setCurrentIndex(i);
+        else
+            missing << Tr("schema");
         const auto at = std::find(patternIds_.begin(), patternIds_.end(), preset->Rhythm);
         if (at != patternIds_.end())
             cbxRhythms_->setCurrentIndex(static_cast<int>(at - patternIds_.begin()));
+        else
+            missing << Tr("pattern");
         UpdateGoButtons();
     }
     QGuiApplication::clipboard()->setText(item->text());
+    if (!missing.isEmpty())
+        statusBar()->showMessage(
+            Tr("No longer in the library: this preset's %1. The lists show other choices in "
+               "their place")
+                .arg(missing.join(", ")));
 }
 
 void TfrmScales::RenamePreset() {
@@ -848,7 +878,10 @@ void TfrmScales::checkIntValues(QLineEdit* box) {
 GenerationParams TfrmScales::CurrentParams(bool circle) const {
     const int choice = cbxBiabStyle_->currentIndex();
     GenerationParams params;
-    params.Tonics = circle ? circleTonics_ : std::vector<int>{cbxNoteBase_->currentIndex()};
+    // The keys of a "Go !", a preview and an export: in the practice settings' order.
+    const std::vector<int> chosen =
+        circle ? circleTonics_ : std::vector<int>{cbxNoteBase_->currentIndex()};
+    params.Tonics = practice_ ? practice_->KeysToPlay(chosen, circle, circleRandomOrder_) : chosen;
     params.ModeID = SelectedId(cbxMode_);
     params.SchemaID = SelectedId(cbxSchema_);
     params.PatternID = SelectedPattern();
@@ -882,20 +915,29 @@ void TfrmScales::Generate(bool circle) {
             return;
         const std::filesystem::path folder(biabFolder_);
         const int choice = cbxBiabStyle_->currentIndex();
+        GenerationParams params;
         if (choice != kExternalStyle) {
             beatsPerBar_ = choice == 1 ? 4 : 3;
-            const std::filesystem::path style = folder / kMetronomeStyleName;
-            if (choice != lastStyleIndex_ || lastStyleBeats_ != beatsPerBar_)
-                std::filesystem::remove(style);
-            if (!std::filesystem::exists(style))
-                WriteMetronomeStyle(style, {metroAccents_, beatsPerBar_, timebase_});
-            lastStyleBeats_ = beatsPerBar_;
+            // A changed metronome or a missing style file: the style is written with the song.
+            if (choice != lastStyleIndex_ || lastStyleBeats_ != beatsPerBar_ ||
+                !std::filesystem::exists(folder / kMetronomeStyleName))
+                params.MetronomeStyle = MetronomeSettings{metroAccents_, beatsPerBar_, timebase_};
         }
-        lastStyleIndex_ = choice;
 
-        GenerationParams params = CurrentParams(circle);
+        const std::optional<MetronomeSettings> metronome = params.MetronomeStyle;
+        params = CurrentParams(circle);
+        params.MetronomeStyle = metronome;
+        if (!circle && !params.Tonics.empty())
+            cbxNoteBase_->setCurrentIndex(params.Tonics.front());
         params.BiabFolder = folder;
         const GenerationResult song = GenerateSong(db_, params);
+        // Only a written style counts as the last one: after a failure it is written again.
+        if (choice != kExternalStyle)
+            lastStyleBeats_ = beatsPerBar_;
+        lastStyleIndex_ = choice;
+        practice_->Played({params.ModeID, params.SchemaID, params.PatternID, params.InstrumentID},
+                          params.Tonics, circle);
+        statusBar()->showMessage(SongStatusText(params.Tonics, song, params.Choruses));
         if (actAutoLoad_->isChecked())
             link_->LoadSong(song.File.string());
         showMinimized();
@@ -908,39 +950,59 @@ void TfrmScales::Generate(bool circle) {
 
 // ---------------------------------------------------------------- library editors
 
-void TfrmScales::RunLibraryEditor(const std::function<void()>& edit) {
-    try {
-        edit();
-    } catch (const std::exception& e) {
-        prompts_->ShowError(this, QString::fromUtf8(e.what()));
+// The editor and the refill of the lists after it each report their own failure: a library
+// that cannot be read (locked by another program) never ends the program.
+void TfrmScales::RunLibraryEditor(const std::function<void()>& edit,
+                                  const std::function<void()>& refill) {
+    for (const std::function<void()>* step : {&edit, &refill}) {
+        try {
+            if (*step)
+                (*step)();
+        } catch (const std::exception& e) {
+            prompts_->ShowError(this, QString::fromUtf8(e.what()));
+        }
     }
+    UpdateAddPresetButton();
 }
 
 void TfrmScales::actEditScalesExecute() {
     const std::int32_t category = SelectedId(cbxScales_);
     const std::int32_t mode = SelectedId(cbxMode_);
-    RunLibraryEditor([this] { RunScalesEditor(this, db_, *prompts_); });
-    FillScales(category, mode);
-    UpdateAddPresetButton();
+    RunLibraryEditor([this] { RunScalesEditor(this, db_, *prompts_); },
+                     [this, category, mode] { FillScales(category, mode); });
 }
 
 void TfrmScales::actEditInstruExecute() {
     RunLibraryEditor(
-        [this] { SetInstrumentID(RunInstrumentsEditor(this, db_, *prompts_, instrumentId_)); });
+        [this] { SetInstrumentID(RunInstrumentsEditor(this, db_, *prompts_, instrumentId_)); }, {});
 }
 
 void TfrmScales::actEditSchemasExecute() {
     const std::int32_t schema = SelectedId(cbxSchema_);
-    RunLibraryEditor([this] { RunSchemasEditor(this, db_, *prompts_); });
-    FillSchemas(schema);
-    UpdateAddPresetButton();
+    RunLibraryEditor([this] { RunSchemasEditor(this, db_, *prompts_); },
+                     [this, schema] { FillSchemas(schema); });
 }
 
 void TfrmScales::actEditArticExecute() {
     const std::int32_t pattern = SelectedPattern();
-    RunLibraryEditor([this] { RunPatternsEditor(this, db_, *prompts_); });
-    FillPatterns(pattern);
-    UpdateAddPresetButton();
+    RunLibraryEditor([this] { RunPatternsEditor(this, db_, *prompts_); },
+                     [this, pattern] { FillPatterns(pattern); });
+}
+
+// Said once at start, and kept in sight: changes made in this session cannot be saved.
+void TfrmScales::ShowLibraryState() {
+    std::string problem;
+    try {
+        problem = LibraryWriteProblem(db_);
+    } catch (const std::exception& e) {
+        problem = e.what();
+    }
+    if (problem.empty())
+        return;
+    auto* banner = new QLabel(Tr("Changes cannot be saved: %1").arg(FromUtf8(problem)), this);
+    banner->setObjectName("lblLibraryState");
+    banner->setStyleSheet("color: #a00000; font-weight: bold;");
+    statusBar()->addPermanentWidget(banner);
 }
 
 void TfrmScales::actCyclesExecute() {

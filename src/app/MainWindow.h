@@ -28,6 +28,7 @@ class TdmDB;
 class PresetsList;
 class ExportMenu;
 class PreviewControl;
+class PracticeControls;
 struct GenerationParams;
 
 class TfrmScales : public QMainWindow {
@@ -91,7 +92,8 @@ private:
     void checkIntValues(QLineEdit* box);
     void StopJoystick();
     void timJoystickTimer();
-    void RunLibraryEditor(const std::function<void()>& edit);
+    void RunLibraryEditor(const std::function<void()>& edit, const std::function<void()>& refill);
+    void ShowLibraryState();
     void actEditScalesExecute();
     void actEditInstruExecute();
     void actEditSchemasExecute();
@@ -111,6 +113,7 @@ private:
 
     std::string biabFolder_;
     std::vector<int> circleTonics_;
+    bool circleRandomOrder_ = false;
     std::int32_t instrumentId_ = -1;
     std::array<std::uint8_t, 4> metroAccents_ = {80, 80, 80, 80};
     std::vector<std::int32_t> patternIds_;
@@ -145,6 +148,7 @@ private:
     QPushButton* btnUp_ = nullptr;
     QPushButton* btnDown_ = nullptr;
     QTimer* timJoystick_ = nullptr;
+    PracticeControls* practice_ = nullptr;
 
     QAction* actEditScales_ = nullptr;
     QAction* actEditInstru_ = nullptr;

@@ -1,4 +1,5 @@
-// Orvanel: practice songs of scales and modes for Band-in-a-Box. Takes no arguments.
+// Orvanel: practice songs of scales and modes for Band-in-a-Box. Takes no arguments besides
+// --help and --version.
 
 #include "app/AppTranslations.h"
 #include "app/BiabLink.h"
@@ -7,26 +8,43 @@
 #include "windows/UserPrompts.h"
 #include "store/LibraryStore.h"
 #include "windows/GlyphIcon.h"
+#include "platform/ProgramFolder.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <iostream>
 
 int main(int argc, char* argv[]) {
+    // Answered before the window system starts, so they work without a display.
+    if (const auto status = orvanel::AnswerInfoArguments(argc, argv, std::cout))
+        return *status;
     QApplication app(argc, argv);
+    // QApplication took out the options it knows; nothing else is expected.
+    if (const auto status = orvanel::RejectLeftArguments(argc, argv, std::cerr))
+        return *status;
     // Only the name: a display name would be appended to every window's caption.
     QApplication::setApplicationName("Orvanel");
-    QApplication::setWindowIcon(
-        orvanel::GlyphIcon(QString(QChar(0x266B)), QColor(0x2f, 0x5d, 0x8c)));
+    // The installed icon and desktop entry; the drawn glyph where the program is not installed.
+    QApplication::setWindowIcon(QIcon::fromTheme(
+        "orvanel", orvanel::GlyphIcon(QString(QChar(0x266B)), QColor(0x2f, 0x5d, 0x8c))));
+    QGuiApplication::setDesktopFileName(ORVANEL_APP_ID);
     orvanel::InstallTranslations(QLocale::system());
 
-    const std::filesystem::path folder = orvanel::ProgramFolder();
     orvanel::UserPrompts prompts;
-    const std::unique_ptr<orvanel::TdmDB> db = orvanel::OpenLibrary(folder, prompts);
+    std::filesystem::path folder;
+    try {
+        folder = orvanel::platform::ProgramFolder();
+    } catch (const std::exception& e) { // the starter library could not be copied
+        prompts.ShowError(nullptr, QString::fromUtf8(e.what()));
+        return 1;
+    }
+    const std::unique_ptr<orvanel::TdmDB> db =
+        orvanel::OpenLibrary(folder, orvanel::platform::SearchedFolders(), prompts);
     if (!db)
         return 1;
     int result = 0;
     {
-        orvanel::TfrmScales window(*db, folder, orvanel::MakeBiabLink());
+        orvanel::TfrmScales window(*db, folder, orvanel::MakeBiabLink(folder));
         // The window opens in the middle of the screen.
         if (const QScreen* screen = window.screen())
             window.move(screen->availableGeometry().center() - window.rect().center());

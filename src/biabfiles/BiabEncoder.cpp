@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 namespace orvanel {
 
@@ -105,6 +106,19 @@ void WriteMelody(std::string& out, const std::vector<BiabEvent>& events, int cho
     Put16(at, static_cast<int>(total + 1));
 }
 
+// The bar-type slots: 1 in slots 0, 1 and barCount + 1 (the end marker). Readers take the
+// slots one element at a time until position 255, so a zero gap (1 bar) is left out, and so is
+// the filler after an end marker that already reaches position 255 (253 bars).
+void WriteBarTypes(std::string& out, int barCount) {
+    Bytes(out, {1, 1});
+    if (barCount > 1)
+        Bytes(out, {0, barCount - 1});
+    Byte(out, 1);
+    const int end = barCount + 2;
+    if (end < kBarTypeSlotsRead)
+        Bytes(out, {0, kBarTypeSlots - end});
+}
+
 } // namespace
 
 void WriteSlotGap(std::string& out, int gap) {
@@ -152,6 +166,9 @@ int TBiabEncoder::PadToBar(std::vector<BiabEvent>& events, std::size_t firstInde
 }
 
 void TBiabEncoder::Write(std::string& out, const std::vector<BiabEvent>& events, int barCount) {
+    if (barCount < 1 || barCount > kMaxSongBars)
+        throw std::invalid_argument("a song file holds 1 to " + std::to_string(kMaxSongBars) +
+                                    " bars, not " + std::to_string(barCount));
     out.clear();
     std::transform(StyleFile.begin(), StyleFile.end(), StyleFile.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -165,7 +182,7 @@ void TBiabEncoder::Write(std::string& out, const std::vector<BiabEvent>& events,
     out += Title;
     Bytes(out, {0, 60 - titleLength, 1, KeyIndex + 1});
     Word(out, Tempo);
-    Bytes(out, {1, 1, 0, barCount - 1, 1, 0, 254 - barCount});
+    WriteBarTypes(out, barCount);
     WriteChordArray(out, chords_, [](const BiabChord& c) { return c.ChordType; });
     WriteChordArray(out, chords_, [](const BiabChord& c) { return c.Root; });
     Bytes(out, {1, 1, barCount, ChorusCount});

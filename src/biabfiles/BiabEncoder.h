@@ -33,7 +33,11 @@ struct BiabMarker {
 };
 
 inline constexpr int kMaxChoruses = 40;
-inline constexpr int kMaxSongBars = 254;
+// The bar-type array after the tempo has 256 slots, but other readers of the format stop at
+// position 255: the end marker of the longest song (slot bars + 1) must stay below it.
+inline constexpr int kBarTypeSlots = 256;
+inline constexpr int kBarTypeSlotsRead = 255;
+inline constexpr int kMaxSongBars = kBarTypeSlotsRead - 2;
 inline constexpr int kChordSlots = 1020;
 
 class TBiabEncoder {
@@ -61,7 +65,8 @@ public:
     // the number of bars they take (0 for an empty range).
     int PadToBar(std::vector<BiabEvent>& events, std::size_t firstIndex) const;
 
-    // The whole file into out (replacing its contents). barCount: bars of one chorus, 1..254.
+    // The whole file into out (replacing its contents). barCount: bars of one chorus, 1 to
+    // kMaxSongBars; std::invalid_argument otherwise.
     // The caller keeps the limits: chord positions, ChorusCount x events + 1 <= 65535.
     // Upper-cases StyleFile and adds the default chord when there is none.
     void Write(std::string& out, const std::vector<BiabEvent>& events, int barCount);

@@ -21,6 +21,7 @@ struct Link {
     bool loaded = false;
 
     Link() {
+        biab.RelayFolder = ProgramFolder(); // the program's own folder may not be writable
         biab.OnFileNotFound = [this](TBiab32&) { notFound = true; };
         biab.OnFileLoaded = [this](TBiab32&) { loaded = true; };
     }
@@ -87,7 +88,7 @@ int Tempo(const Args& words) {
 } // namespace
 
 int RunBiab(const Args& args) {
-    const Options options(args, {}, {});
+    const Options options(args, "biab");
     const Args& words = options.Words();
     const std::string action = words.empty() ? "" : words[0];
     if (action == "locate" && words.size() == 1)

@@ -1,8 +1,8 @@
 #include "cli/CliSupport.h"
 
-#include "store/LibraryText.h"
-
+#include "cli/CommandTable.h"
 #include "store/LibraryStore.h"
+#include "store/LibraryText.h"
 
 #include <algorithm>
 
@@ -32,6 +32,23 @@ Options::Options(const std::vector<std::string>& args, const std::vector<std::st
     }
 }
 
+namespace {
+// The names of the command's options that take a value (or, `valued` false, that do not).
+std::vector<std::string> OptionNames(std::string_view command, bool valued) {
+    const CommandInfo* info = FindCommand(command);
+    if (!info)
+        throw std::logic_error("no command " + std::string(command) + " in the command table");
+    std::vector<std::string> names;
+    for (const OptionInfo& o : info->options)
+        if (o.value.empty() != valued)
+            names.emplace_back(o.name);
+    return names;
+}
+} // namespace
+
+Options::Options(const std::vector<std::string>& args, std::string_view command)
+    : Options(args, OptionNames(command, true), OptionNames(command, false)) {}
+
 std::optional<std::string> Options::Value(const std::string& name) const {
     auto it = values_.find(name);
     if (it == values_.end())
@@ -53,17 +70,20 @@ std::optional<int> Options::Int(const std::string& name) const {
 
 std::optional<int> ParseInt(const std::string& text) { return ParseDecimal(text); }
 
-std::filesystem::path ProgramFolder() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return std::filesystem::current_path();
-    return exe.parent_path();
-}
-
 std::filesystem::path LibraryFolderOption(const Options& options) {
-    const std::filesystem::path file =
-        options.Value("--library").value_or(TdmDB::PathIn(ProgramFolder()).string());
+    const std::optional<std::string> given = options.Value("--library");
+    if (!given) {
+        const std::filesystem::path folder = ProgramFolder();
+        std::error_code ec;
+        if (std::filesystem::exists(TdmDB::PathIn(folder), ec))
+            return folder;
+        std::string searched;
+        for (const std::filesystem::path& place : platform::SearchedFolders())
+            searched += (searched.empty() ? "" : ", ") + place.string();
+        throw std::runtime_error(std::string("the file ") + kLibraryFileName +
+                                 " was not found; looked in " + searched);
+    }
+    const std::filesystem::path file = *given;
     if (file.filename() != kLibraryFileName)
         throw UsageError(std::string("the library file must be named ") + kLibraryFileName);
     return file.parent_path().empty() ? "." : file.parent_path();

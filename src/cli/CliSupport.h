@@ -1,14 +1,20 @@
 #pragma once
 // Shared pieces of orvanel-cli's commands: argument reading and the two kinds of failure.
 
+#include "platform/ProgramFolder.h"
+
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvanel::cli {
+
+// Where the program's files are (Orvanel.tdb, bb_styles.dat).
+using platform::ProgramFolder;
 
 // Wrong words on the command line: exit 2 with the usage.
 class UsageError : public std::runtime_error {
@@ -23,6 +29,8 @@ public:
     // starts with "--" is a usage error.
     Options(const std::vector<std::string>& args, const std::vector<std::string>& valued,
             const std::vector<std::string>& flags);
+    // The options that the command table lists for the command.
+    Options(const std::vector<std::string>& args, std::string_view command);
 
     std::optional<std::string> Value(const std::string& name) const;
     bool Flag(const std::string& name) const;
@@ -37,11 +45,9 @@ private:
     std::vector<std::string> words_;
 };
 
-// The folder of the running program (where Orvanel.tdb and bb_styles.dat lie).
-std::filesystem::path ProgramFolder();
-
 // The folder of the library file given by --library (the program's own library when the
-// option is left out). A usage error when the file is not named Orvanel.tdb.
+// option is left out: platform::ProgramFolder). A usage error when the file is not named
+// Orvanel.tdb; a failure naming the folders searched when the program has no library.
 std::filesystem::path LibraryFolderOption(const Options& options);
 
 // Decimal integer with optional sign, whole text; nothing otherwise.

@@ -3,6 +3,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/GoChoice.h"
+#include "cli/Selection.h"
 #include "export/ExerciseExport.h"
 #include "store/LibraryStore.h"
 
@@ -11,9 +12,7 @@
 namespace orvanel::cli {
 
 int RunExport(const Args& args) {
-    std::vector<std::string> valued = kGoValuedOptions;
-    valued.insert(valued.end(), {"--musicxml", "--midi"});
-    const Options o(args, valued, kGoFlagOptions);
+    const Options o(args, "export");
     if (!o.Words().empty())
         throw UsageError("export takes no words");
     ExportTargets targets;
@@ -22,11 +21,15 @@ int RunExport(const Args& args) {
     if (targets.MusicXml.empty() && targets.Midi.empty())
         throw UsageError("export needs --musicxml FILE, --midi FILE or both");
     TdmDB db(LibraryFolderOption(o));
-    const Exercise e = ExportExercise(db, GoChoiceFromOptions(o, db, false).params, targets);
+    GoChoice go = GoChoiceFromOptions(o, db, false);
+    const std::optional<std::string> keys = ApplyKeyOrderOptions(o, db, go.params);
+    const Exercise e = ExportExercise(db, go.params, targets);
     for (const auto& file : {targets.MusicXml, targets.Midi})
         if (!file.empty())
             std::cout << "wrote " << file.string() << "\n";
     std::cout << e.Title << ": " << e.Song.Bars << " bars, " << e.Song.Notes << " notes\n";
+    if (keys)
+        std::cout << *keys << "\n";
     return 0;
 }
 

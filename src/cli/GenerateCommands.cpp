@@ -5,6 +5,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/GoChoice.h"
+#include "cli/Selection.h"
 #include "generator/SongAssembly.h"
 #include "music/Pitch.h"
 #include "store/LibraryStore.h"
@@ -154,6 +155,43 @@ void ApplyStyleOptions(const Options& o, GoChoice& go) {
     }
 }
 
+} // namespace
+
+GoChoice GoChoiceFromOptions(const Options& o, TdmDB& db, bool needFolder) {
+    GoChoice go = StartingChoice(db, ReadRememberedSettings(db));
+    GenerationParams& p = go.params;
+    if (auto folder = o.Value("--biab-folder"))
+        p.BiabFolder = *folder;
+    if (needFolder && p.BiabFolder.empty())
+        throw std::runtime_error("no Band-in-a-Box folder is remembered; give one with "
+                                 "--biab-folder");
+    if (needFolder && !std::filesystem::is_directory(p.BiabFolder))
+        throw std::runtime_error("the Band-in-a-Box folder " + p.BiabFolder.string() +
+                                 " does not exist");
+    const GenerationParams rows = ChosenRows(o, db);
+    p.ModeID = rows.ModeID;
+    p.SchemaID = rows.SchemaID;
+    p.PatternID = rows.PatternID;
+    p.InstrumentID = rows.InstrumentID;
+    ApplyTonicOptions(o, db, p);
+    p.DownFirst = p.DownFirst || o.Flag("--down-first");
+    p.ChordPerBar = p.ChordPerBar || o.Flag("--chord-per-bar");
+    p.Choruses = IntInRange(o, "--choruses", kMinChoruses, kMaxChorusBox).value_or(p.Choruses);
+    p.Tempo = IntInRange(o, "--tempo", kMinTempo, kMaxTempo).value_or(p.Tempo);
+    p.SilenceBars = IntInRange(o, "--silence", 0, kMaxSongBars).value_or(p.SilenceBars);
+    ApplyStyleOptions(o, go);
+    return go;
+}
+
+GenerationParams ChosenRows(const Options& o, TdmDB& db) {
+    GenerationParams p = StartingChoice(db, ReadRememberedSettings(db)).params;
+    p.ModeID = o.Int("--mode").value_or(p.ModeID);
+    p.SchemaID = o.Int("--schema").value_or(p.SchemaID);
+    p.PatternID = o.Int("--pattern").value_or(p.PatternID);
+    p.InstrumentID = o.Int("--instrument").value_or(p.InstrumentID);
+    return p;
+}
+
 void ApplyTonicOptions(const Options& o, TdmDB& db, GenerationParams& p) {
     const int given =
         (o.Value("--tonic") ? 1 : 0) + (o.Value("--tonics") ? 1 : 0) + (o.Flag("--circle") ? 1 : 0);
@@ -173,57 +211,25 @@ void ApplyTonicOptions(const Options& o, TdmDB& db, GenerationParams& p) {
     }
 }
 
-} // namespace
-
-const std::vector<std::string> kGoValuedOptions = {
-    "--library", "--biab-folder", "--mode",  "--schema", "--pattern", "--instrument",
-    "--tonic",   "--tonics",      "--choruses", "--tempo", "--style",  "--beats",
-    "--silence", "--accents",     "--timebase"};
-const std::vector<std::string> kGoFlagOptions = {"--circle", "--down-first", "--chord-per-bar"};
-
-GoChoice GoChoiceFromOptions(const Options& o, TdmDB& db, bool needFolder) {
-    GoChoice go = StartingChoice(db, ReadRememberedSettings(db));
-    GenerationParams& p = go.params;
-    if (auto folder = o.Value("--biab-folder"))
-        p.BiabFolder = *folder;
-    if (needFolder && p.BiabFolder.empty())
-        throw std::runtime_error("no Band-in-a-Box folder is remembered; give one with "
-                                 "--biab-folder");
-    if (needFolder && !std::filesystem::is_directory(p.BiabFolder))
-        throw std::runtime_error("the Band-in-a-Box folder " + p.BiabFolder.string() +
-                                 " does not exist");
-    p.ModeID = o.Int("--mode").value_or(p.ModeID);
-    p.SchemaID = o.Int("--schema").value_or(p.SchemaID);
-    p.PatternID = o.Int("--pattern").value_or(p.PatternID);
-    p.InstrumentID = o.Int("--instrument").value_or(p.InstrumentID);
-    ApplyTonicOptions(o, db, p);
-    p.DownFirst = p.DownFirst || o.Flag("--down-first");
-    p.ChordPerBar = p.ChordPerBar || o.Flag("--chord-per-bar");
-    p.Choruses = IntInRange(o, "--choruses", kMinChoruses, kMaxChorusBox).value_or(p.Choruses);
-    p.Tempo = IntInRange(o, "--tempo", kMinTempo, kMaxTempo).value_or(p.Tempo);
-    p.SilenceBars = IntInRange(o, "--silence", 0, 254).value_or(p.SilenceBars);
-    ApplyStyleOptions(o, go);
-    return go;
-}
-
 int RunGenerate(const Args& args) {
-    const Options o(args, kGoValuedOptions, kGoFlagOptions);
+    const Options o(args, "generate");
     if (!o.Words().empty())
         throw UsageError("generate takes no words");
     TdmDB db(LibraryFolderOption(o));
-    const GoChoice go = GoChoiceFromOptions(o, db);
-    // The whole song first: a refused song leaves both files as they were.
-    const BuiltSong song = BuildSong(LoadSongInputs(db, go.params), go.params);
+    GoChoice go = GoChoiceFromOptions(o, db);
+    const std::optional<std::string> keys = ApplyKeyOrderOptions(o, db, go.params);
     if (go.useMetronome)
-        WriteMetronomeStyle(go.params.BiabFolder / kMetronomeStyleName, go.metronome);
-    const std::filesystem::path file = WriteSong(go.params.BiabFolder, song);
-    std::cout << "wrote " << file.string() << ": " << Plural(song.Bars, "bar") << ", "
+        go.params.MetronomeStyle = go.metronome;
+    const GenerationResult song = GenerateSong(db, go.params);
+    std::cout << "wrote " << song.File.string() << ": " << Plural(song.Bars, "bar") << ", "
               << Plural(song.Scales, "scale") << ", " << Plural(song.Notes, "note") << "\n";
+    if (keys)
+        std::cout << *keys << "\n";
     return 0;
 }
 
 int RunReadSong(const Args& args) {
-    const Options o(args, {}, {});
+    const Options o(args, "read-song");
     if (o.Words().size() != 1)
         throw UsageError("read-song takes one song file");
     const std::filesystem::path file = o.Words()[0];
@@ -241,7 +247,7 @@ int RunReadSong(const Args& args) {
 }
 
 int RunWriteStyle(const Args& args) {
-    const Options o(args, {"--accents", "--beats", "--timebase"}, {});
+    const Options o(args, "write-style");
     if (o.Words().size() != 1)
         throw UsageError("write-style takes one style file");
     for (const char* name : {"--accents", "--beats", "--timebase"})
@@ -255,7 +261,7 @@ int RunWriteStyle(const Args& args) {
 }
 
 int RunStyleBeats(const Args& args) {
-    const Options o(args, {}, {});
+    const Options o(args, "style-beats");
     if (o.Words().size() != 1)
         throw UsageError("style-beats takes one style file");
     std::cout << int{ReadStyleBeats(o.Words()[0])} << "\n";

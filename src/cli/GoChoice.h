@@ -6,8 +6,6 @@
 #include "cli/CliSupport.h"
 #include "generator/SongAssembly.h"
 
-#include <string>
-#include <vector>
 
 namespace orvanel {
 class TdmDB;
@@ -20,10 +18,6 @@ struct GoChoice {
     bool useMetronome = true;
     MetronomeSettings metronome; // the remembered accents and timebase, and the metre
 };
-
-// The options every song-building command takes.
-extern const std::vector<std::string> kGoValuedOptions;
-extern const std::vector<std::string> kGoFlagOptions;
 
 // needFolder: the Band-in-a-Box folder must be known and exist (it is where the song goes).
 GoChoice GoChoiceFromOptions(const Options& options, TdmDB& db, bool needFolder = true);

@@ -95,7 +95,7 @@ void PrintSettings(const TdmDB& db) {
 } // namespace
 
 int RunLibrary(const Args& args) {
-    Options options(args, {"--library"}, {});
+    Options options(args, "library");
     if (!options.Words().empty())
         throw UsageError("library takes no words");
     TdmDB db(LibraryFolderOption(options));

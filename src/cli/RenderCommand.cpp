@@ -5,6 +5,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/GoChoice.h"
+#include "cli/Selection.h"
 #include "export/ExerciseExport.h"
 #include "export/Performance.h"
 #include "store/LibraryStore.h"
@@ -14,9 +15,7 @@
 namespace orvanel::cli {
 
 int RunRender(const Args& args) {
-    std::vector<std::string> valued = kGoValuedOptions;
-    valued.insert(valued.end(), {"--wav", "--flac", "--sound-font"});
-    const Options o(args, valued, kGoFlagOptions);
+    const Options o(args, "render");
     if (!o.Words().empty())
         throw UsageError("render takes no words");
     const auto wav = o.Value("--wav"), flac = o.Value("--flac");
@@ -25,12 +24,16 @@ int RunRender(const Args& args) {
     TdmDB db(LibraryFolderOption(o));
     const std::filesystem::path soundFont =
         CheckedSoundFont(o.Value("--sound-font").value_or(SoundFontSetting(db).string()));
-    const Exercise e = BuildExercise(db, GoChoiceFromOptions(o, db, false).params);
+    GoChoice go = GoChoiceFromOptions(o, db, false);
+    const std::optional<std::string> keys = ApplyKeyOrderOptions(o, db, go.params);
+    const Exercise e = BuildExercise(db, go.params);
     const std::filesystem::path file = wav ? *wav : *flac;
     RenderPerformance(BuildPerformance(e.Inputs, e.Params, e.Song), soundFont, file,
                       wav ? AudioFileFormat::Wav : AudioFileFormat::Flac);
     std::cout << "wrote " << file.string() << "\n";
     std::cout << e.Title << ": " << e.Song.Bars << " bars, " << e.Song.Notes << " notes\n";
+    if (keys)
+        std::cout << *keys << "\n";
     return 0;
 }
 

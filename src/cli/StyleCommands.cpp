@@ -35,7 +35,7 @@ std::filesystem::path ExistingFolder(const std::string& folder) {
 } // namespace
 
 int RunScanStyles(const Args& args) {
-    const Options options(args, {"--biab-folder", "--catalogue"}, {});
+    const Options options(args, "scan-styles");
     NoWords(options);
     const auto folder = ExistingFolder(Required(options, "--biab-folder"));
     const std::filesystem::path catalogue = Required(options, "--catalogue");
@@ -45,7 +45,7 @@ int RunScanStyles(const Args& args) {
 }
 
 int RunStyles(const Args& args) {
-    const Options options(args, {"--biab-folder", "--catalogue"}, {});
+    const Options options(args, "styles");
     NoWords(options);
     const auto folder = ExistingFolder(Required(options, "--biab-folder"));
     const std::filesystem::path catalogue =

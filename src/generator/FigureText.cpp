@@ -54,31 +54,41 @@ Bytes FigureBytes(std::string_view text) {
     return FigureBytes(distances);
 }
 
-std::string NormaliseFigure(std::string_view text) {
-    std::string result;
-    std::string_view s = Trimmed(text);
-    while (!s.empty()) {
-        const std::size_t blank = s.find(' ');
-        // Length of the first token when a blank follows it; 0 when there is no blank.
-        const std::size_t tokenEnd = blank == std::string_view::npos ? 0 : blank + 1;
-        std::string entry;
-        if (tokenEnd >= 4) {
-            DropFront(s, tokenEnd); // three characters or more: not a distance
-        } else if (tokenEnd == 2 || (tokenEnd == 0 && s.size() == 1)) {
-            if (IsDigit(s[0]))
-                entry = std::string("+") + s[0];
-            DropFront(s, 2);
-        } else {
-            // Sign and digit; a longer token without blank is read on from its third character.
-            if ((s[0] == '+' || s[0] == '-') && IsDigit(s[1]))
-                entry = std::string(s.substr(0, 2));
-            DropFront(s, 3);
+FigureReading ReadFigure(std::string_view text) {
+    FigureReading reading;
+    std::size_t i = 0;
+    const auto endOfWord = [&text](std::size_t from) {
+        while (from < text.size() && !IsBlank(text[from]))
+            ++from;
+        return from;
+    };
+    while (i < text.size()) {
+        if (IsBlank(text[i])) {
+            ++i;
+            continue;
         }
-        if (!entry.empty())
-            result += entry + ' ';
-        s = Trimmed(s);
+        const std::size_t start = i;
+        const bool sign = text[i] == '+' || text[i] == '-';
+        if (sign)
+            ++i;
+        std::size_t digits = 0;
+        while (i < text.size() && IsDigit(text[i])) {
+            ++i;
+            ++digits;
+        }
+        // A distance ends at a blank, at the sign of the next one or at the end.
+        const bool ended = i == text.size() || IsBlank(text[i]) || text[i] == '+' || text[i] == '-';
+        if (digits != 1 || !ended) {
+            reading.BadToken = std::string(text.substr(start, (ended ? i : endOfWord(i)) - start));
+            reading.Text.clear();
+            return reading;
+        }
+        if (!reading.Text.empty())
+            reading.Text += ' ';
+        reading.Text +=
+            sign ? std::string(text.substr(start, 2)) : "+" + std::string(1, text[start]);
     }
-    return std::string(Trimmed(result));
+    return reading;
 }
 
 std::string MirroredFigure(std::string_view text) {

@@ -17,9 +17,15 @@ std::string FigureText(const Bytes& figure);
 // Tokens that are not numbers are left out.
 Bytes FigureBytes(std::string_view text);
 
-// What a figure field holds once left: well-formed tokens ("+d", "-d", or a bare digit
-// taken as "+d") kept, longer or malformed ones dropped, one blank apart.
-std::string NormaliseFigure(std::string_view text);
+// A figure field's text read as typed: each signed number is one distance ("+2-3" is +2 then
+// -3, a bare digit is +d). Text is the figure one blank apart ("+2 -3"); when a token is not a
+// distance from -9 to +9, BadToken holds it as typed and Text is empty.
+struct FigureReading {
+    std::string Text;
+    std::string BadToken;
+    bool Ok() const { return BadToken.empty(); }
+};
+FigureReading ReadFigure(std::string_view text);
 
 // The figure walked the other way: every "+" becomes "-" and every "-" becomes "+".
 std::string MirroredFigure(std::string_view text);

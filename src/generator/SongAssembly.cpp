@@ -135,6 +135,7 @@ BuiltSong BuildSong(const SongInputs& in, const GenerationParams& p) {
             if (song.Scales == 0)
                 CheckBars(bars);
             events.resize(firstEvent);
+            song.FileFull = true;
             break;
         }
         for (const BiabChord& c : chords)
@@ -153,6 +154,7 @@ BuiltSong BuildSong(const SongInputs& in, const GenerationParams& p) {
             song.Bars += silence;
         }
         ++song.Scales;
+        song.TonicsPlayed.push_back(tonic);
         if (firstScaleBars == 0)
             firstScaleBars = song.Bars;
         // Another scale only while one as long as the first still ends within the limit.
@@ -182,18 +184,27 @@ BuiltSong BuildSong(const SongInputs& in, const GenerationParams& p) {
     return song;
 }
 
-std::filesystem::path WriteSong(const std::filesystem::path& biabFolder, const BuiltSong& song) {
+std::filesystem::path WriteSong(const std::filesystem::path& biabFolder, const BuiltSong& song,
+                                const std::optional<MetronomeSettings>& style) {
     if (!std::filesystem::is_directory(biabFolder))
         throw GenerationError("the Band-in-a-Box folder " + biabFolder.string() +
                               " does not exist");
     const std::filesystem::path file = biabFolder / kSongFileName;
-    ReplaceFileBytes(file, song.Bytes);
+    std::vector<FileReplacement> files;
+    std::string styleBytes;
+    if (style) {
+        styleBytes = MetronomeStyleBytes(*style);
+        files.push_back({biabFolder / kMetronomeStyleName, styleBytes});
+    }
+    files.push_back({file, song.Bytes});
+    ReplaceFilesTogether(files);
     return file;
 }
 
 GenerationResult GenerateSong(TdmDB& db, const GenerationParams& params) {
     const BuiltSong song = BuildSong(LoadSongInputs(db, params), params);
-    return {WriteSong(params.BiabFolder, song), song.Bars, song.Scales, song.Notes};
+    const std::filesystem::path file = WriteSong(params.BiabFolder, song, params.MetronomeStyle);
+    return {file, song.Bars, song.Scales, song.Notes, song.TonicsPlayed, song.FileFull};
 }
 
 } // namespace orvanel

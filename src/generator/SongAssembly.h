@@ -3,12 +3,14 @@
 // in memory and written only when every step succeeded.
 
 #include "biabfiles/BiabEncoder.h"
+#include "biabfiles/MetronomeStyle.h"
 #include "generator/Rhythm.h"
 #include "generator/ScaleBuild.h"
 #include "store/LibraryRows.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,6 +44,9 @@ struct GenerationParams {
     int BeatsPerBar = 4;
     int SilenceBars = 0; // silent bars between the scales of a circle
     std::filesystem::path BiabFolder;
+    // The built-in metronome style to write beside the song, both files replaced together;
+    // none to leave the style file as it is.
+    std::optional<MetronomeSettings> MetronomeStyle;
 };
 
 // The library rows a generation uses, resolved.
@@ -67,6 +72,8 @@ struct BuiltSong {
     int Bars = 0;      // bars of one chorus
     int Scales = 0;    // scales that made notes
     long Notes = 0;    // notes of one chorus
+    std::vector<int> TonicsPlayed; // tonics of the scales that made notes, in order
+    bool FileFull = false;         // a later scale did not fit the song file's bars
     // What the file holds, for inspection: one chorus of events, the chords and markers.
     std::vector<BiabEvent> Events;
     std::vector<BiabChord> Chords;
@@ -79,6 +86,8 @@ struct GenerationResult {
     int Bars = 0;
     int Scales = 0;
     long Notes = 0;
+    std::vector<int> TonicsPlayed; // the keys the song holds, in playing order
+    bool FileFull = false;         // the circle stopped because the song file holds no more
 };
 
 // Looks the mode, schema, pattern and instrument up. Throws GenerationError for a missing
@@ -86,13 +95,15 @@ struct GenerationResult {
 SongInputs LoadSongInputs(TdmDB& db, const GenerationParams& params);
 
 // The whole song in memory. A circle ends before a scale that would carry it past the song
-// file's 254 bars. Throws GenerationError when the song cannot be made.
+// file's kMaxSongBars. Throws GenerationError when the song cannot be made.
 BuiltSong BuildSong(const SongInputs& inputs, const GenerationParams& params);
 
-// Replaces BiabFolder/Orvanel.mgu with the built song.
-std::filesystem::path WriteSong(const std::filesystem::path& biabFolder, const BuiltSong& song);
+// Replaces BiabFolder/Orvanel.mgu with the built song and, when given, scales.sty with the
+// metronome style: both or neither.
+std::filesystem::path WriteSong(const std::filesystem::path& biabFolder, const BuiltSong& song,
+                                const std::optional<MetronomeSettings>& style = std::nullopt);
 
-// Load, build and write: the song file of one "Go !".
+// Load, build and write: the song file (and the metronome style) of one "Go !".
 GenerationResult GenerateSong(TdmDB& db, const GenerationParams& params);
 
 } // namespace orvanel

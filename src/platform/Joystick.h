@@ -39,6 +39,7 @@ inline constexpr unsigned kJoyErrNoError = 0;
 inline constexpr unsigned kMmSysErrBadDeviceId = 2; // no such joystick number
 inline constexpr unsigned kMmSysErrNoDriver = 6;    // no joystick driver
 inline constexpr unsigned kMmSysErrInvalParam = 11; // the reading's size is not 52
+inline constexpr unsigned kJoyErrParms = 165;       // Windows: no joystick of that number
 inline constexpr unsigned kJoyErrUnplugged = 167;   // the joystick is not plugged in
 
 class Joystick {

@@ -29,6 +29,7 @@ using namespace orvanel::platform;
 const char* kUsage = R"(usage: biab-standin [OPTIONS]
   --folder DIR          its Band-in-a-Box folder (default: the current folder)
   --log FILE            append one line per message received: <hex message> <wParam> <lParam> -> <result>
+                        (not the questions for window texts, which the desktop asks as well)
   --16bit               answer as the 16-bit program (no 32-bit handshake, 16-bit tempo controls)
   --refuse              refuse every song
   --title TEXT          the main window's title (default "Band-in-a-Box")
@@ -87,17 +88,35 @@ Options ParseOptions(int argc, char** argv) {
     return o;
 }
 
+#ifndef _WIN32
 std::string ShellQuoted(const std::string& text) {
     std::string quoted = "'";
     for (char c : text)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
+#endif
+
+// Options kept beside a copy of this host (Windows has no script launchers).
+std::filesystem::path OptionsFileOf(const std::filesystem::path& program) {
+    std::filesystem::path file = program;
+    return file += ".options";
+}
 
 // bbw.exe in the folder starts this host with the same options; the open command of the song
 // type names it, the program path before " /" as Band-in-a-Box's installation writes it.
 void Register(const Options& o, const std::filesystem::path& self) {
     const std::filesystem::path program = o.folder / "bbw.exe";
+#ifdef _WIN32
+    std::filesystem::copy_file(self, program, std::filesystem::copy_options::overwrite_existing);
+    {
+        std::ofstream out(OptionsFileOf(program), std::ios::trunc);
+        for (const std::string& a : o.hostArgs)
+            out << a << '\n';
+        if (!out)
+            throw std::runtime_error("cannot write " + OptionsFileOf(program).string());
+    }
+#else
     {
         std::ofstream out(program, std::ios::trunc);
         out << "#!/bin/sh\nexec " << ShellQuoted(self.string());
@@ -110,6 +129,7 @@ void Register(const Options& o, const std::filesystem::path& self) {
     using std::filesystem::perms;
     std::filesystem::permissions(program, perms::owner_all | perms::group_read | perms::group_exec |
                                               perms::others_read | perms::others_exec);
+#endif
     RegistryWriteString(RegistryRoot::LocalMachine, R"(SOFTWARE\Classes\BBSONG\shell\open\command)",
                         "", program.string() + " /s %1");
 }
@@ -162,7 +182,7 @@ private:
     }
 
     void Log(MessageId m, WParam w, LParam l, LResult r) {
-        if (!log_)
+        if (!log_ || m == kWmGetText || m == kWmGetTextLength)
             return;
         std::fprintf(log_, "0x%X %llu %lld -> %lld\n", m, static_cast<unsigned long long>(w),
                      static_cast<long long>(l), static_cast<long long>(r));
@@ -275,9 +295,23 @@ private:
 
 } // namespace
 
+// The command line, after the options kept beside this program when it is a registered copy.
+std::vector<std::string> Arguments(int argc, char** argv) {
+    std::vector<std::string> arguments{argv[0]};
+    std::ifstream kept(OptionsFileOf(OwnProgramPath()));
+    for (std::string line; std::getline(kept, line);)
+        arguments.push_back(line);
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    return arguments;
+}
+
 int main(int argc, char** argv) {
     try {
-        Options options = ParseOptions(argc, argv);
+        std::vector<std::string> arguments = Arguments(argc, argv);
+        std::vector<char*> pointers;
+        for (std::string& a : arguments)
+            pointers.push_back(a.data());
+        Options options = ParseOptions(static_cast<int>(pointers.size()), pointers.data());
         if (options.registerOnly) {
             Register(options, OwnProgramPath());
             return 0;

@@ -84,6 +84,7 @@ CircleChoice LoadCircle(const TdmDB& db) {
         c.Hint = "Generate circle of fifths";
         break;
     }
+    c.RandomOrder = db.ReadConfigInt("KeyRandomOrder") == 1;
     return c;
 }
 
@@ -139,10 +140,12 @@ void WriteRememberedSettings(TdmDB& db, const RememberedSettings& s) {
     });
 }
 
-void WriteCircleSettings(TdmDB& db, CircleKind kind, const std::vector<CircleEntry>& custom) {
+void WriteCircleSettings(TdmDB& db, CircleKind kind, const std::vector<CircleEntry>& custom,
+                         bool randomOrder) {
     db.Transaction([&] {
         db.WriteConfigString("KeyCycles", CircleText(custom));
         db.WriteConfigInt("KeyIdxCycles", static_cast<int>(kind));
+        db.WriteConfigInt("KeyRandomOrder", randomOrder ? 1 : 0);
     });
 }
 

@@ -19,6 +19,7 @@ struct CircleChoice {
     CircleKind Kind = CircleKind::Fifths;
     std::vector<int> Tonics;   // pitch classes in playing order
     std::string Hint;          // hint of the circle's Go button (English, untranslated)
+    bool RandomOrder = false;  // KeyRandomOrder: a new order of the keys at every play
 };
 
 // One entry of the custom circle text: a tonic and whether it is played.
@@ -57,7 +58,8 @@ RememberedSettings ReadRememberedSettings(const TdmDB& db);
 // instrument only when there is one (ID 0 or more).
 void WriteRememberedSettings(TdmDB& db, const RememberedSettings& s);
 
-// The stored circle (KeyIdxCycles, KeyCycles): its tonics and the Go button's hint.
+// The stored circle (KeyIdxCycles, KeyCycles, KeyRandomOrder): its tonics in stored order,
+// the Go button's hint and whether the order is drawn anew each time.
 CircleChoice LoadCircle(const TdmDB& db);
 
 // The custom circle text: three characters per entry, "00".."11" then 'O' (played) or 'N'.
@@ -69,7 +71,8 @@ const std::vector<int>& CircleOfFifths();  // C F Bb Eb Ab Db Gb B E A D G
 const std::vector<int>& CircleOfFourths(); // C G D A E B Gb Db Ab Eb Bb F
 
 // What the Circles dialog saves at OK.
-void WriteCircleSettings(TdmDB& db, CircleKind kind, const std::vector<CircleEntry>& custom);
+void WriteCircleSettings(TdmDB& db, CircleKind kind, const std::vector<CircleEntry>& custom,
+                         bool randomOrder);
 // What the Metronome dialog saves at OK.
 void WriteMetronomeSettings(TdmDB& db, const std::array<std::uint8_t, 4>& accents,
                             std::uint8_t timebase);

@@ -2,17 +2,35 @@
 
 #include "store/LibraryStore.h"
 
+#include <filesystem>
 #include <sqlite3.h>
 
 namespace orvanel {
 
 namespace {
 [[noreturn]] void Fail(sqlite3* db) {
-    const char* file = sqlite3_db_filename(db, "main");
-    throw LibraryError(std::string("The library ") + (file ? file : "") +
-                       " could not be used: " + sqlite3_errmsg(db));
+    throw LibraryError(LibraryFailureText(db, sqlite3_errcode(db)));
 }
 } // namespace
+
+std::string LibraryFailureText(sqlite3* db, int rc) {
+    const char* file = sqlite3_db_filename(db, "main");
+    const std::string name =
+        file && *file ? std::filesystem::path(file).filename().string() : "The library";
+    switch (rc & 0xFF) {
+    case SQLITE_READONLY:
+        return name + " cannot be changed: the file is read-only";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return name + " cannot be used now: another program is using it. Try again once it is "
+                      "done";
+    case SQLITE_FULL:
+        return name + " cannot be changed: the disk is full";
+    default:
+        return std::string("The library ") + (file ? file : "") +
+               " could not be used: " + sqlite3_errmsg(db);
+    }
+}
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
     if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) !=
@@ -81,12 +99,9 @@ Bytes SqliteStatement::ColumnBlob(int index) const {
 
 void SqliteExec(sqlite3* db, const char* sql) {
     char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        std::string text = message ? message : sqlite3_errmsg(db);
-        sqlite3_free(message);
-        const char* file = sqlite3_db_filename(db, "main");
-        throw LibraryError(std::string("The library ") + (file ? file : "") +
-                           " could not be used: " + text);
+    if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message); rc != SQLITE_OK) {
+        sqlite3_free(message); // the same text as the connection's own message
+        throw LibraryError(LibraryFailureText(db, rc));
     }
 }
 

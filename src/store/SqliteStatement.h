@@ -42,6 +42,10 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// What a failed library call means to the user, in plain words: the file's name and why
+// (read-only, in use by another program, disk full), SQLite's own message only for the rest.
+std::string LibraryFailureText(sqlite3* db, int rc);
+
 // Runs SQL text that returns no rows (may hold several statements).
 void SqliteExec(sqlite3* db, const char* sql);
 

@@ -6,6 +6,7 @@
 #include "windows/GlyphIcon.h"
 #include "windows/Texts.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -54,7 +55,7 @@ TfmCycles::TfmCycles(TdmDB& db, int silenceBars, QWidget* parent) : QDialog(pare
 
     edtSilences_ = new QLineEdit(QString::number(silenceBars), this);
     edtSilences_->setObjectName("edtSilences");
-    edtSilences_->setToolTip(Tr("Number of mesures that will be silent"));
+    edtSilences_->setToolTip(Tr("Number of bars that will be silent"));
     edtSilences_->setFixedWidth(edtSilences_->fontMetrics().horizontalAdvance("0000") + 12);
     new NumberBoxFilter(edtSilences_, {}, 1);
     new EmptyGivesZero(edtSilences_);
@@ -63,6 +64,11 @@ TfmCycles::TfmCycles(TdmDB& db, int silenceBars, QWidget* parent) : QDialog(pare
     cbxCycles_->setObjectName("cbxCycles");
     cbxCycles_->addItems({Tr("Circle of fifths -> b bb..."), Tr("Circle of fourths -> # ##..."),
                           Tr("Custom circle")});
+
+    // Any kind of circle can be played in a new order each time.
+    chkRandomOrder_ = new QCheckBox(Tr("Random order each time"), this);
+    chkRandomOrder_->setObjectName("chkRandomOrder");
+    chkRandomOrder_->setToolTip(Tr("Draw a new order of the keys at every play"));
 
     vtCycles_ = new QListWidget(this);
     vtCycles_->setObjectName("vtCycles");
@@ -109,6 +115,7 @@ TfmCycles::TfmCycles(TdmDB& db, int silenceBars, QWidget* parent) : QDialog(pare
     layout->addLayout(silences);
     layout->addWidget(new QLabel(Tr("Play circle in this order :"), this));
     layout->addWidget(cbxCycles_);
+    layout->addWidget(chkRandomOrder_);
     layout->addLayout(listRow, 1);
     layout->addLayout(buttons);
 
@@ -116,6 +123,7 @@ TfmCycles::TfmCycles(TdmDB& db, int silenceBars, QWidget* parent) : QDialog(pare
     cbxCycles_->setCurrentIndex(kind >= 0 && kind < cbxCycles_->count() ? kind : 0);
     const std::string stored = db_.ReadConfigString("KeyCycles");
     FillList(stored.empty() ? FreshList() : ParseCircleText(stored));
+    chkRandomOrder_->setChecked(LoadCircle(db_).RandomOrder);
     cbxCyclesSelect();
 
     connect(cbxCycles_, &QComboBox::activated, this, [this] { cbxCyclesSelect(); });
@@ -199,7 +207,8 @@ void TfmCycles::MoveFocusedRow(int delta) {
 }
 
 void TfmCycles::btnOKClick() {
-    WriteCircleSettings(db_, static_cast<CircleKind>(cbxCycles_->currentIndex()), CustomList());
+    WriteCircleSettings(db_, static_cast<CircleKind>(cbxCycles_->currentIndex()), CustomList(),
+                        chkRandomOrder_->isChecked());
     accept();
 }
 

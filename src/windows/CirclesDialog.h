@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -36,6 +37,7 @@ private:
     TdmDB& db_;
     QLineEdit* edtSilences_;
     QComboBox* cbxCycles_;
+    QCheckBox* chkRandomOrder_;
     QListWidget* vtCycles_;
     QPushButton* btnUp_;
     QPushButton* btnDown_;

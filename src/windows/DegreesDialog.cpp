@@ -52,6 +52,13 @@ QString DegreeNumeral(int degree) {
     return QString::fromLatin1(kNumerals[static_cast<std::size_t>(degree)]);
 }
 
+TArrayByte RotatedSteps(const TArrayByte& steps, std::size_t by) {
+    TArrayByte out;
+    for (std::size_t k = 0; k < steps.size(); ++k)
+        out.push_back(steps[(by + k) % steps.size()]);
+    return out;
+}
+
 TfmDegrees::TfmDegrees(QWidget* parent) : QDialog(parent) {
     setObjectName("TfmDegrees");
     setWindowTitle(Tr("Degrees of the scale"));
@@ -94,7 +101,9 @@ TfmDegrees::TfmDegrees(QWidget* parent) : QDialog(parent) {
         field->setValidator(digit);
         field->setAlignment(Qt::AlignCenter);
         field->setTextMargins(0, 0, 0, 0);
-        field->setGeometry(kFieldX[k], 1, kFieldWidth, kDegreesHeight - 2);
+        // Two pixels wider, up to the next numeral, so that a loaded step of two digits shows
+        // whole.
+        field->setGeometry(kFieldX[k], 1, kFieldWidth + 2, kDegreesHeight - 2);
         field->installEventFilter(this);
         connect(field, &QLineEdit::textEdited, this, [this] { SetValidate(); });
         edtDeg_[k] = field;
@@ -104,6 +113,10 @@ TfmDegrees::TfmDegrees(QWidget* parent) : QDialog(parent) {
     semiTonesCaption->setGeometry(0, kDegreesHeight + 4, kSemiTonesWidth,
                                   semiTonesCaption->sizeHint().height());
     pnlSemiTones_->setFixedHeight(semiTonesCaption->geometry().bottom() + 4);
+
+    lblTotal_ = new QLabel(this);
+    lblTotal_->setObjectName("lblTotal");
+    lblTotal_->setAlignment(Qt::AlignCenter);
 
     btnValidate_ = new QPushButton(Tr("Validate"), this);
     btnValidate_->setObjectName("btnValidate");
@@ -131,12 +144,13 @@ TfmDegrees::TfmDegrees(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(pnlSemiTones_, 0, Qt::AlignHCenter);
+    layout->addWidget(lblTotal_);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(edtScaleName_, &QLineEdit::textChanged, this, [this] { SetValidate(); });
     connect(cbxNotesCount_, &QComboBox::activated, this, [this] { AdjustPanel(); });
-    connect(cbxModeDegree_, &QComboBox::activated, this, [this] { AdjustPanel(); });
+    connect(cbxModeDegree_, &QComboBox::activated, this, [this] { DegreeChosen(); });
     connect(btnValidate_, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -146,17 +160,49 @@ void TfmDegrees::ShowDegreeChoice(bool show) {
     cbxModeDegree_->setVisible(show);
 }
 
-void TfmDegrees::SetSteps(const TArrayByte& steps) {
+void TfmDegrees::ShowSteps(const TArrayByte& steps) {
     const int n = static_cast<int>(steps.size());
     // A stored list of another length selects nothing; opening then offers 11 notes.
     cbxNotesCount_->setCurrentIndex(n >= kMinNotes && n <= kMaxNotes ? n - kMinNotes : -1);
     AdjustPanel();
     for (std::size_t k = 0; k < steps.size() && k < edtDeg_.size(); ++k)
-        edtDeg_[k]->setText(QString::number(steps[k]));
+        ShowFieldText(edtDeg_[k], QString::number(steps[k]));
+    SetValidate();
+}
+
+// Two digits (a loaded step of 10 to 12) in a slightly smaller type, so they fit the field.
+void TfmDegrees::ShowFieldText(QLineEdit* field, const QString& text) {
+    QFont font = this->font();
+    if (text.size() > 1 && font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 0.8);
+    field->setFont(font);
+    field->setText(text);
+}
+
+void TfmDegrees::SetSteps(const TArrayByte& steps) {
+    ShowSteps(steps);
+    SetDegreeCount(static_cast<int>(steps.size()));
+    cbxModeDegree_->setCurrentIndex(-1);
+}
+
+void TfmDegrees::SetDegreeCount(int n) {
+    const int chosen = cbxModeDegree_->currentIndex();
     cbxModeDegree_->clear();
     for (int d = 0; d < n && d < kMaxNotes; ++d)
         cbxModeDegree_->addItem(DegreeNumeral(d));
-    cbxModeDegree_->setCurrentIndex(-1);
+    cbxModeDegree_->setCurrentIndex(chosen < cbxModeDegree_->count() ? chosen : -1);
+}
+
+void TfmDegrees::SetRotationSource(const TArrayByte& categorySteps) {
+    rotationSource_ = categorySteps;
+}
+
+void TfmDegrees::DegreeChosen() {
+    const int degree = cbxModeDegree_->currentIndex();
+    if (!rotationSource_.empty() && degree >= 0 &&
+        degree < static_cast<int>(rotationSource_.size()))
+        ShowSteps(RotatedSteps(rotationSource_, static_cast<std::size_t>(degree)));
+    AdjustPanel();
 }
 
 void TfmDegrees::SetDegree(int index) {
@@ -196,18 +242,33 @@ int TfmDegrees::Degree() const {
     return cbxModeDegree_->currentIndex();
 }
 
-bool TfmDegrees::StepsValid() const {
-    const int n = NotesCount();
-    if (n == 0)
-        return false;
+// The sum of the visible fields; -1 when one of them is blank.
+int TfmDegrees::FieldsSum() const {
     int sum = 0;
-    for (int k = 0; k + 1 < n; ++k) {
+    for (int k = 0; k + 1 < NotesCount(); ++k) {
         const QString text = edtDeg_[static_cast<std::size_t>(k)]->text().trimmed();
         if (text.isEmpty())
-            return false;
+            return -1;
         sum += text.toInt();
     }
-    return sum < 12;
+    return sum;
+}
+
+bool TfmDegrees::StepsValid() const {
+    const int sum = FieldsSum();
+    return NotesCount() > 0 && sum >= 0 && sum < 12;
+}
+
+QString TfmDegrees::ValidateProblem() const {
+    if (ScaleName().trimmed().isEmpty())
+        return Tr("Type a name");
+    if (FieldsSum() < 0)
+        return Tr("Every step between two degrees needs a number");
+    if (!StepsValid())
+        return Tr("The steps add up to %1 semitones: they must stay below 12, so that the last "
+                  "step up to the octave is at least 1")
+            .arg(FieldsSum());
+    return {};
 }
 
 void TfmDegrees::AdjustPanel() {
@@ -220,7 +281,13 @@ void TfmDegrees::AdjustPanel() {
 }
 
 void TfmDegrees::SetValidate() {
-    btnValidate_->setEnabled(!edtScaleName_->text().isEmpty() && StepsValid());
+    const QString problem = ValidateProblem();
+    btnValidate_->setEnabled(problem.isEmpty());
+    btnValidate_->setToolTip(problem);
+    const int sum = FieldsSum();
+    lblTotal_->setText(
+        StepsValid() ? Tr("Last step up to the octave: %1 - total: 12 semitones").arg(12 - sum)
+                     : Tr("Total so far: %1 semitones").arg(std::max(sum, 0)));
 }
 
 void TfmDegrees::showEvent(QShowEvent* event) {
@@ -238,8 +305,16 @@ bool TfmDegrees::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edtScaleName_) {
         if (!IsEnter(key))
             return false;
-        if (!ScaleName().isEmpty() && StepsValid())
+        if (ValidateProblem().isEmpty())
             accept();
+        return true;
+    }
+    // A digit typed into a field replaces what it held, wherever the cursor is.
+    if (auto* field = qobject_cast<QLineEdit*>(watched); field && !key->text().isEmpty() &&
+                                                         key->text().at(0).isDigit() &&
+                                                         key->text().at(0).unicode() < 0x80) {
+        ShowFieldText(field, key->text().left(1));
+        SetValidate();
         return true;
     }
     return RefusedInInterval(key);

@@ -26,6 +26,9 @@ inline constexpr int kIntervalFields = kMaxNotes - 1;
 // The numeral of a degree counted from 0: "I" for 0 up to "XII" for 11; empty outside.
 QString DegreeNumeral(int degree);
 
+// The steps of a scale started on its degree `by` (0 = unchanged), wrapping around.
+TArrayByte RotatedSteps(const TArrayByte& steps, std::size_t by);
+
 class TfmDegrees : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +37,11 @@ public:
     void ShowDegreeChoice(bool show);
     void SetSteps(const TArrayByte& steps);
     void SetDegree(int index);
+    // Offers the numerals "I" to the n-th in the degree choice, keeping the chosen one when it
+    // is still offered: a mode's degree counts in its category, which may have more notes.
+    void SetDegreeCount(int n);
+    // For a new mode: picking a degree shows the category's steps started on that degree.
+    void SetRotationSource(const TArrayByte& categorySteps);
     TArrayByte GetSteps() const;
 
     QString ScaleName() const;
@@ -43,6 +51,8 @@ public:
 
     // The first n-1 fields are filled and add up to less than 12.
     bool StepsValid() const;
+    // Why "Validate" is disabled, empty when it is not.
+    QString ValidateProblem() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -50,8 +60,14 @@ protected:
 
 private:
     int NotesCount() const;
+    int FieldsSum() const;
     void AdjustPanel();
     void SetValidate();
+    void ShowSteps(const TArrayByte& steps);
+    void ShowFieldText(QLineEdit* field, const QString& text);
+    void DegreeChosen();
+    TArrayByte rotationSource_;
+    QLabel* lblTotal_;
 
     QLineEdit* edtScaleName_;
     QComboBox* cbxNotesCount_;

@@ -1,19 +1,22 @@
 #include "windows/InstrumentsEditor.h"
 
-#include "windows/ArtImages.h"
-
 #include "artwork/ButtonArt.h"
 #include "music/Pitch.h"
 #include "store/LibraryStore.h"
 #include "store/LibraryText.h"
+#include "store/LibraryUses.h"
+#include "windows/ArtImages.h"
+#include "windows/EditorSupport.h"
 #include "windows/Texts.h"
 #include "windows/UserPrompts.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +24,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orvanel {
@@ -43,6 +47,17 @@ QLabel* BoldLabel(const QString& text, QWidget* parent) {
     font.setBold(true);
     label->setFont(font);
     return label;
+}
+
+// A letter typed in the tone list: its natural tone (D, not Db), -1 for any other key.
+int NaturalTone(const QString& typed) {
+    if (typed.size() != 1)
+        return -1;
+    const char letter = typed.at(0).toUpper().toLatin1();
+    for (int t = 0; t < kPitchClasses; ++t)
+        if (TonicNames.at(t).size() == 1 && TonicNames.at(t)[0] == letter)
+            return t;
+    return -1;
 }
 
 } // namespace
@@ -69,6 +84,7 @@ void TfmInstruments::BuildControls() {
     vtInstruments_->setSelectionMode(QAbstractItemView::SingleSelection);
     vtInstruments_->setSelectionBehavior(QAbstractItemView::SelectRows);
     vtInstruments_->setFixedWidth(140);
+    ApplyListPaper(vtInstruments_);
 
     edtInstName_ = new QLineEdit(this);
     edtInstName_->setObjectName("edtInstName");
@@ -94,8 +110,8 @@ void TfmInstruments::BuildControls() {
     edtMemoBiab_->setObjectName("edtMemoBiab");
     edtMemoBiab_->setMaxLength(kBiabNoteLength);
     edtMemoBiab_->setToolTip(Tr("This field is only for your memory.") + '\n' +
-                             Tr("YOU have to managetransposition in biab.") + '\n' +
-                             Tr("Notation Window(or Ctrl W) thenbutton \"Opt.\";") + '\n' +
+                             Tr("YOU have to manage transposition in Biab.") + '\n' +
+                             Tr("Notation window (or Ctrl W), then button \"Opt.\";") + '\n' +
                              Tr("fill the label \"Transpose\""));
 
     auto* biabHint = BoldLabel(Tr("In Biab: Notation window / Opt. button"), this);
@@ -181,7 +197,14 @@ void TfmInstruments::BuildControls() {
         w->installEventFilter(this);
 
     connect(vtInstruments_, &QListWidget::currentItemChanged, this,
-            [this] { Guard(&TfmInstruments::ShowCurrent); });
+            [this](QListWidgetItem*, QListWidgetItem* previous) {
+                if (holdFields_) {
+                    const QSignalBlocker block(vtInstruments_);
+                    vtInstruments_->setCurrentItem(previous);
+                    return;
+                }
+                Guard(&TfmInstruments::ShowCurrent);
+            });
     connect(edtInstName_, &QLineEdit::textChanged, this, [this] { SetUpdated(); });
     connect(edtMemoBiab_, &QLineEdit::textChanged, this, [this] { SetUpdated(); });
     for (QComboBox* box : {cbxRangeLow_, cbxRangeHigh_, cbxTone_})
@@ -236,10 +259,17 @@ void TfmInstruments::FormShow() {
 }
 
 bool TfmInstruments::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cbxTone_ && event->type() == QEvent::KeyPress)
+        if (const int tone = NaturalTone(static_cast<QKeyEvent*>(event)->text()); tone >= 0) {
+            cbxTone_->setCurrentIndex(tone);
+            return true;
+        }
     if (event->type() == QEvent::FocusIn) {
         if (watched == vtInstruments_) {
             StatusBar1_->showMessage(Tr("Select an instrument"));
-            Guard(&TfmInstruments::AskSave);
+            // Focus coming back from the question's box is not entering the list anew.
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
+                Guard(&TfmInstruments::AskSave);
         } else if (watched == edtInstName_) {
             StatusBar1_->showMessage(Tr("Enter the name of the instrument"));
         } else if (watched == cbxRangeLow_) {
@@ -249,7 +279,7 @@ bool TfmInstruments::eventFilter(QObject* watched, QEvent* event) {
         } else if (watched == cbxTone_) {
             StatusBar1_->showMessage(Tr("Enter the tone of the instrument"));
         } else if (watched == edtMemoBiab_) {
-            StatusBar1_->showMessage(Tr("Enter the settings you have to changes in biab"));
+            StatusBar1_->showMessage(Tr("Enter the settings you have to change in Biab"));
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -263,13 +293,27 @@ std::int32_t TfmInstruments::SelectedInstrument() const {
     const int current = vtInstruments_->currentRow();
     if (current >= 0)
         return RowId(current);
+    // While a new one is composed the instrument last shown or stored stays the choice.
+    for (int row = 0; row < vtInstruments_->count(); ++row)
+        if (RowId(row) == chosenId_)
+            return chosenId_;
     return vtInstruments_->count() > 0 ? RowId(0) : -1;
+}
+
+// "Your instrument" names the instrument the main window gets back.
+void TfmInstruments::ShowChosen() {
+    const std::int32_t id = SelectedInstrument();
+    for (int row = 0; row < vtInstruments_->count(); ++row)
+        if (RowId(row) == id) {
+            lblInstru_->setText(vtInstruments_->item(row)->text());
+            return;
+        }
+    lblInstru_->clear();
 }
 
 void TfmInstruments::ClearFields() {
     edtInstName_->clear();
     edtMemoBiab_->clear();
-    lblInstru_->clear();
     cbxTone_->setCurrentIndex(0);
     cbxRangeLow_->setCurrentIndex(kClearedLowNote);
     cbxRangeHigh_->setCurrentIndex(kClearedHighNote);
@@ -287,8 +331,8 @@ void TfmInstruments::ShowCurrent() {
     // A row whose instrument has gone from the file shows as cleared fields.
     const std::optional<InstrumentRow> row = db_.Instruments().Find(RowId(current));
     if (row) {
+        chosenId_ = row->ID;
         edtInstName_->setText(FromUtf8(row->Name));
-        lblInstru_->setText(FromUtf8(row->Name));
         // Values outside the lists (a file written by other means) leave the list unchosen.
         cbxRangeLow_->setCurrentIndex(row->MinRange < kRangeNoteCount ? row->MinRange : -1);
         cbxRangeHigh_->setCurrentIndex(row->MaxRange < kRangeNoteCount ? row->MaxRange : -1);
@@ -299,31 +343,47 @@ void TfmInstruments::ShowCurrent() {
     modified_ = false;
     newEntry_ = false;
     btnValidate_->setEnabled(false);
+    ShowChosen();
 }
 
 void TfmInstruments::SetUpdated() {
     modified_ = true;
     const int low = cbxRangeLow_->currentIndex();
     // Both range entries must be chosen: -1 is "none", never a note to store.
-    btnValidate_->setEnabled(!edtInstName_->text().isEmpty() && low >= 0 &&
+    btnValidate_->setEnabled(!edtInstName_->text().trimmed().isEmpty() && low >= 0 &&
                              low < cbxRangeHigh_->currentIndex() && cbxTone_->currentIndex() >= 0);
 }
 
-void TfmInstruments::AskSave() {
+bool TfmInstruments::SaveIfWanted() {
     if (!modified_ || !btnValidate_->isEnabled())
-        return;
-    // Cleared before asking, so the focus coming back after the question does not ask again.
-    modified_ = false;
-    if (prompts_.Confirm(this, Tr("Save changes ?")))
-        Store();
-    else
+        return true;
+    if (prompts_.Confirm(this, Tr("Save changes ?"))) {
+        try {
+            Store();
+        } catch (const std::exception& e) {
+            ReportFailure(prompts_, this, e); // the fields and the "modified" flag stay
+            return false;
+        }
+    } else {
         ShowCurrent();
+    }
+    modified_ = false;
+    return true;
+}
+
+void TfmInstruments::AskSave() {
+    if (SaveIfWanted())
+        return;
+    // The click that entered the list must not load another instrument over the typed one.
+    holdFields_ = true;
+    QTimer::singleShot(0, this, [this] { holdFields_ = false; });
+    edtInstName_->setFocus();
 }
 
 void TfmInstruments::Store() {
     InstrumentRow row;
     // Taken as the library keeps them, so the list row shows the name as stored.
-    row.Name = LibraryText(edtInstName_->text().toStdString(), kNameLength);
+    row.Name = LibraryText(edtInstName_->text().trimmed().toStdString(), kNameLength);
     row.MinRange = static_cast<std::int16_t>(cbxRangeLow_->currentIndex());
     row.MaxRange = static_cast<std::int16_t>(cbxRangeHigh_->currentIndex());
     row.Transpose = static_cast<std::int16_t>(cbxTone_->currentIndex());
@@ -344,10 +404,12 @@ void TfmInstruments::Store() {
         const QSignalBlocker block(vtInstruments_);
         vtInstruments_->setCurrentItem(item);
     }
+    chosenId_ = row.ID;
     modified_ = false;
     newEntry_ = false;
     btnValidate_->setEnabled(false);
     btnDelete_->setEnabled(true);
+    ShowChosen();
 }
 
 void TfmInstruments::btnValidateClick() {
@@ -355,9 +417,18 @@ void TfmInstruments::btnValidateClick() {
     vtInstruments_->setFocus();
 }
 
+// The new instrument is composed with no row current, so nothing stored can be deleted or
+// overwritten meanwhile.
 void TfmInstruments::btnNewClick() {
-    AskSave();
+    if (!SaveIfWanted())
+        return;
+    {
+        const QSignalBlocker block(vtInstruments_);
+        vtInstruments_->setCurrentItem(nullptr);
+        vtInstruments_->clearSelection();
+    }
     ClearFields();
+    ShowChosen();
     edtInstName_->setFocus();
 }
 
@@ -365,7 +436,12 @@ void TfmInstruments::btnDeleteClick() {
     const int current = vtInstruments_->currentRow();
     if (current < 0)
         return;
-    db_.Instruments().Delete(RowId(current));
+    const std::int32_t id = RowId(current);
+    EntryUses uses = FindEntryUses(db_, LibraryEntry::Instrument, id);
+    uses.MainWindow = id == preselectedId_;
+    if (!ConfirmDelete(prompts_, this, Quoted(vtInstruments_->item(current)->text()), uses))
+        return;
+    db_.Instruments().Delete(id);
     {
         const QSignalBlocker block(vtInstruments_);
         delete vtInstruments_->takeItem(current);
@@ -375,12 +451,18 @@ void TfmInstruments::btnDeleteClick() {
     ClearFields();
     btnDelete_->setEnabled(false);
     btnValidate_->setEnabled(false);
+    ShowChosen();
     vtInstruments_->setFocus();
 }
 
 void TfmInstruments::btnCloseClick() {
-    AskSave();
-    accept();
+    if (SaveIfWanted())
+        accept();
+}
+
+void TfmInstruments::reject() {
+    if (MayClose(prompts_, this, [this] { return SaveIfWanted(); }))
+        QDialog::reject();
 }
 
 std::int32_t RunInstrumentsEditor(QWidget* parent, TdmDB& db, UserPrompts& prompts,

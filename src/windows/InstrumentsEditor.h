@@ -34,6 +34,9 @@ public:
     // The ID of the current list row; with none current the first row's; -1 for an empty list.
     std::int32_t SelectedInstrument() const;
 
+    // Escape and the close box ask about unsaved changes as Close does.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +49,9 @@ private:
     void ShowCurrent(); // vtInstrumentsChange
     void SetUpdated();
     void AskSave();
+    // "Save changes ?" when there are some; false when saving was wanted and failed.
+    bool SaveIfWanted();
+    void ShowChosen();
     void Store();
     // Runs a handler; a library failure is reported and leaves the window usable.
     void Guard(void (TfmInstruments::*handler)());
@@ -61,6 +67,8 @@ private:
     bool shown_ = false;
     bool modified_ = false;
     bool newEntry_ = true;
+    bool holdFields_ = false;
+    std::int32_t chosenId_ = -1; // last instrument shown or stored
 
     QListWidget* vtInstruments_;
     QLineEdit* edtInstName_;

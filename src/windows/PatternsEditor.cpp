@@ -3,7 +3,9 @@
 #include "artwork/ButtonArt.h"
 #include "artwork/NoteArt.h"
 #include "store/LibraryStore.h"
+#include "store/LibraryUses.h"
 #include "windows/ArtImages.h"
+#include "windows/EditorSupport.h"
 #include "windows/Texts.h"
 #include "windows/UserPrompts.h"
 
@@ -19,7 +21,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -34,8 +39,8 @@ constexpr int kRowHeight = kPatternHeight;
 constexpr std::size_t kMaxNotes = 255;
 const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
 const QColor kRowPurple(0x80, 0x00, 0x80);
-const QColor kListPaper(0xFB, 0xF8, 0xEE);
 const QColor kListRule(0xEC, 0xE6, 0xD2);
+const char* const kRowHelp = "Double-click on a note or drop it on the panel to add / remove it";
 
 struct PalettePlace {
     int X;
@@ -87,7 +92,8 @@ public:
         const bool selected = option.state & QStyle::State_Selected;
         const bool focused = option.state & QStyle::State_HasFocus ||
                              (option.widget != nullptr && option.widget->hasFocus());
-        painter->fillRect(option.rect, selected ? (focused ? kMoneyGreen : kListRule) : kListPaper);
+        if (selected)
+            painter->fillRect(option.rect, focused ? kMoneyGreen : kListRule);
         painter->drawImage(option.rect.topLeft(), editor_->PictureFor(index.data(kIdRole).toInt()));
     }
 
@@ -114,6 +120,28 @@ TImgNote::TImgNote(TNoteType type, bool inRow, QWidget* parent)
     resize(picture.size());
     setCursor(Qt::PointingHandCursor);
     setToolTip(HintOf(type));
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TImgNote::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (detached_ || (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space &&
+                      key != Qt::Key_Delete && key != Qt::Key_Backspace && key != Qt::Key_Left &&
+                      key != Qt::Key_Right)) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    emit KeyPressed(this, key, event->modifiers());
+}
+
+// The note that has the keyboard shows it with a dotted frame.
+void TImgNote::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 QMimeData* TImgNote::MakeMime() const {
@@ -168,9 +196,7 @@ TfmArticul::TfmArticul(TdmDB& db, UserPrompts& prompts, QWidget* parent)
     vtArticul_->setUniformItemSizes(true);
     vtArticul_->setItemDelegate(new PatternRowDelegate(this));
     vtArticul_->setFixedWidth(150);
-    QPalette paper = vtArticul_->palette();
-    paper.setColor(QPalette::Base, kListPaper);
-    vtArticul_->setPalette(paper);
+    ApplyListPaper(vtArticul_);
     vtArticul_->installEventFilter(this);
 
     const auto makeButton = [this](const char* name, const char* caption, ButtonPicture picture) {
@@ -201,11 +227,11 @@ TfmArticul::TfmArticul(TdmDB& db, UserPrompts& prompts, QWidget* parent)
     body->addWidget(vtArticul_);
     body->addLayout(editing, 1);
 
-    auto* status =
-        new QLabel(Tr("Double-clic on a note or drop it on the panel to add / remove it"), this);
+    auto* status = new QLabel(Tr(kRowHelp), this);
     status->setObjectName("stbArticul");
     status->setFrameShape(QFrame::StyledPanel);
     status->setFrameShadow(QFrame::Sunken);
+    stbArticul_ = status;
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
@@ -214,9 +240,19 @@ TfmArticul::TfmArticul(TdmDB& db, UserPrompts& prompts, QWidget* parent)
     for (std::int32_t id : db_.Rhythms().IDs())
         AddListRow(id);
 
-    connect(vtArticul_, &QListWidget::currentItemChanged, this,
-            [this](QListWidgetItem* row) { vtArticulChange(row); });
+    connect(vtArticul_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* row) {
+        if (!holdRow_)
+            vtArticulChange(row);
+    });
     connect(btnNew_, &QPushButton::clicked, this, [this] { btnNewClick(); });
+    connect(vtArticul_, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem*, QListWidgetItem* previous) {
+                // A save that failed as the list was entered keeps the row as composed.
+                if (holdRow_) {
+                    const QSignalBlocker block(vtArticul_);
+                    vtArticul_->setCurrentItem(previous);
+                }
+            });
     connect(btnDuplicate_, &QPushButton::clicked, this, [this] { btnDuplicateClick(); });
     connect(btnDelete_, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
     connect(btnValidate_, &QPushButton::clicked, this, [this] { btnValidateClick(); });
@@ -233,7 +269,7 @@ QWidget* TfmArticul::BuildPalette() {
     pnlData_->setObjectName("pnlData");
     pnlData_->setFrameShape(QFrame::Panel);
     pnlData_->setFrameShadow(QFrame::Sunken);
-    pnlData_->setMinimumSize(354, 200);
+    pnlData_->setMinimumSize(354, 214);
     pnlData_->installEventFilter(this);
 
     auto* heading = new QLabel(Tr("Compose your pattern :"), pnlData_);
@@ -247,6 +283,8 @@ QWidget* TfmArticul::BuildPalette() {
         auto* note = new TImgNote(place.Type, false, pnlData_);
         note->move(place.X, place.Y);
         connect(note, &TImgNote::DoubleClicked, this, [this](TImgNote* n) { AppendNote(n); });
+        connect(note, &TImgNote::KeyPressed, this,
+                [this](TImgNote* n, int key, Qt::KeyboardModifiers m) { NoteKey(n, key, m); });
         palette_.push_back(note);
     }
 
@@ -258,7 +296,14 @@ QWidget* TfmArticul::BuildPalette() {
     imgTrash_->setAcceptDrops(true);
     imgTrash_->installEventFilter(this);
 
-    pnlNotes_ = new QFrame(pnlData_);
+    // The row scrolls sideways, so every note of a long pattern can be reached.
+    scrNotes_ = new QScrollArea(pnlData_);
+    scrNotes_->setObjectName("scrNotes");
+    scrNotes_->setFrameShape(QFrame::NoFrame);
+    scrNotes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scrNotes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrNotes_->setWidgetResizable(false);
+    pnlNotes_ = new QFrame;
     pnlNotes_->setObjectName("pnlNotes");
     pnlNotes_->setFrameShape(QFrame::Panel);
     pnlNotes_->setFrameShadow(QFrame::Sunken);
@@ -266,9 +311,12 @@ QWidget* TfmArticul::BuildPalette() {
     QPalette purple = pnlNotes_->palette();
     purple.setColor(QPalette::Window, kRowPurple);
     pnlNotes_->setPalette(purple);
-    pnlNotes_->setGeometry(8, 160, 338, 31);
+    pnlNotes_->resize(338, 31);
     pnlNotes_->setAcceptDrops(true);
     pnlNotes_->installEventFilter(this);
+    scrNotes_->setWidget(pnlNotes_);
+    scrNotes_->viewport()->installEventFilter(this); // the row fills what shows of it
+    scrNotes_->setGeometry(8, 160, 338, 31 + scrNotes_->horizontalScrollBar()->sizeHint().height());
     return pnlData_;
 }
 
@@ -309,7 +357,9 @@ bool TfmArticul::eventFilter(QObject* watched, QEvent* event) {
     if (watched == vtArticul_ && type == QEvent::FocusIn) {
         vtArticulEnter();
     } else if (watched == pnlData_ && type == QEvent::Resize) {
-        pnlNotes_->resize(std::max(pnlData_->width() - 16, 1), pnlNotes_->height());
+        scrNotes_->resize(std::max(pnlData_->width() - 16, 1), scrNotes_->height());
+    } else if (scrNotes_ != nullptr && watched == scrNotes_->viewport() && type == QEvent::Resize) {
+        FitRow();
     } else if ((watched == pnlNotes_ || watched == imgTrash_) &&
                (type == QEvent::DragEnter || type == QEvent::DragMove)) {
         auto* drag = static_cast<QDragMoveEvent*>(event);
@@ -383,21 +433,43 @@ TImgNote* TfmArticul::AddRowNote(const TImgNote* source, int x) {
     note->move(x, 1);
     note->show();
     connect(note, &TImgNote::DoubleClicked, this, [this](TImgNote* n) { RequestNoteRemoval(n); });
+    connect(note, &TImgNote::KeyPressed, this,
+            [this](TImgNote* n, int key, Qt::KeyboardModifiers m) { NoteKey(n, key, m); });
+    FitRow();
     return note;
 }
 
+// The row is as wide as its notes plus room for one more drop at the end, and never
+// narrower than what shows of it.
+void TfmArticul::FitRow() {
+    int right = 1;
+    for (const TImgNote* note : RowNotes())
+        right = std::max(right, note->x() + note->width());
+    const int room = kPatternHeight + 12;
+    pnlNotes_->resize(std::max(scrNotes_->viewport()->width(), right + room), pnlNotes_->height());
+}
+
+// The loader counts notes in one byte: past 255 a pattern would not come back whole.
+bool TfmArticul::RowFull() {
+    if (RowNotes().size() < kMaxNotes)
+        return false;
+    stbArticul_->setText(Tr("A pattern holds at most 255 notes: remove one to add another"));
+    return true;
+}
+
 void TfmArticul::AppendNote(const TImgNote* source) {
-    const std::size_t count = RowNotes().size();
-    if (count >= kMaxNotes)
+    if (RowFull())
         return;
-    AddRowNote(source, static_cast<int>(count) * source->width() + 1);
+    const std::size_t count = RowNotes().size();
+    TImgNote* added = AddRowNote(source, static_cast<int>(count) * source->width() + 1);
+    scrNotes_->ensureWidgetVisible(added);
     SetUpdated();
 }
 
 void TfmArticul::InsertNoteBefore(const TImgNote* source, TImgNote* target) {
-    const std::vector<TImgNote*> notes = RowNotes();
-    if (notes.size() >= kMaxNotes)
+    if (RowFull())
         return;
+    const std::vector<TImgNote*> notes = RowNotes();
     const int x = target->x();
     for (TImgNote* note : notes)
         if (note->x() >= x)
@@ -434,10 +506,59 @@ void TfmArticul::RemoveNoteAt(int x) {
     for (TImgNote* note : notes)
         if (note->x() > x)
             note->move(note->x() - note->width(), note->y());
+    FitRow();
     SetUpdated();
 }
 
+void TfmArticul::NoteKey(TImgNote* note, int key, Qt::KeyboardModifiers modifiers) {
+    if (!note->InRow()) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+            AppendNote(note);
+        return;
+    }
+    if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+        const std::vector<TImgNote*> notes = RowNotes();
+        const auto at = std::find(notes.begin(), notes.end(), note);
+        RequestNoteRemoval(note);
+        // The keyboard stays in the row, on the note that takes the removed one's place.
+        if (notes.size() > 1 && at != notes.end()) {
+            TImgNote* next = at + 1 != notes.end() ? *(at + 1) : *(at - 1);
+            next->setFocus();
+        }
+    } else if ((modifiers & Qt::ControlModifier) && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        MoveNote(note, key == Qt::Key_Left ? -1 : 1);
+    } else if (key == Qt::Key_Left || key == Qt::Key_Right) {
+        const std::vector<TImgNote*> notes = RowNotes();
+        const auto at = std::find(notes.begin(), notes.end(), note);
+        const auto index = at - notes.begin() + (key == Qt::Key_Left ? -1 : 1);
+        if (at != notes.end() && index >= 0 && index < static_cast<long>(notes.size())) {
+            notes[static_cast<std::size_t>(index)]->setFocus();
+            scrNotes_->ensureWidgetVisible(notes[static_cast<std::size_t>(index)]);
+        }
+    }
+}
+
+// Moves a row note one place left (-1) or right (+1); the notes keep sitting side by side.
+void TfmArticul::MoveNote(TImgNote* note, int by) {
+    std::vector<TImgNote*> notes = RowNotes();
+    const auto at = std::find(notes.begin(), notes.end(), note);
+    const long from = at - notes.begin();
+    const long to = from + by;
+    if (at == notes.end() || to < 0 || to >= static_cast<long>(notes.size()))
+        return;
+    std::swap(notes[static_cast<std::size_t>(from)], notes[static_cast<std::size_t>(to)]);
+    int x = 1;
+    for (TImgNote* n : notes) {
+        n->move(x, n->y());
+        x += n->width();
+    }
+    scrNotes_->ensureWidgetVisible(note);
+    SetUpdated();
+    note->setFocus();
+}
+
 void TfmArticul::SetUpdated() {
+    stbArticul_->setText(Tr(kRowHelp));
     patternModified_ = true;
     btnValidate_->setEnabled(!RowNotes().empty());
     if (btnValidate_->isEnabled())
@@ -448,6 +569,7 @@ void TfmArticul::SetUpdated() {
 void TfmArticul::ClearRow() {
     for (TImgNote* note : pnlNotes_->findChildren<TImgNote*>(Qt::FindDirectChildrenOnly))
         delete note;
+    FitRow();
     btnValidate_->setEnabled(false);
     btnDelete_->setEnabled(false);
     patternModified_ = false;
@@ -485,26 +607,56 @@ void TfmArticul::vtArticulChange(QListWidgetItem* row) {
 // Entering the list comes before the click that changes its selection, so the changes go
 // to (or are dropped from) the pattern that was being edited.
 void TfmArticul::vtArticulEnter() {
-    if (!patternModified_ || !btnValidate_->isEnabled())
+    if (SaveIfWanted())
         return;
-    patternModified_ = false;
-    if (prompts_.Confirm(this, Tr("Save changes ?")))
-        btnValidateClick();
-    else
-        vtArticulChange(vtArticul_->currentItem());
-    patternModified_ = false;
+    // The click that entered the list must not load another pattern over the composed one.
+    holdRow_ = true;
+    QTimer::singleShot(0, this, [this] { holdRow_ = false; });
 }
 
+bool TfmArticul::SaveIfWanted() {
+    if (!patternModified_ || !btnValidate_->isEnabled())
+        return true;
+    patternModified_ = false; // the focus coming back after the question does not ask again
+    if (prompts_.Confirm(this, Tr("Save changes ?"))) {
+        if (!StoreRow()) {
+            patternModified_ = true;
+            return false;
+        }
+    } else {
+        vtArticulChange(vtArticul_->currentItem());
+    }
+    patternModified_ = false;
+    return true;
+}
+
+void TfmArticul::reject() {
+    if (MayClose(prompts_, this, [this] { return SaveIfWanted(); }))
+        QDialog::reject();
+}
+
+// The new pattern is composed with no row current, so no stored pattern can be deleted or
+// overwritten meanwhile.
 void TfmArticul::btnNewClick() {
+    {
+        const QSignalBlocker block(vtArticul_);
+        vtArticul_->setCurrentItem(nullptr);
+        vtArticul_->clearSelection();
+    }
     ClearRow();
     patternIsNew_ = true;
 }
 
 void TfmArticul::btnValidateClick() {
+    StoreRow();
+}
+
+// Stores the row; false when the library refused it (reported, and the row stays as it is).
+bool TfmArticul::StoreRow() {
     const std::vector<TImgNote*> notes = RowNotes();
     QListWidgetItem* row = patternIsNew_ ? nullptr : vtArticul_->currentItem();
     if (notes.empty() || (!patternIsNew_ && row == nullptr))
-        return;
+        return true;
     RhythmRow record;
     for (const TImgNote* note : notes)
         record.Data.push_back(static_cast<std::uint8_t>(note->NoteType()));
@@ -518,8 +670,8 @@ void TfmArticul::btnValidateClick() {
             db_.Rhythms().Update(record);
         }
     } catch (const std::exception& e) {
-        prompts_.ShowError(this, QString::fromUtf8(e.what()));
-        return;
+        ReportFailure(prompts_, this, e);
+        return false;
     }
     pictures_[record.ID] = KeyedFromBmp(record.Graphic);
     {
@@ -532,6 +684,7 @@ void TfmArticul::btnValidateClick() {
     btnValidate_->setEnabled(false);
     btnDelete_->setEnabled(true);
     vtArticul_->setFocus();
+    return true;
 }
 
 void TfmArticul::btnDuplicateClick() {
@@ -547,6 +700,9 @@ void TfmArticul::btnDeleteClick() {
         return;
     const std::int32_t id = IdOf(row);
     try {
+        if (!ConfirmDelete(prompts_, this, Tr("This pattern"),
+                           FindEntryUses(db_, LibraryEntry::Pattern, id)))
+            return;
         db_.Rhythms().Delete(id);
     } catch (const std::exception& e) {
         prompts_.ShowError(this, QString::fromUtf8(e.what()));

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QFrame;
+class QScrollArea;
 class QListWidget;
 class QListWidgetItem;
 class QMimeData;
@@ -43,8 +44,13 @@ public:
 
 signals:
     void DoubleClicked(TImgNote* note);
+    // A key for the note: Enter or Space adds a palette note; on a row note Delete removes it,
+    // Ctrl+Left and Ctrl+Right move it, Left and Right go to its neighbours.
+    void KeyPressed(TImgNote* note, int key, Qt::KeyboardModifiers modifiers);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -73,6 +79,9 @@ public:
     // A list row's picture, read from the library the first time it is needed.
     const QImage& PictureFor(std::int32_t id);
 
+    // Close, Escape and the close box ask about unsaved changes first.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -89,6 +98,13 @@ private:
     void RequestNoteRemoval(TImgNote* note);
     void RemoveNoteAt(int x);
     void SetUpdated();
+    void NoteKey(TImgNote* note, int key, Qt::KeyboardModifiers modifiers);
+    void MoveNote(TImgNote* note, int by);
+    void FitRow();
+    bool RowFull();
+    // "Save changes ?" when there are some; false when saving was wanted and failed.
+    bool SaveIfWanted();
+    bool StoreRow();
     void ClearRow();
     void LoadPatternNotes(const Bytes& data);
     void vtArticulChange(QListWidgetItem* row);
@@ -106,6 +122,8 @@ private:
     std::map<std::int32_t, QImage> pictures_;
     QFrame* pnlData_ = nullptr;
     QFrame* pnlNotes_ = nullptr;
+    QScrollArea* scrNotes_ = nullptr;
+    QLabel* stbArticul_ = nullptr;
     QLabel* imgTrash_ = nullptr;
     QListWidget* vtArticul_ = nullptr;
     QPushButton* btnNew_ = nullptr;
@@ -116,6 +134,7 @@ private:
     bool patternIsNew_ = true;
     bool patternModified_ = false;
     bool shown_ = false;
+    bool holdRow_ = false;
 };
 
 // Opens the editor modally; the library holds whatever was validated when it closes.

@@ -1,10 +1,11 @@
 #include "windows/ScalesEditor.h"
 
-#include "windows/ArtImages.h"
-
 #include "artwork/ButtonArt.h"
 #include "store/LibraryStore.h"
+#include "store/LibraryUses.h"
+#include "windows/ArtImages.h"
 #include "windows/DegreesDialog.h"
+#include "windows/EditorSupport.h"
 #include "windows/Texts.h"
 #include "windows/UserPrompts.h"
 
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orvanel {
 namespace {
@@ -31,7 +33,7 @@ QTreeWidget* MakeList(QWidget* parent, const char* name, const QStringList& colu
     list->setRootIsDecorated(false);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setAlternatingRowColors(true);
+    ApplyListPaper(list);
     list->setHeaderLabels(columns);
     list->header()->setSectionsMovable(true);
     list->header()->setStretchLastSection(true);
@@ -44,11 +46,9 @@ std::int32_t RowId(const QTreeWidgetItem* item) {
     return item->data(0, kIdRole).toInt();
 }
 
-Bytes Rotated(const Bytes& steps, std::size_t by) {
-    Bytes out;
-    for (std::size_t k = 0; k < steps.size(); ++k)
-        out.push_back(steps[(by + k) % steps.size()]);
-    return out;
+// Room for the longest steps text, twelve steps ("1 1 1 1 1 1 1 1 1 1 1 1 ").
+int StepsColumnWidth(const QWidget* list) {
+    return list->fontMetrics().horizontalAdvance(StepsText(Bytes(12, 1))) + 16;
 }
 
 } // namespace
@@ -65,11 +65,16 @@ TfmModes::TfmModes(TdmDB& db, UserPrompts& prompts, QWidget* parent)
     setObjectName("TfmModes");
     setWindowTitle(Tr("Scales"));
     setWindowFlag(Qt::Tool);
-    resize(489, 401);
+    resize(540, 401);
     RunDegrees = [](TfmDegrees& dialog) { return dialog.exec() == QDialog::Accepted; };
 
-    vtCateg_ = MakeList(this, "vtCateg", {Tr("Name"), Tr("Semi tones")}, {250, 100});
-    vtModes_ = MakeList(this, "vtModes", {Tr("D"), Tr("Name"), Tr("Semi tones")}, {30, 220, 100});
+    vtCateg_ = MakeList(this, "vtCateg", {Tr("Name"), Tr("Semi tones")}, {220, 100});
+    vtModes_ = MakeList(this, "vtModes", {Tr("D"), Tr("Name"), Tr("Semi tones")}, {30, 190, 100});
+    for (QTreeWidget* list : {vtCateg_, vtModes_}) {
+        list->setColumnWidth(list->columnCount() - 1, StepsColumnWidth(list));
+        list->header()->setStretchLastSection(false);
+        list->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    }
     vtModes_->headerItem()->setToolTip(ModeDegree, Tr("Degree"));
     vtModes_->headerItem()->setTextAlignment(ModeDegree, Qt::AlignCenter);
 
@@ -220,7 +225,7 @@ void TfmModes::AppendMode(std::int32_t category, int degree, const std::string& 
 void TfmModes::AppendRotations(std::int32_t category, const Bytes& steps) {
     for (std::size_t j = 0; j < steps.size(); ++j)
         AppendMode(category, static_cast<int>(j), "Mode " + std::to_string(j + 1),
-                   Rotated(steps, j));
+                   RotatedSteps(steps, j));
 }
 
 void TfmModes::btnNewCategClick() {
@@ -230,7 +235,7 @@ void TfmModes::btnNewCategClick() {
     if (!RunDegrees(dialog))
         return;
     const Bytes steps = dialog.GetSteps();
-    const std::string name = dialog.ScaleName().toStdString();
+    const std::string name = dialog.ScaleName().trimmed().toStdString();
     ModeCategRow categ{0, name, static_cast<std::int16_t>(steps.size()), steps};
     // The category and its modes go in together, so no category is ever left without them.
     db_.Transaction([&] {
@@ -267,21 +272,24 @@ void TfmModes::btnDelCategClick() {
     if (!item)
         return;
     const std::int32_t id = RowId(item);
+    if (!ConfirmDelete(prompts_, this, Quoted(item->text(CategName)),
+                       FindEntryUses(db_, LibraryEntry::Category, id)))
+        return;
     db_.Transaction([&] {
         db_.ModeCategs().Delete(id);
         for (const ModeRow& mode : db_.ModesOf(id))
             db_.Modes().Delete(mode.ID);
     });
+    // No other category becomes current under the pointer: a second click on "Delete" must
+    // not take the next one and its modes with it.
     {
         const QSignalBlocker block(vtCateg_);
         vtModes_->clear();
         delete item;
         vtCateg_->setCurrentItem(nullptr);
+        vtCateg_->clearSelection();
     }
-    if (vtCateg_->topLevelItemCount() > 0)
-        MakeFirstCategoryCurrent();
-    else
-        vtCategChange();
+    vtCategChange();
 }
 
 void TfmModes::btnNewScaleClick() {
@@ -292,11 +300,13 @@ void TfmModes::btnNewScaleClick() {
     TfmDegrees dialog(this);
     dialog.ShowDegreeChoice(true);
     dialog.SetSteps(row ? row->Data : Bytes{});
+    dialog.SetRotationSource(row ? row->Data : Bytes{});
     dialog.SetDegree(0);
     dialog.SetScaleName({});
     if (!RunDegrees(dialog))
         return;
-    AppendMode(RowId(categ), dialog.Degree(), dialog.ScaleName().toStdString(), dialog.GetSteps());
+    AppendMode(RowId(categ), dialog.Degree(), dialog.ScaleName().trimmed().toStdString(),
+               dialog.GetSteps());
     ListModes();
     vtModesChange();
 }
@@ -310,12 +320,16 @@ void TfmModes::btnEditScaleClick() {
         return;
     TfmDegrees dialog(this);
     dialog.SetSteps(row->Data);
+    // The degree counts in the category, which may have more notes than the mode.
+    const std::optional<ModeCategRow> categ = db_.ModeCategs().Find(row->Category);
+    dialog.SetDegreeCount(std::max({static_cast<int>(row->Data.size()), row->Degree + 1,
+                                    categ ? static_cast<int>(categ->Data.size()) : 0}));
     dialog.SetScaleName(FromUtf8(row->Name));
     dialog.ShowDegreeChoice(true);
     dialog.SetDegree(row->Degree);
     if (!RunDegrees(dialog))
         return;
-    row->Name = dialog.ScaleName().toStdString();
+    row->Name = dialog.ScaleName().trimmed().toStdString();
     row->Degree = static_cast<std::int16_t>(dialog.Degree());
     row->Data = dialog.GetSteps();
     db_.Modes().Update(*row);
@@ -325,6 +339,9 @@ void TfmModes::btnEditScaleClick() {
 void TfmModes::btnDelScaleClick() {
     QTreeWidgetItem* item = vtModes_->currentItem();
     if (!item)
+        return;
+    if (!ConfirmDelete(prompts_, this, Quoted(item->text(ModeName)),
+                       FindEntryUses(db_, LibraryEntry::Mode, RowId(item))))
         return;
     db_.Modes().Delete(RowId(item));
     {

@@ -3,7 +3,9 @@
 #include "artwork/ButtonArt.h"
 #include "generator/FigureText.h"
 #include "store/LibraryStore.h"
+#include "store/LibraryUses.h"
 #include "windows/ArtImages.h"
+#include "windows/EditorSupport.h"
 #include "windows/Texts.h"
 #include "windows/UserPrompts.h"
 
@@ -19,6 +21,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -27,11 +30,10 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole;
 
-// Shown as they are in every language.
 const char* const kChooseSchema = "Choose a schema to edit";
-const char* const kEnterName = "Saisissez le nom du schéma";
-const char* const kEnterFigure = "Saisissez la distance qui sépare chaque note de la précédente";
-const char* const kEnterStep = "Saisissez la distance qui sépare chaque groupe de notes";
+const char* const kEnterName = "Enter the name of the schema";
+const char* const kEnterFigure = "Enter the distance from each note to the one before";
+const char* const kEnterStep = "Enter the distance between each group of notes";
 
 // The figure rules read ASCII; any other character stands as one placeholder so that the
 // token positions stay those of the field.
@@ -48,12 +50,9 @@ void SetText(QLineEdit* field, const QString& text) {
         field->setText(text);
 }
 
-// Focus moves inside the active window; showing the window and activation changes (a message
-// box coming and going) are not entering or leaving a control.
-bool MovesWithinWindow(const QWidget* window, const QEvent* event) {
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return window->isActiveWindow() && reason != Qt::ActiveWindowFocusReason &&
-           reason != Qt::PopupFocusReason;
+QString BadFigureText(const std::string& token) {
+    return Tr("\"%1\" is not a distance: write a sign and one digit, from -9 to +9 (e.g. +2 -3)")
+        .arg(QString::fromStdString(token));
 }
 
 } // namespace
@@ -67,12 +66,12 @@ TfmSchemas::TfmSchemas(TdmDB& db, UserPrompts& prompts, QWidget* parent)
     vtSchemas_ = new QListWidget(this);
     vtSchemas_->setObjectName("vtSchemas");
     vtSchemas_->setSelectionMode(QAbstractItemView::SingleSelection);
-    vtSchemas_->setAlternatingRowColors(true);
+    ApplyListPaper(vtSchemas_);
     vtSchemas_->installEventFilter(this);
 
     const QString figureHint = Tr("1 space between each distance") + "\n" + Tr("ex: +2 +2 -3 +1");
     const QString stepHint = Tr("Enter the distance between 2 groups of notes") + "\n" +
-                             Tr("(between 1 et 9 - 0 will not repeat the shema)");
+                             Tr("(between 1 and 9 - 0 will not repeat the schema)");
     edtName_ = MakeField("edtName", {});
     edtUpSchema_ = MakeField("edtUpSchema", figureHint);
     edtUpStep_ = MakeField("edtUpStep", stepHint);
@@ -99,7 +98,14 @@ TfmSchemas::TfmSchemas(TdmDB& db, UserPrompts& prompts, QWidget* parent)
     LayOut();
 
     connect(vtSchemas_, &QListWidget::currentItemChanged, this,
-            [this] { Guard(&TfmSchemas::vtSchemasChange); });
+            [this](QListWidgetItem*, QListWidgetItem* previous) {
+                // A save that failed as the list was entered keeps the fields as typed.
+                if (holdFields_) {
+                    SetCurrentQuietly(previous);
+                    return;
+                }
+                Guard(&TfmSchemas::vtSchemasChange);
+            });
     connect(btnNew_, &QPushButton::clicked, this, [this] { btnNewClick(); });
     connect(btnDuplicate_, &QPushButton::clicked, this, [this] { btnDuplicateClick(); });
     connect(btnDelete_, &QPushButton::clicked, this,
@@ -107,6 +113,7 @@ TfmSchemas::TfmSchemas(TdmDB& db, UserPrompts& prompts, QWidget* parent)
     connect(btnValidate_, &QPushButton::clicked, this,
             [this] { Guard(&TfmSchemas::btnValidateClick); });
     connect(btnClose_, &QPushButton::clicked, this, &QDialog::reject);
+    UpdateValidate();
 
     // FormCreate: one row per schema, in table order.
     modified_ = false;
@@ -220,15 +227,15 @@ bool TfmSchemas::eventFilter(QObject* watched, QEvent* event) {
         if (watched == vtSchemas_ && entering) {
             Guard(&TfmSchemas::vtSchemasEnter);
         } else if (watched == edtName_ && entering) {
-            ShowStatus(QString::fromUtf8(kEnterName));
+            ShowStatus(Tr(kEnterName));
         } else if (watched == edtUpSchema_ || watched == edtDownSchema_) {
             if (entering)
-                ShowStatus(QString::fromUtf8(kEnterFigure));
+                ShowStatus(Tr(kEnterFigure));
             else
                 CheckSchema(static_cast<QLineEdit*>(watched));
         } else if (watched == edtUpStep_ || watched == edtDownStep_) {
             if (entering)
-                ShowStatus(QString::fromUtf8(kEnterStep));
+                ShowStatus(Tr(kEnterStep));
             else
                 CheckStep(static_cast<QLineEdit*>(watched));
         }
@@ -283,14 +290,36 @@ void TfmSchemas::vtSchemasEnter() {
 }
 
 void TfmSchemas::AskSave() {
+    if (!SaveIfWanted()) {
+        // The click that entered the list must not load another schema over the typed one.
+        holdFields_ = true;
+        QTimer::singleShot(0, this, [this] { holdFields_ = false; });
+        edtName_->setFocus();
+        return;
+    }
+    ShowStatus(Tr(kChooseSchema));
+}
+
+bool TfmSchemas::SaveIfWanted() {
     if (modified_ && btnValidate_->isEnabled()) {
-        if (prompts_.Confirm(this, Tr("Save changes ?")))
-            btnValidateClick();
-        else
+        if (prompts_.Confirm(this, Tr("Save changes ?"))) {
+            try {
+                btnValidateClick();
+            } catch (const std::exception& e) {
+                ReportFailure(prompts_, this, e);
+                return false;
+            }
+        } else {
             vtSchemasChange();
+        }
     }
     modified_ = false;
-    ShowStatus(QString::fromUtf8(kChooseSchema));
+    return true;
+}
+
+void TfmSchemas::reject() {
+    if (MayClose(prompts_, this, [this] { return SaveIfWanted(); }))
+        QDialog::reject();
 }
 
 void TfmSchemas::SetUpdated() {
@@ -298,15 +327,35 @@ void TfmSchemas::SetUpdated() {
     UpdateValidate();
 }
 
-void TfmSchemas::UpdateValidate() {
-    btnValidate_->setEnabled(
-        !edtName_->text().isEmpty() &&
-        (!edtUpSchema_->text().isEmpty() || !edtDownSchema_->text().isEmpty()) &&
-        !edtUpStep_->text().isEmpty() && !edtDownStep_->text().isEmpty());
+// Why the fields cannot be stored yet, empty when they can. Both figures may be empty: the
+// walk then plays the plain scale.
+QString TfmSchemas::ValidateProblem() const {
+    if (edtName_->text().trimmed().isEmpty())
+        return Tr("Type a name for the schema");
+    for (const QLineEdit* figure : {edtUpSchema_, edtDownSchema_})
+        if (const FigureReading reading = ReadFigure(FieldText(figure)); !reading.Ok())
+            return BadFigureText(reading.BadToken);
+    if (edtUpStep_->text().isEmpty() || edtDownStep_->text().isEmpty())
+        return Tr("Type both steps");
+    return {};
 }
 
+void TfmSchemas::UpdateValidate() {
+    const QString problem = ValidateProblem();
+    btnValidate_->setEnabled(problem.isEmpty());
+    btnValidate_->setToolTip(problem);
+}
+
+// A figure is rewritten one blank apart only when every token is a distance; otherwise it
+// stays as typed and the status line says which token is wrong.
 void TfmSchemas::CheckSchema(QLineEdit* field) {
-    const QString result = QString::fromStdString(NormaliseFigure(FieldText(field)));
+    const FigureReading reading = ReadFigure(FieldText(field));
+    if (!reading.Ok()) {
+        ShowStatus(BadFigureText(reading.BadToken));
+        UpdateValidate();
+        return;
+    }
+    const QString result = QString::fromStdString(reading.Text);
     SetText(field, result);
     if (modified_)
         UpdateValidate();
@@ -337,6 +386,7 @@ void TfmSchemas::btnNewClick() {
     SetText(edtUpStep_, "1");
     SetText(edtDownStep_, "1");
     modified_ = false;
+    btnValidate_->setEnabled(false);
 }
 
 void TfmSchemas::btnDuplicateClick() {
@@ -355,7 +405,11 @@ void TfmSchemas::btnDeleteClick() {
     QListWidgetItem* item = vtSchemas_->currentItem();
     if (!item)
         return;
-    db_.Schemas().Delete(item->data(kIdRole).toInt());
+    const std::int32_t id = item->data(kIdRole).toInt();
+    if (!ConfirmDelete(prompts_, this, Quoted(item->text()),
+                       FindEntryUses(db_, LibraryEntry::Schema, id)))
+        return;
+    db_.Schemas().Delete(id);
     {
         const QSignalBlocker block(vtSchemas_);
         delete item;
@@ -370,11 +424,11 @@ void TfmSchemas::btnValidateClick() {
     QListWidgetItem* item = newEntry_ ? nullptr : vtSchemas_->currentItem();
     if (item)
         row.ID = item->data(kIdRole).toInt();
-    row.Name = edtName_->text().toStdString();
+    row.Name = edtName_->text().trimmed().toStdString();
     row.StepUp = static_cast<std::int16_t>(std::stoi(CheckedStep(FieldText(edtUpStep_))));
     row.StepDown = static_cast<std::int16_t>(std::stoi(CheckedStep(FieldText(edtDownStep_))));
-    row.SemiTonesUp = FigureBytes(FieldText(edtUpSchema_));
-    row.SemiTonesDown = FigureBytes(FieldText(edtDownSchema_));
+    row.SemiTonesUp = StoredFigure(edtUpSchema_);
+    row.SemiTonesDown = StoredFigure(edtDownSchema_);
     if (item) {
         db_.Schemas().Update(row);
     } else {
@@ -392,6 +446,14 @@ void TfmSchemas::btnValidateClick() {
     btnValidate_->setEnabled(false);
     btnDelete_->setEnabled(true);
     vtSchemas_->setFocus();
+}
+
+// A figure as typed is read distance by distance; one loaded from the library and left alone
+// goes back byte for byte, even a distance this editor would not take.
+Bytes TfmSchemas::StoredFigure(const QLineEdit* field) const {
+    const std::string text = FieldText(field);
+    const FigureReading reading = ReadFigure(text);
+    return FigureBytes(reading.Ok() ? reading.Text : text);
 }
 
 void RunSchemasEditor(QWidget* parent, TdmDB& db, UserPrompts& prompts) {

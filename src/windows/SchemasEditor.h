@@ -2,6 +2,8 @@
 // The Schemas editor: the library's schemas, each a name, an upward and a downward figure
 // and the step of each walk. Changes are written when the user validates them.
 
+#include "store/LibraryRows.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -24,6 +26,9 @@ public:
     bool Modified() const { return modified_; }
     bool NewEntry() const { return newEntry_; }
 
+    // Close, Escape and the close box ask about unsaved changes first.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -37,6 +42,8 @@ private:
     void vtSchemasEnter();
     void SetUpdated();
     void UpdateValidate();
+    QString ValidateProblem() const;
+    Bytes StoredFigure(const QLineEdit* field) const;
     void CheckSchema(QLineEdit* field);
     void CheckStep(QLineEdit* field);
     void ShowStatus(const QString& text);
@@ -49,6 +56,9 @@ private:
 
     void ClearFields();
     void AskSave();
+    // "Save changes ?" when there are some; false when the user wanted them saved and that
+    // failed (the fields keep what was typed).
+    bool SaveIfWanted();
     void MirrorFigure(QLineEdit* source, QLineEdit* target);
     // Makes a list row current (or none) without the change handler running.
     void SetCurrentQuietly(QListWidgetItem* item);
@@ -57,6 +67,7 @@ private:
     UserPrompts& prompts_;
     bool modified_ = false;
     bool newEntry_ = true;
+    bool holdFields_ = false;
 
     QListWidget* vtSchemas_;
     QLineEdit* edtName_;

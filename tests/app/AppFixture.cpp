@@ -1,9 +1,13 @@
 #include "app/AppFixture.h"
 
+#include "generator/SongAssembly.h"
 #include "music/NoteValues.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QImage>
 #include <QTest>
 #include <QTimer>
@@ -128,6 +132,27 @@ QStringList SettingNames(TdmDB& db) {
             reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
     sqlite3_finalize(statement);
     return names;
+}
+
+// The song the generator makes for these tonics from the window's other choices.
+std::string ExpectedSong(TestProgram& p, const std::vector<int>& tonics, int beats,
+                         const std::string& style) {
+    TfrmScales& w = p.Window();
+    GenerationParams params;
+    params.ModeID = Child<QComboBox>(&w, "cbxMode")->currentData().toInt();
+    params.SchemaID = Child<QComboBox>(&w, "cbxSchema")->currentData().toInt();
+    params.PatternID = w.PatternIDs().at(Child<QComboBox>(&w, "cbxRhythms")->currentIndex());
+    params.InstrumentID = w.InstrumentID();
+    params.Tonics = tonics;
+    params.DownFirst = Child<QCheckBox>(&w, "chkUpDown")->isChecked();
+    params.ChordPerBar = Child<QCheckBox>(&w, "chkAddChords")->isChecked();
+    params.Choruses = Child<QLineEdit>(&w, "edtChorus")->text().toInt();
+    params.Tempo = Child<QLineEdit>(&w, "edtTempo")->text().toInt();
+    params.StyleFile = style;
+    params.BeatsPerBar = beats;
+    params.SilenceBars = w.SilenceBars();
+    params.BiabFolder = p.BiabFolder();
+    return BuildSong(LoadSongInputs(p.Db(), params), params).Bytes;
 }
 
 std::string ReadFile(const std::filesystem::path& file) {

@@ -110,6 +110,10 @@ Bytes BmpPicture(int width, int height, QColor colour);
 // Names of the settings rows of the library.
 QStringList SettingNames(TdmDB& db);
 
+// The song the generator makes for these tonics from the running window's other choices.
+std::string ExpectedSong(TestProgram& p, const std::vector<int>& tonics, int beats,
+                         const std::string& style);
+
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 

@@ -1,16 +1,22 @@
 // The Circles, Metronome and style chooser dialogs, on their own and run from the main window,
 // and the French texts.
 
-#include "support/MissingTexts.h"
 #include "app/AppFixture.h"
 #include "app/AppTranslations.h"
+#include "app/SongStatus.h"
 #include "biabfiles/MetronomeStyle.h"
 #include "link/JoystickTempo.h"
+#include "store/LibraryUses.h"
 #include "store/RememberedSettings.h"
 #include "styles/StyleCatalogue.h"
+#include "support/MissingTexts.h"
 #include "windows/AboutDialog.h"
 #include "windows/CirclesDialog.h"
+#include "windows/EditorSupport.h"
+#include "windows/InstrumentsEditor.h"
 #include "windows/MetronomeDialog.h"
+#include "windows/PatternsEditor.h"
+#include "windows/SchemasEditor.h"
 #include "windows/StyleChooserWindow.h"
 #include "windows/Texts.h"
 
@@ -25,6 +31,7 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <QTreeWidget>
+#include <sqlite3.h>
 
 using namespace orvanel;
 using namespace orvanel::test;
@@ -288,6 +295,40 @@ void DialogsTest::frenchLocaleTranslatesTheWindows() {
     }
     for (unsigned code : {2u, 6u, 11u, 167u})
         Tr(JoystickFailureMessage(code).c_str());
+    // The library editors, their checks and the song summary of "Go !".
+    struct Refusing : UserPrompts {
+        bool Confirm(QWidget*, const QString&) override { return false; }
+        void ShowError(QWidget*, const QString&) override {}
+    } refusing;
+    {
+        TfmSchemas schemas(p.Db(), refusing);
+        for (const char* name : {"edtName", "edtUpSchema", "edtUpStep"})
+            Child<QLineEdit>(&schemas, name)->setText("x");
+        Child<QLineEdit>(&schemas, "edtUpStep")->clear();
+        TfmInstruments instruments(p.Db(), refusing, -1);
+        TfmArticul patterns(p.Db(), refusing);
+    }
+    ConfirmDelete(refusing, nullptr, "x", EntryUses{{"Evening"}, true, true});
+    ReportFailure(refusing, nullptr, std::runtime_error("x"));
+    GenerationResult song;
+    song.TonicsPlayed = {0};
+    for (const bool full : {false, true}) {
+        song.FileFull = full;
+        SongStatusText({0}, song, 1);
+        SongStatusText({0, 7}, song, 1);
+    }
+    SongStatusText({7, 0}, song, 1);
+    SongStatusText({0, 7}, song, 1);
+    // A preset whose entries are gone, and a library that cannot take changes.
+    p.Db().Presets().Append({0, 900, 901, 902, 903, "Gone"});
+    p.Stop();
+    sqlite3_exec(p.Db().Handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+    TfrmScales& readOnly = p.Start();
+    sqlite3_exec(p.Db().Handle(), "PRAGMA query_only = 0", nullptr, nullptr, nullptr);
+    auto* presets = Child<QListWidget>(&readOnly, "lstPresets");
+    presets->setCurrentRow(0);
+    presets->item(0)->setSelected(true);
+    readOnly.DisplayPreset();
     QCoreApplication::removeTranslator(&missing);
     QVERIFY2(missing.Texts.isEmpty(), qPrintable(missing.Texts.join(" | ")));
 

@@ -126,8 +126,10 @@ void ExportMenuTest::cancelAndFailuresWriteNothing() {
     const std::filesystem::path missing = p.Folder() / "missing";
     answers.Files = {InFolder(missing, "x.mid")};
     MenuAction(w, "mnuExportMidi", 1)->trigger();
-    QCOMPARE(p.Prompts().Errors,
-             QStringList({"cannot write the file " + InFolder(missing, "x.mid")}));
+    // The message names the file; the system's reason may follow.
+    QCOMPARE(p.Prompts().Errors.size(), 1);
+    QVERIFY2(p.Prompts().Errors[0].startsWith("cannot write the file " + InFolder(missing, "x.mid")),
+             qPrintable(p.Prompts().Errors[0]));
     QVERIFY(!std::filesystem::exists(missing));
     QVERIFY(p.Db().ReadConfigString(kExportFolderSetting).empty());
 }

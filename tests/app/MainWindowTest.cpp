@@ -3,6 +3,7 @@
 
 #include "app/AppFixture.h"
 #include "app/ProgramStart.h"
+#include "app/SongStatus.h"
 #include "biabfiles/MetronomeStyle.h"
 #include "generator/SongAssembly.h"
 #include "store/RememberedSettings.h"
@@ -11,12 +12,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <sqlite3.h>
 
 using namespace orvanel;
 using namespace orvanel::test;
@@ -34,27 +37,6 @@ QPushButton* Button(QWidget* w, const char* name) {
 }
 QAction* Action(QWidget* w, const char* name) {
     return Child<QAction>(w, name);
-}
-
-// The song the generator makes for these tonics from the window's other choices.
-std::string ExpectedSong(TestProgram& p, const std::vector<int>& tonics, int beats,
-                         const std::string& style) {
-    TfrmScales& w = p.Window();
-    GenerationParams params;
-    params.ModeID = Combo(&w, "cbxMode")->currentData().toInt();
-    params.SchemaID = Combo(&w, "cbxSchema")->currentData().toInt();
-    params.PatternID = w.PatternIDs().at(Combo(&w, "cbxRhythms")->currentIndex());
-    params.InstrumentID = w.InstrumentID();
-    params.Tonics = tonics;
-    params.DownFirst = Child<QCheckBox>(&w, "chkUpDown")->isChecked();
-    params.ChordPerBar = Child<QCheckBox>(&w, "chkAddChords")->isChecked();
-    params.Choruses = Edit(&w, "edtChorus")->text().toInt();
-    params.Tempo = Edit(&w, "edtTempo")->text().toInt();
-    params.StyleFile = style;
-    params.BeatsPerBar = beats;
-    params.SilenceBars = w.SilenceBars();
-    params.BiabFolder = p.BiabFolder();
-    return BuildSong(LoadSongInputs(p.Db(), params), params).Bytes;
 }
 
 std::string MetronomeFile(const std::array<std::uint8_t, 4>& accents, int beats, int timebase) {
@@ -85,6 +67,11 @@ private slots:
     void missingLibraryIsReported();
     void helpAndMailOpenTheirPages();
     void libraryEditorsRefillTheListsAfterwards();
+    void lockedLibraryIsReportedAndTheSessionGoesOn();
+    void readOnlyLibraryIsSaidAtStart();
+    void songStatusSaysWhatWasWritten_data();
+    void songStatusSaysWhatWasWritten();
+    void goSaysWhatWasWrittenAndWhatWasLeftOut();
 };
 
 void MainWindowTest::firstStartShowsTheDefaults() {
@@ -357,6 +344,20 @@ void MainWindowTest::metronomeStyleIsRewrittenOnlyWhenItsChoiceChanges() {
     go(-1); // no accompaniment chosen works as "Metronome 3/4" and counts as a new choice
     QVERIFY(ReadFile(style) == MetronomeFile(accents, 3, 16));
     QCOMPARE(w.BeatsPerBar(), 3);
+
+    // A song that cannot be written leaves the style of the former song, and the next
+    // generation still writes the new one.
+    const std::filesystem::path song = p.BiabFolder() / kSongFileName;
+    std::filesystem::remove(song);
+    std::filesystem::create_directory(song);
+    Combo(&w, "cbxBiabStyle")->setCurrentIndex(1);
+    w.Generate(false);
+    QCOMPARE(p.Prompts().Errors.size(), 1);
+    QVERIFY(ReadFile(style) == MetronomeFile(accents, 3, 16));
+    std::filesystem::remove(song);
+    p.Prompts().Errors.clear();
+    go(1);
+    QVERIFY(ReadFile(style) == MetronomeFile(accents, 4, 16));
 }
 
 void MainWindowTest::missingBiabFolderAsksForTheProgram() {
@@ -464,8 +465,11 @@ void MainWindowTest::statusBarShowsTheFocusedControlsHint() {
 void MainWindowTest::missingLibraryIsReported() {
     QTemporaryDir empty;
     FakePrompts prompts;
-    QVERIFY(!OpenLibrary(empty.path().toStdString(), prompts));
-    QCOMPARE(prompts.Errors, QStringList{"The file Orvanel.tdb was not found"});
+    const std::filesystem::path other = "/no/such/Orvanel";
+    QVERIFY(!OpenLibrary(empty.path().toStdString(), {empty.path().toStdString(), other}, prompts));
+    // The message names every folder searched, one a line.
+    QCOMPARE(prompts.Errors, QStringList{"The file Orvanel.tdb was not found\n\nLooked in:\n" +
+                                         empty.path() + "\n/no/such/Orvanel"});
     QVERIFY(!std::filesystem::exists(TdmDB::PathIn(empty.path().toStdString())));
 }
 
@@ -537,6 +541,112 @@ void MainWindowTest::libraryEditorsRefillTheListsAfterwards() {
     runEditor("actEditInstru", "Instruments", [] {});
     QCOMPARE(w.InstrumentID(), ids.Flute);
     QVERIFY(Button(&w, "btnGenScale")->isEnabled());
+}
+
+// A second program holds the library: every editor's failure, and the refill of the lists
+// after it, are reported; the program goes on with its choices and saves them at the end.
+void MainWindowTest::lockedLibraryIsReportedAndTheSessionGoesOn() {
+    TestProgram p;
+    TfrmScales& w = p.Start();
+    Combo(&w, "cbxSchema")->setCurrentIndex(1); // Thirds
+    Combo(&w, "cbxMode")->setCurrentIndex(1);   // Dorian
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open(TdmDB::PathIn(p.Folder()).string().c_str(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // An editor that opens all the same is closed at once.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start(10);
+    for (const char* action :
+         {"actEditSchemas", "actEditScales", "actEditArtic", "actEditInstru"}) {
+        p.Prompts().Errors.clear();
+        Action(&w, action)->trigger();
+        QVERIFY2(!p.Prompts().Errors.isEmpty(), action);
+        for (const QString& error : p.Prompts().Errors)
+            QVERIFY2(error.contains("Orvanel.tdb cannot be used now: another program is using it"),
+                     qPrintable(error));
+    }
+    closer.stop();
+    QCOMPARE(Combo(&w, "cbxSchema")->currentText(), QString("Thirds"));
+    QCOMPARE(Combo(&w, "cbxMode")->currentText(), QString("Dorian"));
+    QCOMPARE(Combo(&w, "cbxRhythms")->count(), 2);
+    QCOMPARE(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    p.Stop();
+    const RememberedSettings saved = ReadRememberedSettings(p.Db());
+    QCOMPARE(saved.Schema, p.Ids().Thirds);
+    QCOMPARE(saved.Mode, p.Ids().Dorian);
+}
+
+// A library that cannot take changes is said at start and stays in sight.
+void MainWindowTest::readOnlyLibraryIsSaidAtStart() {
+    TestProgram p;
+    QVERIFY(p.Start().findChild<QLabel*>("lblLibraryState") == nullptr);
+    QCOMPARE(sqlite3_exec(p.Db().Handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    auto* banner = Child<QLabel>(&p.Start(), "lblLibraryState");
+    QCOMPARE(
+        banner->text(),
+        QString("Changes cannot be saved: Orvanel.tdb cannot be changed: the file is read-only"));
+}
+
+void MainWindowTest::songStatusSaysWhatWasWritten_data() {
+    QTest::addColumn<std::vector<int>>("asked");
+    QTest::addColumn<std::vector<int>>("played");
+    QTest::addColumn<bool>("fileFull");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one key") << std::vector<int>{4} << std::vector<int>{4} << false
+                             << "Orvanel.mgu: key of E, 8 bars, 40 notes, 3 choruses";
+    QTest::newRow("whole circle") << std::vector<int>{0, 7, 2} << std::vector<int>{0, 7, 2} << false
+                                  << "Orvanel.mgu: 3 keys (C G D), 8 bars, 40 notes, 3 choruses";
+    QTest::newRow("song file full")
+        << std::vector<int>{0, 5, 10, 3, 8, 1} << std::vector<int>{0, 5, 10, 3, 8} << true
+        << QString::fromUtf8("Orvanel.mgu: 5 of 6 keys (C F Bb Eb Ab), 8 bars, 40 notes, 3 "
+                             "choruses \u2014 the song file holds no more, left out: Db");
+    QTest::newRow("bar rule")
+        << std::vector<int>{0, 7, 2} << std::vector<int>{0} << false
+        << QString::fromUtf8("Orvanel.mgu: 1 of 3 keys (C), 8 bars, 40 notes, 3 choruses \u2014 a "
+                             "circle stops before 250 bars, left out: G D");
+    QTest::newRow("a key without notes")
+        << std::vector<int>{0, 7, 2} << std::vector<int>{0, 2} << false
+        << QString::fromUtf8(
+               "Orvanel.mgu: 2 of 3 keys (C D), 8 bars, 40 notes, 3 choruses \u2014 no "
+               "note of the schema fits the instrument's range, left out: G");
+}
+
+void MainWindowTest::songStatusSaysWhatWasWritten() {
+    QFETCH(std::vector<int>, asked);
+    QFETCH(std::vector<int>, played);
+    QFETCH(bool, fileFull);
+    GenerationResult song;
+    song.File = "/somewhere/Orvanel.mgu";
+    song.Bars = 8;
+    song.Notes = 40;
+    song.TonicsPlayed = played;
+    song.FileFull = fileFull;
+    QTEST(SongStatusText(asked, song, 3), "text");
+}
+
+// "Go !" tells in the status bar what the song file holds; a circle cut short by the
+// 250-bar rule names the keys it left out.
+void MainWindowTest::goSaysWhatWasWrittenAndWhatWasLeftOut() {
+    TestProgram p;
+    p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
+    p.Db().WriteConfigInt("KeySilence", 240);
+    TfrmScales& w = p.Start();
+    Combo(&w, "cbxNoteBase")->setCurrentIndex(2);
+    QTest::mouseClick(Button(&w, "btnGenScale"), Qt::LeftButton);
+    QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
+    QVERIFY2(w.statusBar()->currentMessage().startsWith("Orvanel.mgu: key of D, "),
+             qPrintable(w.statusBar()->currentMessage()));
+    QTest::mouseClick(Button(&w, "btnGenCycle"), Qt::LeftButton);
+    QVERIFY2(w.statusBar()->currentMessage().startsWith("Orvanel.mgu: 1 of 12 keys (C), ") &&
+                 w.statusBar()->currentMessage().endsWith(
+                     "a circle stops before 250 bars, left out: F Bb Eb Ab Db Gb B E A D G"),
+             qPrintable(w.statusBar()->currentMessage()));
 }
 
 #include "MainWindowTest.moc"

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace orvanel;
@@ -99,6 +100,18 @@ void PresetsTest::recallOfDeletedEntriesKeepsWhatItCannotFind() {
     QCOMPARE(Child<QComboBox>(&w, "cbxSchema")->currentText(), QString("Thirds"));
     QCOMPARE(Child<QComboBox>(&w, "cbxRhythms")->currentIndex(), 1);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("Orphan"));
+    // The recall says what it could not find instead of passing the other choices off as
+    // the preset's.
+    QCOMPARE(w.statusBar()->currentMessage(),
+             QString("No longer in the library: this preset's scale, mode. The lists show other "
+                     "choices in their place"));
+    // A whole preset says nothing.
+    p.Db().Presets().Append(
+        {0, p.Ids().Minor, p.Ids().Aeolian, p.Ids().Thirds, p.Ids().Eighths, "Whole"});
+    TfrmScales& again = p.Start();
+    Click(again, 0); // not in the stored order yet: listed first
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("Whole"));
+    QVERIFY(!again.statusBar()->currentMessage().startsWith("No longer"));
 }
 
 void PresetsTest::renameKeepsThePlaceAndDeleteIsFinal() {

@@ -13,6 +13,9 @@
 #include "windows/InstrumentsEditor.h"
 #include "windows/MetronomeDialog.h"
 #include "windows/PatternsEditor.h"
+#include "windows/PracticeOptionsDialog.h"
+#include "windows/PracticeWindow.h"
+#include "practice/PracticeSession.h"
 #include "windows/ScalesEditor.h"
 #include "windows/SchemasEditor.h"
 #include "windows/StyleChooserWindow.h"
@@ -86,6 +89,42 @@ void Shoot(const QString& folder, const QString& language) {
     p.Stop();
 }
 
+// The Practice window over a few weeks of sessions of one exercise: once with a key never
+// played, once with every key played.
+void ShootPractice(TdmDB& db, const QString& folder, const QString& language, QWidget* parent) {
+    const std::vector<ModeRow> modes = db.Modes().List();
+    const PracticeExercise ex{modes.at(std::min<std::size_t>(1, modes.size() - 1)).ID,
+                              db.Schemas().IDs().at(0), db.Rhythms().IDs().at(0),
+                              db.ReadConfigInt("KeyInstru")};
+    const auto played = [&](std::vector<int> keys, int tempo, const char* when) {
+        PracticeEntry e = PlayedEntry(db, ex, keys, keys.size() > 1, tempo);
+        e.PlayedAt = when;
+        return e;
+    };
+    std::vector<PracticeEntry> history = {
+        played({0, 5, 10, 3, 8, 1, 6, 11, 4, 9, 2, 7}, 72, "2026-11-20 18:05"),
+        played({0}, 96, "2026-11-22 18:10"),  played({5}, 92, "2026-11-22 18:20"),
+        played({10}, 88, "2026-11-24 19:00"), played({3}, 84, "2026-11-26 18:40"),
+        played({8}, 80, "2026-11-28 18:15"),  played({7}, 108, "2026-12-01 18:30"),
+        played({2}, 104, "2026-12-03 18:45"), played({9}, 98, "2026-12-05 18:00"),
+        played({4}, 90, "2026-12-08 18:25"),  played({1}, 68, "2026-12-10 18:35"),
+        played({6}, 76, "2026-12-12 18:50")};
+    std::vector<PracticeEntry> partial;
+    for (const PracticeEntry& e : history)
+        if (!e.Circle)
+            partial.push_back(e); // B never played on its own, nor in the circle
+    TfmPractice some(history.front(), partial, {}, parent);
+    Save(&some, folder, "practice-" + language);
+    history.push_back(played({11}, 86, "2026-12-14 18:20"));
+    TfmPractice all(history.front(), history, {}, parent);
+    Save(&all, folder, "practice-complete-" + language);
+    PracticeSettings options;
+    options.LadderOn = true;
+    options.Muted.Kind = MutedBarsKind::EveryN;
+    TfmPracticeOptions optionsDialog(options, parent);
+    Save(&optionsDialog, folder, "practice-options-" + language);
+}
+
 // The main window over a copy of the library the program ships with.
 void ShootStarter(const QString& folder, const QString& language, const QString& library) {
     QTemporaryDir dir;
@@ -107,6 +146,7 @@ void ShootStarter(const QString& folder, const QString& language, const QString&
         Save(&instruments, folder, "instruments-" + language);
         TfmArticul patterns(db, prompts, &w);
         Save(&patterns, folder, "patterns-" + language);
+        ShootPractice(db, folder, language, &w);
     }
     w.close();
 }

@@ -1,6 +1,7 @@
 #include "biabfiles/BiabEncoder.h"
 
 #include "biabfiles/HexBytes.h"
+#include "biabfiles/SlotReader.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,14 @@ using test::Hex;
 using test::Repeat;
 using test::ToHex;
 
-// Offset of the first chord array in a file whose title has `titleLength` characters.
+// Offset of the bar types in a file whose title has `titleLength` characters.
+std::size_t BarTypesOffset(std::size_t titleLength) {
+    return 8 + titleLength;
+}
+
+// Offset of the first chord array in a song of one bar.
 std::size_t ChordArrayOffset(std::size_t titleLength) {
-    return 15 + titleLength;
+    return BarTypesOffset(titleLength) + 5;
 }
 
 std::string WriteSong(TBiabEncoder& e, const std::vector<BiabEvent>& events, int bars = 1) {
@@ -51,7 +57,7 @@ TEST(BiabEncoder, WholeSmallSong) {
     TBiabEncoder::AddEvent(events, 176, 86, 37, 0, 360);
 
     const std::string expected =
-        Hex("49 07") + "Orvanel" + Hex("00 35 01 03 2C 01") + Hex("01 01 00 00 01 00 FD") +
+        Hex("49 07") + "Orvanel" + Hex("00 35 01 03 2C 01") + Hex("01 01 01 00 FD") +
         Hex("06 00 03 40 00 FF 00 FF 00 FF 00 FA") + Hex("01 00 03 08 00 FF 00 FF 00 FF 00 FA") +
         Hex("01 01 01 02") + Hex("01 00 01 20 25 28 0B 0B 0B 0B") + Repeat("00 FF", 26) +
         Hex("00 29 42 0A") + "SCALES.STY" + Hex("00 01 F9 00") + Hex("FF 00 0D 05 00 FF") +
@@ -63,7 +69,7 @@ TEST(BiabEncoder, WholeSmallSong) {
         Hex("00 FF 00 FF 00 04 01 00 01 06 00 FF 00 FF 00 6F 01 01 00 FF 00 FF 00 FF 00 77 FF") +
         Hex("A0 B0 C1") + Hex("C0 03 00 00") + Hex("90 3C 5A 00 60 00 00 00 38 04 00 00") +
         Hex("B0 56 25 00 00 00 90 1B A0 05 00 00") + Hex("90 3C 5A 00 60 00 00 00 18 06 00 00") +
-        Hex("B0 56 25 00 00 00 90 1B FF 01 0F") + Repeat("00", 8) + Hex("1B 01 05 00");
+        Hex("B0 56 25 00 00 00 90 1B FF 01 0F") + Repeat("00", 8) + Hex("19 01 05 00");
     const std::string written = WriteSong(e, events);
     EXPECT_EQ(ToHex(written), ToHex(expected));
     EXPECT_EQ(e.StyleFile, "SCALES.STY");
@@ -119,6 +125,66 @@ TEST(BiabEncoder, ChordArraysCoverTheirSlots) {
         const std::string arrays = Hex(c.types) + Hex(c.roots);
         EXPECT_EQ(ToHex(file.substr(ChordArrayOffset(1), arrays.size())), ToHex(arrays)) << c.types;
         EXPECT_EQ(file.substr(ChordArrayOffset(1) + arrays.size(), 4), Hex("01 01 01 0A"));
+    }
+}
+
+TEST(BiabEncoder, BarTypeSlots) {
+    const std::string defaultChords = "01 00 FF 00 FF 00 FF 00 FE";
+    const struct {
+        int bars;
+        const char* bytes;
+    } cases[] = {
+        {1, "01 01 01 00 FD"}, // no gap of zero slots
+        {2, "01 01 00 01 01 00 FC"},
+        {252, "01 01 00 FB 01 00 02"},
+        {253, "01 01 00 FC 01"}, // the end marker reaches slot 255: nothing after it
+    };
+    for (const auto& c : cases) {
+        TBiabEncoder e;
+        e.Title = "T";
+        const std::string file = WriteSong(e, {}, c.bars);
+        // The chord arrays and the bar count follow the bar types at once.
+        const std::string expected = Hex(c.bytes) + Hex(defaultChords) + Hex(defaultChords) +
+                                     Hex("01 01") + static_cast<char>(c.bars) + Hex("0A");
+        EXPECT_EQ(ToHex(file.substr(BarTypesOffset(1), expected.size())), ToHex(expected))
+            << c.bars;
+    }
+}
+
+// Every song length, read back slot by slot: the bar types end where the bars do and the
+// chords stay on their slots.
+TEST(BiabEncoder, EveryLengthReadsBackSlotBySlot) {
+    for (int bars = 1; bars <= kMaxSongBars; ++bars) {
+        TBiabEncoder e;
+        e.SetChorus(3);
+        e.AddChord(6, 1, 0);
+        if (bars > 1)
+            e.AddChord(64, 8, 4 * (bars - 1));
+        test::SlotSong song;
+        try {
+            song = test::ReadSlots(WriteSong(e, {}, bars));
+        } catch (const std::exception& ex) {
+            ADD_FAILURE() << bars << " bars: " << ex.what();
+            continue;
+        }
+        const std::map<int, int> barTypes = {{0, 1}, {1, 1}, {bars + 1, 1}};
+        std::map<int, int> types = {{0, 6}}, roots = {{0, 1}};
+        if (bars > 1) {
+            types[4 * (bars - 1)] = 64;
+            roots[4 * (bars - 1)] = 8;
+        }
+        EXPECT_EQ(song.BarTypes, barTypes) << bars;
+        EXPECT_EQ(song.ChordTypes, types) << bars;
+        EXPECT_EQ(song.ChordRoots, roots) << bars;
+        EXPECT_EQ(song.Bars, bars);
+        EXPECT_EQ(song.Choruses, 3) << bars;
+    }
+}
+
+TEST(BiabEncoder, RefusesBarCountsTheFileCannotHold) {
+    for (int bars : {0, kMaxSongBars + 1, 255}) {
+        TBiabEncoder e;
+        EXPECT_THROW(WriteSong(e, {}, bars), std::invalid_argument) << bars;
     }
 }
 

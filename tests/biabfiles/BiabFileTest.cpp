@@ -49,6 +49,12 @@ TEST(BiabFile, ReadsBackWrittenSongs) {
     }
 }
 
+// A melody block of no event at offset p: start time, eight zeros, p and the count 1.
+std::string EmptyMelody(std::size_t p) {
+    return Hex("C0 03 00 00") + std::string(8, '\0') + static_cast<char>(p & 0xFF) +
+           static_cast<char>(p >> 8) + Hex("01 00");
+}
+
 TEST(BiabFile, HeadVariants) {
     const struct {
         const char* name;
@@ -84,12 +90,64 @@ TEST(BiabFile, HeadVariants) {
     for (const auto& c : cases) {
         TBiabFile f;
         f.Title = "stale";
-        f.ReadSongBytes(c.bytes);
+        // A readable head needs a whole melody block after it to make a valid file.
+        f.ReadSongBytes(c.valid ? c.bytes + EmptyMelody(c.bytes.size()) : c.bytes);
         EXPECT_EQ(f.Valid, c.valid) << c.name;
         EXPECT_EQ(f.Title, c.title) << c.name;
         EXPECT_EQ(f.KeyName, c.key) << c.name;
         EXPECT_EQ(f.Tempo, c.tempo) << c.name;
         EXPECT_EQ(f.StyleFile, c.style) << c.name;
+    }
+}
+
+std::string SongOf(int choruses, int notes, int tempo) {
+    TBiabEncoder e;
+    e.Title = "Orvanel";
+    e.StyleFile = "scales.sty";
+    e.Tempo = tempo;
+    e.SetChorus(choruses);
+    e.AddMarker(4, 1);
+    std::vector<BiabEvent> events;
+    for (int i = 0; i < notes; ++i)
+        TBiabEncoder::AddEvent(events, 144, 60 + i, 90, 96, 120);
+    TBiabEncoder::AddEvent(events, 176, 86, 37, 0, 120);
+    std::string out;
+    e.Write(out, events, 4);
+    return out;
+}
+
+// The melody block must end the file where its start and its event count say: a song torn
+// from two writers, cut or padded is not valid, and reads as before otherwise.
+TEST(BiabFile, MelodyBlockMustBeWhole) {
+    // 48, 32 and 64 events; a tear inside the melody of each.
+    const std::string a = SongOf(3, 15, 90), b = SongOf(2, 15, 120), c = SongOf(4, 15, 120);
+    const std::size_t tear = b.size() - 100;
+    std::string timeGoesBack = a;
+    timeGoesBack[timeGoesBack.size() - 36] = '\x7F'; // the last note's start time, high byte
+    std::string statusSuffix = a;
+    statusSuffix[statusSuffix.size() - 29] = '\x11'; // the last note's 00 00 after its duration
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"whole", a, true},
+        {"no event", SongOf(0, 0, 90), true},
+        {"head of one song, tail of a longer one", a.substr(0, tear) + c.substr(tear), false},
+        {"head of one song, tail of a shorter one", a.substr(0, tear) + b.substr(tear), false},
+        {"head of a long song, tail of a shorter one", c.substr(0, tear) + a.substr(tear), false},
+        {"cut by one byte", a.substr(0, a.size() - 1), false},
+        {"cut in the melody", a.substr(0, a.size() - 100), false},
+        {"padded", a + '\0', false},
+        {"start time going back", timeGoesBack, false},
+        {"note without its 00 00", statusSuffix, false},
+    };
+    for (const auto& k : cases) {
+        TBiabFile f;
+        f.ReadSongBytes(k.bytes);
+        EXPECT_EQ(f.Valid, k.valid) << k.name;
+        EXPECT_EQ(f.Title, "Orvanel") << k.name;
+        EXPECT_EQ(f.StyleFile, "SCALES.STY") << k.name;
     }
 }
 

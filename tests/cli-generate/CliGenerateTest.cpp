@@ -1,12 +1,19 @@
 #include "biabfiles/MetronomeStyle.h"
 #include "store/LibraryStore.h"
 #include "styles/StyleBeats.h"
+#include "support/Programs.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
+#include <csignal>
 #include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 #include <tuple>
 
 namespace orvanel {
@@ -18,8 +25,7 @@ struct CliRun {
 };
 
 std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return test::ReadWholeFile(p);
 }
 
 // Start time of the song's melody: 960 for 4/4, 728 otherwise.
@@ -64,12 +70,31 @@ protected:
             db.WriteConfigString(name, value);
     }
 
-    CliRun Cli(const std::string& args) {
-        const std::string command = std::string("'") + ORVANEL_CLI + "' " + args + " >'" +
+    static CliRun Cli(const std::string& args) {
+        const test::ProgramRun run = test::RunProgram(ORVANEL_CLI, test::Words(args));
+        return {run.exitCode, run.out, run.err};
+    }
+
+#ifndef _WIN32
+    // A shell script; its exit is -1 when a signal ended the shell.
+    CliRun Shell(const std::string& script) {
+        { std::ofstream(tmp / "script.sh") << script << "\n"; }
+        const std::string command = "sh '" + (tmp / "script.sh").string() + "' >'" +
                                     (tmp / "out").string() + "' 2>'" + (tmp / "err").string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(tmp / "out"),
                 ReadAll(tmp / "err")};
+    }
+
+    static std::string Program() { return std::string("'") + ORVANEL_CLI + "'"; }
+#endif
+
+    std::vector<std::string> BiabFiles() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(biab))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     std::string Library() const { return "--library '" + TdmDB::PathIn(lib.Path()).string() + "'"; }
@@ -184,6 +209,64 @@ TEST_F(CliGenerate, FailuresLeaveTheFormerFiles) {
     EXPECT_EQ(Cli("style-beats '" + (tmp / "none.sty").string() + "'").exit, 1);
 }
 
+// The next two tests drive the program from POSIX shell scripts (background jobs, ulimit).
+#ifndef _WIN32
+// Two generations into one folder at once (two windows, or the program and this tool) while
+// a third program reads the song: every read finds a whole song, and the folder ends with one
+// of the two songs beside its own style, and no temporary file.
+TEST_F(CliGenerate, ConcurrentGenerationsLeaveOneWholeSong) {
+    const std::string a = "generate " + Base() + " --style metronome-3/4 --tonic C --choruses 2";
+    const std::string b = "generate " + Base() + " --style metronome-4/4 --tonics 2,7,9";
+    std::map<std::string, std::string> styleOf; // song -> its style
+    for (const std::string& args : {a, b}) {
+        ASSERT_EQ(Cli(args).exit, 0);
+        styleOf[ReadAll(biab / "Orvanel.mgu")] = ReadAll(biab / "scales.sty");
+    }
+    ASSERT_EQ(styleOf.size(), 2u);
+    const auto loop = [](const std::string& command, int times) {
+        return "(i=0; while [ $i -lt " + std::to_string(times) + " ]; do " + command +
+               " || exit 1; i=$((i+1)); done)";
+    };
+    const std::string song = "'" + (biab / "Orvanel.mgu").string() + "'";
+    const CliRun r = Shell(loop(Program() + " " + a + " >/dev/null", 25) + " & A=$!\n" +
+                           loop(Program() + " " + b + " >/dev/null", 25) + " & B=$!\n" +
+                           loop(Program() + " read-song " + song + " | grep -qx 'valid: yes'", 40) +
+                           "\nR=$?; wait $A && wait $B && [ $R -eq 0 ]");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    const auto written = styleOf.find(ReadAll(biab / "Orvanel.mgu"));
+    ASSERT_NE(written, styleOf.end()) << "the song is neither of the two";
+    EXPECT_EQ(ReadAll(biab / "scales.sty"), written->second);
+    EXPECT_EQ(BiabFiles(), (std::vector<std::string>{"Orvanel.mgu", "scales.sty"}));
+}
+
+// The file-size limit stops the song's write after the style's: a full disk. Ignored, the
+// write fails and both files stay as they were; not ignored, it ends the program, whose
+// temporary files the next generation removes.
+TEST_F(CliGenerate, InterruptedWritesLeaveTheFormerFiles) {
+    { std::ofstream(biab / "Orvanel.mgu") << "former song"; }
+    { std::ofstream(biab / "scales.sty") << "former style"; }
+    const std::string go = Program() + " generate " + Base() + " --style metronome-4/4";
+    const CliRun full = Shell("trap '' XFSZ\nulimit -f 1\n" + go);
+    EXPECT_EQ(full.exit, 1);
+    EXPECT_EQ(full.err, "orvanel-cli: cannot write the file " + (biab / "Orvanel.mgu").string() +
+                            ": File too large\n");
+    EXPECT_EQ(ReadAll(biab / "Orvanel.mgu"), "former song");
+    EXPECT_EQ(ReadAll(biab / "scales.sty"), "former style");
+    EXPECT_EQ(BiabFiles(), (std::vector<std::string>{"Orvanel.mgu", "scales.sty"}));
+
+    const CliRun killed = Shell("ulimit -f 1\nexec " + go);
+    EXPECT_EQ(killed.exit, 128 + SIGXFSZ); // the shell's report of the signal
+    EXPECT_EQ(ReadAll(biab / "Orvanel.mgu"), "former song");
+    EXPECT_EQ(ReadAll(biab / "scales.sty"), "former style");
+    EXPECT_EQ(BiabFiles().size(), 4u); // and the two temporary files of the ended program
+
+    ASSERT_EQ(Cli("generate " + Base() + " --style metronome-4/4").exit, 0);
+    EXPECT_EQ(BiabFiles(), (std::vector<std::string>{"Orvanel.mgu", "scales.sty"}));
+    EXPECT_NE(Cli("read-song '" + (biab / "Orvanel.mgu").string() + "'").out.find("valid: yes"),
+              std::string::npos);
+}
+#endif
+
 TEST_F(CliGenerate, UsageErrors) {
     for (const std::string options :
          {"--tonic H", "--choruses 0", "--choruses 41", "--tempo 501", "--tonic C --circle",
@@ -239,13 +322,13 @@ TEST_F(CliGenerate, ExportRefusalsLeaveTheFormerFiles) {
     const struct {
         std::string args;
         int exit;
-        std::string message;
+        std::string message; // its start: a failed write adds the system's reason
     } cases[] = {
         {"export " + Library() + " --mode 999" + targets, 1, "orvanel-cli: no mode with ID 999\n"},
         {"export " + Library() + " --pattern 999" + targets, 1,
          "orvanel-cli: no pattern with ID 999\n"},
         {"export " + Library() + " --musicxml '" + (tmp / "none" / "x.musicxml").string() + "'",
-         1, "orvanel-cli: cannot write the file " + (tmp / "none" / "x.musicxml").string() + "\n"},
+         1, "orvanel-cli: cannot write the file " + (tmp / "none" / "x.musicxml").string()},
         {"export " + Library(), 2, ""},
         {"export " + Library() + " --tonic H" + targets, 2, ""},
         {"export " + Library() + " --midi", 2, ""},
@@ -255,7 +338,7 @@ TEST_F(CliGenerate, ExportRefusalsLeaveTheFormerFiles) {
         const CliRun r = Cli(c.args);
         EXPECT_EQ(r.exit, c.exit) << c.args;
         if (c.exit == 1)
-            EXPECT_EQ(r.err, c.message);
+            EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
         else
             EXPECT_NE(r.err.find("usage: orvanel-cli"), std::string::npos) << c.args;
         EXPECT_EQ(r.out, "");
@@ -295,6 +378,82 @@ TEST_F(CliGenerate, RenderWritesTheSoundFileOrSaysWhyNot) {
         EXPECT_EQ(r.out.rfind("wrote " + file + "\n", 0), 0u) << r.out;
         EXPECT_EQ(ReadAll(file).rfind(magic, 0), 0u);
     }
+}
+
+// The keys a circle plays, from the "keys: ..." line generate prints when it chose them.
+std::string KeysLine(const std::string& out) {
+    const std::size_t at = out.find("keys: ");
+    return at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);
+}
+
+TEST_F(CliGenerate, RandomOrderIsAPermutationOfTheCircleRepeatedByItsSeed) {
+    const std::string circle = "generate " + Base() + " --circle --random-order";
+    const CliRun first = Cli(circle + " --seed 5");
+    ASSERT_EQ(first.exit, 0) << first.err;
+    const std::string keys = KeysLine(first.out);
+    ASSERT_EQ(keys.substr(keys.size() - 9), " (seed 5)") << keys;
+    std::vector<std::string> names;
+    std::stringstream words(keys.substr(6, keys.size() - 6 - 9));
+    for (std::string w; words >> w;)
+        names.push_back(w);
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"A", "Ab", "B", "Bb", "C", "D", "Db", "E", "Eb",
+                                                "F", "G", "Gb"}));
+    EXPECT_NE(names, (std::vector<std::string>{"C", "F", "Bb", "Eb", "Ab", "Db", "Gb", "B", "E",
+                                               "A", "D", "G"}));
+    const std::string song = ReadAll(biab / "Orvanel.mgu");
+
+    const CliRun again = Cli(circle + " --seed 5");
+    EXPECT_EQ(KeysLine(again.out), keys);
+    EXPECT_EQ(ReadAll(biab / "Orvanel.mgu"), song);
+    EXPECT_NE(KeysLine(Cli(circle + " --seed 6").out), keys);
+
+    // The remembered choice draws without being asked; the seed it prints repeats the order.
+    Settings({{"KeyRandomOrder", "1"}});
+    const CliRun drawn = Cli("generate " + Base() + " --circle");
+    ASSERT_EQ(drawn.exit, 0) << drawn.err;
+    const std::string drawnKeys = KeysLine(drawn.out);
+    const std::string seed = drawnKeys.substr(drawnKeys.rfind(' ') + 1);
+    EXPECT_EQ(KeysLine(Cli("generate " + Base() + " --circle --seed " +
+                           seed.substr(0, seed.size() - 1)).out),
+              drawnKeys);
+
+    // One key has no order to draw; a seed without a random order is a mistake.
+    EXPECT_EQ(Cli("generate " + Base() + " --tonic D").out.find("keys:"), std::string::npos);
+    Settings({{"KeyRandomOrder", "0"}});
+    EXPECT_EQ(Cli("generate " + Base() + " --circle --seed 3").exit, 2);
+    EXPECT_EQ(Cli("generate " + Base() + " --circle --random-order --seed -1").exit, 2);
+}
+
+TEST_F(CliGenerate, PracticeLogAndWeakestKeyFirst) {
+    const std::string practice = "practice " + Library() + " --instrument " +
+                                 std::to_string(instrumentID);
+    const CliRun none = Cli(practice);
+    ASSERT_EQ(none.exit, 0) << none.err;
+    EXPECT_NE(none.out.find("  C  never played\n"), std::string::npos) << none.out;
+    EXPECT_NE(none.out.find("History (0):"), std::string::npos) << none.out;
+    EXPECT_FALSE(std::filesystem::exists(lib / "Orvanel-practice.db"));
+
+    EXPECT_EQ(Cli(practice + " --played --tempo 100 --tonic C").out.substr(0, 22),
+              "recorded: C at 100\nMaj");
+    ASSERT_EQ(Cli(practice + " --played --tempo 80 --tonics 0,5").exit, 0);
+    const CliRun report = Cli(practice);
+    EXPECT_NE(report.out.find("Major Ionian - Plain - Flute\n"), std::string::npos) << report.out;
+    EXPECT_NE(report.out.find("  C  100\n  Db never played\n"), std::string::npos) << report.out;
+    EXPECT_NE(report.out.find("  F  80\n"), std::string::npos) << report.out;
+    EXPECT_NE(report.out.find("History (2):"), std::string::npos) << report.out;
+    EXPECT_NE(report.out.find("80  circle C F\n"), std::string::npos) << report.out;
+
+    // Fifths: C and F were played, Bb is the first key never played.
+    EXPECT_EQ(KeysLine(Cli("generate " + Base() + " --circle --weakest-first").out),
+              "keys: Bb Eb Ab Db Gb B E A D G C F");
+    EXPECT_EQ(KeysLine(Cli("generate " + Base() + " --tonic C --weakest-first").out), "keys: Db");
+    // Another instrument is another exercise, with a log of its own.
+    EXPECT_NE(Cli("practice " + Library()).out.find("History (0):"), std::string::npos);
+
+    EXPECT_EQ(Cli(practice + " --tempo 90").exit, 2);
+    EXPECT_EQ(Cli(practice + " --played --tempo 20").exit, 2);
 }
 
 } // namespace

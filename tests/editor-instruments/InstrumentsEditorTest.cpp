@@ -27,8 +27,10 @@ class AnsweringPrompts : public UserPrompts {
 public:
     std::deque<bool> answers;
     int asked = 0;
-    bool Confirm(QWidget*, const QString&) override {
+    QString lastQuestion;
+    bool Confirm(QWidget*, const QString& question) override {
         ++asked;
+        lastQuestion = question;
         if (answers.empty())
             return false;
         const bool answer = answers.front();
@@ -159,7 +161,10 @@ private slots:
         QCOMPARE(e.Tone()->currentText(), QString("C"));
         QCOMPARE(e.Low()->currentText(), QString("C4"));
         QCOMPARE(e.High()->currentText(), QString("C9"));
-        QCOMPARE(e.List()->currentRow(), 0);
+        QCOMPARE(e.List()->currentRow(), -1); // nothing stored is touched while composing
+        QVERIFY(!e.Button("btnDelete")->isEnabled());
+        QCOMPARE(e.Get<QLabel>("lblInstru")->text(), QString("Flute")); // still the choice
+        QCOMPARE(e.window->SelectedInstrument(), e.ids[0]);
         QVERIFY(!e.CanValidate());
 
         QTest::keyClicks(e.Name(), "Cello");
@@ -177,8 +182,7 @@ private slots:
         QCOMPARE(stored[0].Name, std::string("Flute")); // the row that was current is untouched
         QCOMPARE(e.List()->currentRow(), 1);
         QCOMPARE(e.List()->item(1)->text(), QString("Cello"));
-        QCOMPARE(e.Get<QLabel>("lblInstru")->text(),
-                 QString()); // "New" emptied it, storing keeps it
+        QCOMPARE(e.Get<QLabel>("lblInstru")->text(), QString("Cello")); // handed back now
         QVERIFY(!e.CanValidate());
         QVERIFY(e.Button("btnDelete")->isEnabled());
         QCOMPARE(e.window->SelectedInstrument(), stored[1].ID);
@@ -227,7 +231,7 @@ private slots:
         QCOMPARE(stored[1].Name, std::string("Alto sax ?"));
         QCOMPARE(stored[1].MinRange, 49);
         QCOMPARE(e.List()->item(1)->text(), QString("Alto sax ?"));
-        QCOMPARE(e.Get<QLabel>("lblInstru")->text(), QString("Sax"));
+        QCOMPARE(e.Get<QLabel>("lblInstru")->text(), QString("Alto sax ?")); // handed back
     }
 
     void closeAsksToSave_data() {
@@ -268,14 +272,116 @@ private slots:
         QCOMPARE(e.Name()->text(), QString());
     }
 
-    void escapeClosesAndStoresNothing() {
+    // Escape and the close box ask as Close does.
+    void escapeAndCloseBoxAsk() {
+        for (const bool escape : {true, false}) {
+            Editor e({Instrument("Horn", 40, 80, 2)});
+            e.Open(e.ids[0]);
+            e.Name()->setText("Tuba");
+            if (escape)
+                QTest::keyClick(e.Name(), Qt::Key_Escape);
+            else
+                e.window->close();
+            QVERIFY(!e.window->isVisible());
+            QCOMPARE(e.prompts.asked, 1);
+            QCOMPARE(e.db->Instruments().Find(e.ids[0])->Name, std::string("Horn"));
+        }
+    }
+
+    // After New nothing stored can be deleted: Delete acts only on the instrument shown, and
+    // clicking the old row shows it again.
+    void deleteAfterNewTouchesNothingStored() {
+        Editor e({Instrument("Piano", 36, 96), Instrument("Flute", 48, 84)});
+        e.Open(e.ids[0]);
+        QTest::mouseClick(e.Button("btnNew"), Qt::LeftButton);
+        QVERIFY(!e.Button("btnDelete")->isEnabled());
+        QVERIFY(e.List()->selectedItems().isEmpty());
+        QTest::mouseClick(e.Button("btnDelete"), Qt::LeftButton);
+        QCOMPARE(e.db->Instruments().IDs(), e.ids);
+        QListWidget* list = e.List();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
+        QCOMPARE(e.Name()->text(), QString("Piano"));
+        QVERIFY(e.Button("btnDelete")->isEnabled());
+    }
+
+    // Deleting the instrument the main window uses, or the one remembered for the next start,
+    // asks first and says so; No keeps it.
+    void deletingAUsedInstrumentAsks_data() {
+        QTest::addColumn<bool>("mainWindow");
+        QTest::addColumn<bool>("remembered");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("main window, no") << true << false << false;
+        QTest::newRow("remembered, yes") << false << true << true;
+        QTest::newRow("unused: no question") << false << false << true;
+    }
+    void deletingAUsedInstrumentAsks() {
+        QFETCH(bool, mainWindow);
+        QFETCH(bool, remembered);
+        QFETCH(bool, yes);
+        Editor e({Instrument("Piano", 36, 96), Instrument("Flute", 48, 84)});
+        if (remembered)
+            e.db->WriteConfigInt("KeyInstru", e.ids[0]);
+        e.Open(mainWindow ? e.ids[0] : -1);
+        e.prompts.answers = {yes};
+        QTest::mouseClick(e.Button("btnDelete"), Qt::LeftButton);
+        const bool used = mainWindow || remembered;
+        QCOMPARE(e.prompts.asked, used ? 1 : 0);
+        if (used)
+            QVERIFY2(e.prompts.lastQuestion.startsWith("\"Piano\" is used by ") &&
+                         e.prompts.lastQuestion.contains(mainWindow ? "the main window"
+                                                                    : "the choices Orvanel"),
+                     qPrintable(e.prompts.lastQuestion));
+        QCOMPARE(e.db->Instruments().IDs().size(), std::size_t(used && !yes ? 2 : 1));
+    }
+
+    // A library that cannot be written: the failure is said in plain words, the fields and
+    // the question stay, so a second Close asks again.
+    void readOnlyLibraryKeepsWhatWasTyped() {
         Editor e({Instrument("Horn", 40, 80, 2)});
         e.Open(e.ids[0]);
+        QCOMPARE(sqlite3_exec(e.db->Handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
         e.Name()->setText("Tuba");
-        QTest::keyClick(e.Name(), Qt::Key_Escape);
-        QVERIFY(!e.window->isVisible());
-        QCOMPARE(e.prompts.asked, 0);
+        e.prompts.answers = {true, true};
+        QTest::mouseClick(e.Button("btnClose"), Qt::LeftButton);
+        QCOMPARE(e.prompts.errors.size(), 1);
+        QVERIFY2(
+            e.prompts.errors[0].contains("Orvanel.tdb cannot be changed: the file is read-only"),
+            qPrintable(e.prompts.errors[0]));
+        QVERIFY(e.window->isVisible());
+        QCOMPARE(e.Name()->text(), QString("Tuba"));
+        QTest::mouseClick(e.Button("btnClose"), Qt::LeftButton);
+        QCOMPARE(e.prompts.asked, 2);
+        QVERIFY(e.window->isVisible());
         QCOMPARE(e.db->Instruments().Find(e.ids[0])->Name, std::string("Horn"));
+    }
+
+    // Names of blanks only are refused; stored names lose their outer blanks.
+    void blankNamesAreRefused() {
+        Editor e({});
+        e.Open(-1);
+        e.Name()->setText("   ");
+        QVERIFY(!e.CanValidate());
+        e.Name()->setText(" Oboe ");
+        QVERIFY(e.CanValidate());
+        QTest::mouseClick(e.Button("btnValidate"), Qt::LeftButton);
+        QCOMPARE(e.db->Instruments().List().at(0).Name, std::string("Oboe"));
+        QCOMPARE(e.List()->item(0)->text(), QString("Oboe"));
+    }
+
+    // A letter typed in the Tone list picks the natural tone, not the flat listed before it.
+    void typedLetterPicksTheNaturalTone() {
+        Editor e({});
+        e.Open(-1);
+        const struct {
+            Qt::Key key;
+            const char* tone;
+        } cases[] = {{Qt::Key_D, "D"}, {Qt::Key_B, "B"}, {Qt::Key_E, "E"}, {Qt::Key_A, "A"}};
+        for (const auto& c : cases) {
+            QTest::keyClick(e.Tone(), c.key);
+            QCOMPARE(e.Tone()->currentText(), QString(c.tone));
+        }
     }
 
     // A library that cannot be written reports the failure and the window goes on.
@@ -288,6 +394,9 @@ private slots:
         e.Name()->setText("Tuba");
         QTest::mouseClick(e.Button("btnValidate"), Qt::LeftButton);
         QTest::mouseClick(e.Button("btnDelete"), Qt::LeftButton);
+        QCOMPARE(e.prompts.errors.size(), 1); // Delete asks first: Horn is the main window's
+        e.prompts.answers = {true};
+        QTest::mouseClick(e.Button("btnDelete"), Qt::LeftButton);
         QCOMPARE(e.prompts.errors.size(), 2);
         QCOMPARE(e.List()->count(), 1);
         QVERIFY(e.window->isVisible());
@@ -296,6 +405,7 @@ private slots:
     void deleteLeavesNoRowCurrent() {
         Editor e({Instrument("A", 40, 80), Instrument("B", 40, 80), Instrument("C", 40, 80)});
         e.Open(e.ids[1]);
+        e.prompts.answers = {true}; // B is the main window's instrument
         QTest::mouseClick(e.Button("btnDelete"), Qt::LeftButton);
         QCOMPARE(e.db->Instruments().IDs(), (std::vector<std::int32_t>{e.ids[0], e.ids[2]}));
         QCOMPARE(e.List()->count(), 2);

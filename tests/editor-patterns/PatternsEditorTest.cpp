@@ -10,9 +10,12 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -300,6 +303,130 @@ private slots:
         QCOMPARE(prompts_.errors.size(), 1);
         QVERIFY(e->RowNotes().empty());
         QVERIFY(e->PictureFor(first).isNull());
+    }
+
+    // After New, Delete cannot reach a stored pattern: nothing is current while composing.
+    void deleteAfterNewTouchesNothingStored() {
+        const std::int32_t first = Store(Notes({N::ntRonde}));
+        const std::int32_t second = Store(Notes({N::ntNoire}));
+        auto e = Open();
+        QTest::mouseClick(Button(*e, "btnNew"), Qt::LeftButton);
+        auto* list = e->findChild<QListWidget*>("vtArticul");
+        QCOMPARE(list->currentRow(), -1);
+        QTest::mouseDClick(e->PaletteNote(N::ntCroche), Qt::LeftButton);
+        QVERIFY(!Button(*e, "btnDelete")->isEnabled());
+        QTest::mouseClick(Button(*e, "btnDelete"), Qt::LeftButton);
+        QTest::mouseClick(Button(*e, "btnValidate"), Qt::LeftButton);
+        const std::vector<std::int32_t> ids = db_->Rhythms().IDs();
+        QCOMPARE(ids.size(), std::size_t(3));
+        QCOMPARE(ids[0], first);
+        QCOMPARE(ids[1], second);
+        QCOMPARE(db_->Rhythms().Find(ids[2])->Data, Notes({N::ntCroche}));
+    }
+
+    // A pattern a preset uses is deleted only after the user agreed.
+    void deletingAUsedPatternAsks() {
+        for (const bool yes : {false, true}) {
+            init();
+            const std::int32_t used = Store(Notes({N::ntRonde}));
+            db_->Presets().Append({0, 1, 1, 1, used, "Slow waltz"});
+            auto e = Open();
+            prompts_.answer = yes;
+            QTest::mouseClick(Button(*e, "btnDelete"), Qt::LeftButton);
+            QCOMPARE(prompts_.questions.size(), 1);
+            QVERIFY(prompts_.questions[0].contains("\"Slow waltz\""));
+            QCOMPARE(db_->Rhythms().IDs().size(), std::size_t(yes ? 0 : 1));
+            e.reset();
+            cleanup();
+        }
+    }
+
+    // Close, Escape and the close box ask about a changed row; without changes they do not.
+    void closingAsksAboutUnsavedChanges() {
+        const std::int32_t id = Store(Notes({N::ntRonde}));
+        for (const bool changed : {false, true}) {
+            prompts_.questions.clear();
+            auto e = Open();
+            e->show();
+            if (changed)
+                QTest::mouseDClick(e->PaletteNote(N::ntNoire), Qt::LeftButton);
+            QTest::mouseClick(Button(*e, "btnClose"), Qt::LeftButton);
+            QVERIFY(!e->isVisible());
+            QCOMPARE(prompts_.questions.size(), changed ? 1 : 0);
+        }
+        QCOMPARE(db_->Rhythms().Find(id)->Data, Notes({N::ntRonde, N::ntNoire}));
+    }
+
+    // A long pattern scrolls; its far notes can be removed and inserted before.
+    void longRowScrollsAndFarNotesCanBeEdited() {
+        Bytes thirty(30, static_cast<std::uint8_t>(N::ntCroche));
+        Store(thirty);
+        auto e = Open();
+        e->show();
+        auto* area = e->findChild<QScrollArea*>("scrNotes");
+        QVERIFY(area->horizontalScrollBar()->maximum() > 0);
+        TImgNote* far = e->RowNotes().at(25);
+        area->ensureWidgetVisible(far);
+        QVERIFY(area->horizontalScrollBar()->value() > 0);
+        QVERIFY(Drop(Row(*e), e->PaletteNote(N::ntNoire), far->geometry().center()));
+        QCOMPARE(e->RowNotes().at(25)->NoteType(), N::ntNoire);
+        QCOMPARE(e->RowNotes().size(), std::size_t(31));
+        QTest::mouseDClick(e->RowNotes().at(29), Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(e->RowNotes().size(), std::size_t(30));
+    }
+
+    // Notes are added, moved and removed with the keyboard as well.
+    void keyboardComposes() {
+        auto e = Open();
+        e->show();
+        QTest::keyClick(e->PaletteNote(N::ntNoire), Qt::Key_Return);
+        QTest::keyClick(e->PaletteNote(N::ntCroche), Qt::Key_Space);
+        QTest::keyClick(e->PaletteNote(N::ntPause), Qt::Key_Return);
+        QCOMPARE(TypesOf(e->RowNotes()), (std::vector<N>{N::ntNoire, N::ntCroche, N::ntPause}));
+        QTest::keyClick(e->RowNotes().at(0), Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(TypesOf(e->RowNotes()), (std::vector<N>{N::ntCroche, N::ntNoire, N::ntPause}));
+        QCOMPARE(XsOf(e->RowNotes()), (std::vector<int>{1, 21, 41}));
+        QTest::keyClick(e->RowNotes().at(2), Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(TypesOf(e->RowNotes()), (std::vector<N>{N::ntCroche, N::ntPause, N::ntNoire}));
+        QTest::keyClick(e->RowNotes().at(0), Qt::Key_Delete);
+        QApplication::processEvents();
+        QCOMPARE(TypesOf(e->RowNotes()), (std::vector<N>{N::ntPause, N::ntNoire}));
+        QVERIFY(e->PatternModified());
+    }
+
+    // The loader counts notes in one byte: the row stops at 255 and says why.
+    void rowStopsAt255NotesAndSaysSo() {
+        Store(Bytes(255, static_cast<std::uint8_t>(N::ntCroche)));
+        auto e = Open();
+        auto* status = e->findChild<QLabel*>("stbArticul");
+        QVERIFY(!status->text().contains("255"));
+        QTest::mouseDClick(e->PaletteNote(N::ntNoire), Qt::LeftButton);
+        QCOMPARE(e->RowNotes().size(), std::size_t(255));
+        QVERIFY(status->text().contains("at most 255 notes"));
+    }
+
+    // A library that cannot be written: the row keeps what was composed and stays on its
+    // pattern when the save asked for on entering the list fails.
+    void failedSaveKeepsTheRow() {
+        const std::int32_t first = Store(Notes({N::ntRonde}));
+        Store(Notes({N::ntNoire}));
+        auto e = Open();
+        e->show();
+        QVERIFY(QTest::qWaitForWindowActive(e.get()));
+        QCOMPARE(sqlite3_exec(db_->Handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QTest::mouseDClick(e->PaletteNote(N::ntCroche), Qt::LeftButton);
+        auto* list = e->findChild<QListWidget*>("vtArticul");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        QCOMPARE(prompts_.errors.size(), 1);
+        QVERIFY2(prompts_.errors[0].contains("cannot be changed: the file is read-only"),
+                 qPrintable(prompts_.errors[0]));
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(TypesOf(e->RowNotes()), (std::vector<N>{N::ntRonde, N::ntCroche}));
+        QVERIFY(e->PatternModified());
+        QCOMPARE(db_->Rhythms().Find(first)->Data, Notes({N::ntRonde}));
     }
 
     // Opening reads no pictures; painting the list reads them.

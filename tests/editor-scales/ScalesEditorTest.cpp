@@ -1,14 +1,15 @@
 // The degrees dialog and the scales editor on a library of their own; the editor's degrees
 // dialog is answered through its controls in the user's place.
 
-#include "support/MissingTexts.h"
 #include "windows/ScalesEditor.h"
 
 #include "store/LibraryStore.h"
+#include "support/MissingTexts.h"
 #include "windows/DegreesDialog.h"
 #include "windows/UserPrompts.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,6 +59,12 @@ void Type(QLineEdit* field, const QString& keys) {
 
 class FakePrompts : public UserPrompts {
 public:
+    QStringList Questions;
+    bool Yes = false;
+    bool Confirm(QWidget*, const QString& question) override {
+        Questions << question;
+        return Yes;
+    }
     QStringList Errors;
     void ShowError(QWidget*, const QString& message) override { Errors << message; }
     std::deque<std::optional<QString>> Answers;
@@ -187,8 +194,8 @@ private slots:
                                       << QByteArray("\x02\x02\x02\x06", 4);
         QTest::newRow("empty name")
             << 4 << QStringList{"1", "1", "1"} << "" << false << QByteArray();
-        QTest::newRow("blank name")
-            << 4 << QStringList{"1", "1", "1"} << " " << true << QByteArray("\x01\x01\x01\x09", 4);
+        QTest::newRow("blank name") // a name of blanks would make an invisible list row
+            << 4 << QStringList{"1", "1", "1"} << "  " << false << QByteArray();
     }
     void degreesValidity() {
         QFETCH(int, notes);
@@ -217,8 +224,8 @@ private slots:
         field->clear();
         QTest::keyClicks(field, "a -+.");
         QCOMPARE(field->text(), QString());
-        QTest::keyClicks(field, "78");
-        QCOMPARE(field->text(), QString("7"));
+        QTest::keyClicks(field, "78"); // each digit replaces what the field held
+        QCOMPARE(field->text(), QString("8"));
         QTest::keyClick(field, Qt::Key_Backspace);
         QCOMPARE(field->text(), QString());
         // Enter confirms from the name field only.
@@ -226,6 +233,45 @@ private slots:
         d.SetScaleName("X");
         QTest::keyClick(field, Qt::Key_Return);
         QVERIFY(d.isVisible());
+    }
+
+    // A digit typed into a field replaces it wherever the cursor is; the dialog shows the last
+    // step up to the octave, and a disabled Validate says why.
+    void degreesSayWhatTheyHold() {
+        TfmDegrees d;
+        d.SetSteps(kMajor);
+        d.SetScaleName("Ionian");
+        d.show();
+        auto* total = Child<QLabel>(&d, "lblTotal");
+        QVERIFY2(total->text().contains("octave: 1"), qPrintable(total->text()));
+        QLineEdit* field = Field(d, 0);
+        field->setFocus();
+        field->setCursorPosition(1);
+        QTest::keyClick(field, Qt::Key_4);
+        QCOMPARE(field->text(), QString("4"));
+        QVERIFY(!Enabled(&d, "btnValidate"));
+        QVERIFY2(Child<QPushButton>(&d, "btnValidate")->toolTip().contains("13"),
+                 qPrintable(Child<QPushButton>(&d, "btnValidate")->toolTip()));
+        QTest::keyClick(field, Qt::Key_1);
+        QVERIFY(Enabled(&d, "btnValidate"));
+        QVERIFY(Child<QPushButton>(&d, "btnValidate")->toolTip().isEmpty());
+        QVERIFY2(total->text().contains("octave: 2"), qPrintable(total->text()));
+        d.SetScaleName("   ");
+        QVERIFY(!Enabled(&d, "btnValidate"));
+    }
+
+    // Picking a degree for a new mode shows the category's steps started on that degree.
+    void degreesRotateToTheChosenDegree() {
+        TfmDegrees d;
+        d.SetSteps(kMajor);
+        d.SetRotationSource(kMajor);
+        d.SetScaleName("Phrygian");
+        d.show();
+        auto* degrees = Child<QComboBox>(&d, "cbxModeDegree");
+        degrees->setCurrentIndex(2);
+        emit degrees->activated(2);
+        QCOMPARE(d.GetSteps(), Bytes({1, 2, 2, 2, 1, 2, 2}));
+        QCOMPARE(d.Degree(), 2);
     }
 
     void degreesLoadSteps() {
@@ -416,10 +462,16 @@ private slots:
         e.lib.db->Modes().Append({0, e.lib.major, 5, "By hand", kMajor});
         e.Click("btnDelCateg");
         QCOMPARE(e.CategNames(), QStringList({"Minor"}));
-        QCOMPARE(e.ModeRows(), QStringList({"I|Aeolian|2 1 2 2 1 2 2 "}));
         QVERIFY(ModesOf(*e.lib.db, e.lib.major).empty());
         QCOMPARE(e.lib.db->Modes().List().size(), std::size_t(1));
+        // No other category comes under the pointer: a second click deletes nothing.
+        QVERIFY(e.ModeRows().isEmpty());
+        QVERIFY(!Enabled(&e.w, "btnDelCateg"));
+        e.Click("btnDelCateg");
+        QCOMPARE(e.CategNames(), QStringList({"Minor"}));
 
+        e.SelectCateg(0);
+        QCOMPARE(e.ModeRows(), QStringList({"I|Aeolian|2 1 2 2 1 2 2 "}));
         e.Click("btnDelCateg");
         QVERIFY(e.CategNames().isEmpty() && e.ModeRows().isEmpty());
         QVERIFY(e.lib.db->ModeCategs().List().empty() && e.lib.db->Modes().List().empty());
@@ -469,6 +521,43 @@ private slots:
         emit e.Modes()->itemDoubleClicked(e.Modes()->topLevelItem(0), 1);
         QCOMPARE(e.opened, QString("7|2|Phrygian|degree"));
         QCOMPARE(ModesOf(*e.lib.db, e.lib.major).back().Name, std::string("Phrygian"));
+    }
+
+    // A mode of fewer notes than its category keeps its degree when edited without a change.
+    void editingKeepsTheDegree() {
+        Editor e;
+        const std::int32_t id =
+            e.lib.db->Modes().Append({0, e.lib.major, 6, "Five", {2, 2, 3, 2, 3}});
+        e.SelectCateg(1);
+        e.SelectCateg(0);
+        e.SelectMode(2);
+        e.Answer([](TfmDegrees&) { return true; });
+        e.Click("btnEditScale");
+        QCOMPARE(e.opened, QString("5|6|Five|degree"));
+        QCOMPARE(e.lib.db->Modes().Find(id)->Degree, std::int16_t(6));
+        QCOMPARE(e.ModeRows().at(2), QString("VII|Five|2 2 3 2 3 "));
+    }
+
+    // Deleting a category or a mode that a preset or the remembered choices use asks first.
+    void deletingAUsedEntryAsks() {
+        Editor e;
+        const std::int32_t dorian = ModesOf(*e.lib.db, e.lib.major).at(1).ID;
+        e.lib.db->Presets().Append({0, e.lib.minor, 0, 0, 0, "Sad"});
+        e.lib.db->WriteConfigInt("KeyMode", dorian);
+        e.SelectMode(1);
+        e.Click("btnDelScale"); // answered No
+        QCOMPARE(e.prompts.Questions.size(), 1);
+        QVERIFY2(e.prompts.Questions[0].contains("\"Dorian\" is used by the choices Orvanel"),
+                 qPrintable(e.prompts.Questions[0]));
+        QCOMPARE(ModesOf(*e.lib.db, e.lib.major).size(), std::size_t(2));
+        // Major's mode is remembered: the category asks too; Minor is named by a preset.
+        e.Click("btnDelCateg");
+        QCOMPARE(e.prompts.Questions.size(), 2);
+        e.SelectCateg(1);
+        e.prompts.Yes = true;
+        e.Click("btnDelCateg");
+        QVERIFY2(e.prompts.Questions[2].contains("\"Sad\""), qPrintable(e.prompts.Questions[2]));
+        QCOMPARE(e.CategNames(), QStringList({"Major"}));
     }
 
     void deleteModeLeavesNoneCurrent() {
@@ -527,6 +616,14 @@ private slots:
         QCOMPARE(modes->topLevelItemCount(), 1);
         QCOMPARE(modes->topLevelItem(0)->text(0), QString());
         QCOMPARE(modes->topLevelItem(0)->text(2), QString("1 1 1 1 1 1 1 1 1 1 1 1 "));
+        // Twelve steps show whole in both lists.
+        for (QTreeWidget* list : {categs, modes}) {
+            const int last = list->columnCount() - 1;
+            QVERIFY(list->columnWidth(last) >
+                    list->fontMetrics().horizontalAdvance("1 1 1 1 1 1 1 1 1 1 1 1 "));
+            QVERIFY(list->header()->sectionViewportPosition(last) + list->columnWidth(last) <=
+                    list->viewport()->width());
+        }
     }
 
     // Every text of both windows is in the French catalogue.

@@ -5,25 +5,46 @@
 namespace orvanel {
 namespace {
 
-TEST(FigureText, NormalisingKeepsWellFormedDistancesOnly) {
+// Each signed number is read as typed; anything that is not a distance from -9 to +9 is
+// reported as typed and nothing is kept, so no figure is ever changed silently.
+TEST(FigureText, ReadingTakesSignedNumbersAsTypedOrNamesTheBadToken) {
     const struct {
         const char* typed;
-        const char* left;
+        const char* text;
+        const char* bad;
     } cases[] = {
-        {"2 2 -3 1", "+2 +2 -3 +1"},
-        {"+10 +2", "+2"},   // three characters before a blank: dropped
-        {"5 +12", "+5 +1"}, // a last token of three keeps its first two
-        {"+2-3", "+2 +3"},  // read on after the first two characters
-        {"x -a", ""},
-        {"  -1   +4  ", "-1 +4"},
-        {"+0", "+0"},
-        {"", ""},
-        {"-", ""},
-        {"9", "+9"},
-        {"+23 ", "+2"}, // trimmed first, so the blank does not count
+        {"2 2 -3 1", "+2 +2 -3 +1", ""},
+        {"+2-3", "+2 -3", ""}, // the sign of the second distance is its own
+        {"-1+4-0", "-1 +4 -0", ""},
+        {"  -1   +4  ", "-1 +4", ""},
+        {"+0", "+0", ""},
+        {"0", "+0", ""},
+        {"9", "+9", ""},
+        {"", "", ""},
+        {"   ", "", ""},
+        {"5 +12", "", "+12"},
+        {"+10 +2", "", "+10"},
+        {"+23 ", "", "+23"},
+        {"x -a", "", "x"},
+        {"+2 -a", "", "-a"},
+        {"-", "", "-"},
+        {"+2x -1", "", "+2x"},
+        {"+2-3 5 +12 x -a +10 +2", "", "+12"},
+        {"+2 \xE9", "", "\xE9"}, // a non-ASCII placeholder is not a digit
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(NormaliseFigure(c.typed), c.left) << '"' << c.typed << '"';
+    for (const auto& c : cases) {
+        const FigureReading reading = ReadFigure(c.typed);
+        EXPECT_EQ(reading.Text, c.text) << '"' << c.typed << '"';
+        EXPECT_EQ(reading.BadToken, c.bad) << '"' << c.typed << '"';
+        EXPECT_EQ(reading.Ok(), *c.bad == 0) << '"' << c.typed << '"';
+    }
+}
+
+// What the editor stores for valid input is the same as it always was.
+TEST(FigureText, ReadFiguresStoreTheBytesTheyRead) {
+    EXPECT_EQ(FigureBytes(ReadFigure("2 2 -3 1").Text), (Bytes{0x02, 0x02, 0xFD, 0x01}));
+    EXPECT_EQ(FigureBytes(ReadFigure("+2-3").Text), (Bytes{0x02, 0xFD}));
+    EXPECT_EQ(FigureBytes(ReadFigure("0").Text), Bytes{0x00});
 }
 
 TEST(FigureText, BytesAndTextRoundTrip) {

@@ -115,8 +115,7 @@ private slots:
         Editor e({Schema("Thirds", {0x02, 0xFF}, {0xFE, 0x01})});
         e.Click("btnNew");
         e.Type("edtUpSchema", "2 2 -3 1");
-        QCOMPARE(e.Status(), QString::fromUtf8("Saisissez la distance qui sépare chaque note de la "
-                                               "précédente"));
+        QCOMPARE(e.Status(), "Enter the distance from each note to the one before");
         e.Leave();
         QCOMPARE(e.Field("edtUpSchema")->text(), "+2 +2 -3 +1");
         QCOMPARE(e.Field("edtDownSchema")->text(), "-2 -2 +3 -1");
@@ -150,7 +149,7 @@ private slots:
 
         const QString longName(160, QChar('n'));
         e.Type("edtName", longName);
-        QVERIFY(!e.Button("btnValidate")->isEnabled()); // no figure yet
+        QVERIFY(e.Button("btnValidate")->isEnabled()); // no figure: a plain scale
         e.Type("edtUpSchema", "+2 -1");
         e.Type("edtUpStep", "0");
         e.Click("btnValidate");
@@ -279,23 +278,157 @@ private slots:
             QCOMPARE(after.SemiTonesDown, before[i].SemiTonesDown);
             QCOMPARE(after.StepUp, before[i].StepUp);
             QCOMPARE(after.StepDown, before[i].StepDown);
-            const bool hasFigure = !after.SemiTonesUp.empty() || !after.SemiTonesDown.empty();
-            QCOMPARE(after.Name == before[i].Name + "!", hasFigure);
+            // Every one can be renamed, the plain "Scale" with its two empty figures too.
+            QCOMPARE(after.Name, before[i].Name + "!");
         }
         QCOMPARE(e.db->Schemas().IDs().size(), before.size());
     }
 
-    // Escape closes at once from any control, without asking about unsaved changes.
-    void escapeCloses() {
-        for (const char* control : {"edtName", "edtUpSchema", "vtSchemas"}) {
+    // Escape, Close and the close box ask about unsaved changes: No drops them, Yes stores
+    // them; either way the window closes. Without changes nothing is asked.
+    void closingAsksAboutUnsavedChanges() {
+        const struct {
+            const char* control;
+            bool yes;
+        } cases[] = {
+            {"edtName", false}, {"edtUpSchema", true}, {"btnClose", false}, {"window", true}};
+        for (const auto& c : cases) {
             Editor e({Schema("A", {0x01}, {0xFF})});
             e.Type("edtName", "changed");
-            QWidget* target = e.window->findChild<QWidget*>(control);
-            target->setFocus();
-            QTest::keyClick(target, Qt::Key_Escape);
-            QVERIFY2(!e.window->isVisible(), control);
-            QCOMPARE(e.db->Schemas().List().at(0).Name, std::string("A"));
+            e.prompts.yes = {c.yes};
+            if (QByteArray(c.control) == "btnClose") {
+                e.Click("btnClose");
+            } else if (QByteArray(c.control) == "window") {
+                e.window->close();
+            } else {
+                QWidget* target = e.window->findChild<QWidget*>(c.control);
+                target->setFocus();
+                QTest::keyClick(target, Qt::Key_Escape);
+            }
+            QVERIFY2(!e.window->isVisible(), c.control);
+            QCOMPARE(e.prompts.asked, QStringList{"Save changes ?"});
+            QCOMPARE(e.db->Schemas().List().at(0).Name, std::string(c.yes ? "changed" : "A"));
         }
+        Editor e({Schema("A", {0x01}, {0xFF})});
+        QTest::keyClick(e.List(), Qt::Key_Escape);
+        QVERIFY(!e.window->isVisible());
+        QVERIFY(e.prompts.asked.isEmpty());
+    }
+
+    // Each signed number is read as typed. A token that is not a distance stays as typed,
+    // is named in the status line and keeps Validate disabled; valid text is rewritten one
+    // blank apart and stored as before.
+    void figuresAreReadAsTypedOrReported_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("mirror");
+        QTest::addColumn<QString>("bad"); // the token the status line names, empty when none
+        QTest::addColumn<Bytes>("stored");
+        QTest::newRow("signs of their own") << "+2-3"
+                                            << "+2 -3"
+                                            << "-2 +3"
+                                            << "" << Bytes{0x02, 0xFD};
+        QTest::newRow("bare digits") << "2 2 -3 1"
+                                     << "+2 +2 -3 +1"
+                                     << "-2 -2 +3 -1"
+                                     << "" << Bytes{0x02, 0x02, 0xFD, 0x01};
+        QTest::newRow("out of range") << "5 +12"
+                                      << "5 +12"
+                                      << ""
+                                      << "+12" << Bytes{};
+        QTest::newRow("long mixture") << "+2-3 5 +12 x -a +10 +2"
+                                      << "+2-3 5 +12 x -a +10 +2"
+                                      << ""
+                                      << "+12" << Bytes{};
+        QTest::newRow("letters") << "x -a"
+                                 << "x -a"
+                                 << ""
+                                 << "x" << Bytes{};
+    }
+    void figuresAreReadAsTypedOrReported() {
+        QFETCH(QString, typed);
+        QFETCH(QString, left);
+        QFETCH(QString, mirror);
+        QFETCH(QString, bad);
+        QFETCH(Bytes, stored);
+        Editor e({});
+        e.Type("edtName", "Walk");
+        e.Type("edtUpSchema", typed);
+        e.Leave();
+        QCOMPARE(e.Field("edtUpSchema")->text(), left);
+        QCOMPARE(e.Field("edtDownSchema")->text(), mirror);
+        QCOMPARE(e.Button("btnValidate")->isEnabled(), bad.isEmpty());
+        if (!bad.isEmpty()) {
+            QVERIFY2(e.Status().contains("\"" + bad + "\" is not a distance"),
+                     qPrintable(e.Status()));
+            QVERIFY(e.Button("btnValidate")->toolTip().contains(bad));
+            // Mending the token enables Validate at once.
+            e.Type("edtUpSchema", "+1");
+            QVERIFY(e.Button("btnValidate")->isEnabled());
+            return;
+        }
+        e.Click("btnValidate");
+        QCOMPARE(e.db->Schemas().List().at(0).SemiTonesUp, stored);
+    }
+
+    // A name of blanks only is refused; a name is stored without its outer blanks.
+    void blankNamesAreRefused() {
+        Editor e({});
+        e.Type("edtName", "   ");
+        e.Type("edtUpSchema", "+1");
+        QVERIFY(!e.Button("btnValidate")->isEnabled());
+        e.Type("edtName", "  Walk ");
+        QVERIFY(e.Button("btnValidate")->isEnabled());
+        e.Click("btnValidate");
+        QCOMPARE(e.db->Schemas().List().at(0).Name, std::string("Walk"));
+    }
+
+    // Deleting a schema that a preset or the remembered choices use asks first, naming them.
+    void deletingAUsedSchemaAsks() {
+        for (const bool yes : {false, true}) {
+            Editor e({Schema("A", {0x01}, {}), Schema("B", {0x02}, {})});
+            const std::int32_t b = e.db->Schemas().IDs().at(1);
+            e.db->Presets().Append({0, 1, 2, b, 4, "Evening"});
+            e.db->WriteConfigInt("KeySchema", b);
+            e.prompts.yes = {yes};
+            e.ClickRow(1);
+            e.Click("btnDelete");
+            QCOMPARE(e.prompts.asked.size(), 1);
+            QVERIFY2(e.prompts.asked[0].contains("\"B\"") &&
+                         e.prompts.asked[0].contains("\"Evening\"") &&
+                         e.prompts.asked[0].contains("the choices Orvanel opens with"),
+                     qPrintable(e.prompts.asked[0]));
+            QCOMPARE(e.Rows(), yes ? QStringList{"A"} : (QStringList{"A", "B"}));
+            QCOMPARE(e.db->Schemas().List().size(), std::size_t(yes ? 1 : 2));
+        }
+    }
+
+    // Another program holding the library: the failure is said in plain words, what was typed
+    // stays, and Close asks again instead of dropping it.
+    void lockedLibraryKeepsWhatWasTyped() {
+        Editor e({Schema("A", {0x01}, {0xFF}), Schema("B", {0x02}, {0xFE})});
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(TdmDB::PathIn(e.dir.Path()).string().c_str(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        e.Type("edtName", "A2");
+        e.prompts.yes = {true, true};
+        e.ClickRow(1); // "Save changes ?" Yes: the save fails
+        QCOMPARE(e.prompts.errors.size(), 1);
+        QVERIFY2(e.prompts.errors[0].contains("Orvanel.tdb cannot be used now: another program is "
+                                              "using it"),
+                 qPrintable(e.prompts.errors[0]));
+        QCOMPARE(e.Field("edtName")->text(), "A2");
+        QCOMPARE(e.List()->currentRow(), 0);
+        e.Click("btnClose"); // asked again, fails again: the window stays
+        QCOMPARE(e.prompts.asked.size(), 2);
+        QVERIFY(e.window->isVisible());
+        QCOMPARE(e.Field("edtName")->text(), "A2");
+        QCOMPARE(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        e.prompts.yes = {true};
+        e.Click("btnClose");
+        QVERIFY(!e.window->isVisible());
+        QCOMPARE(e.db->Schemas().List().at(0).Name, std::string("A2"));
     }
 
     void screenshot() {

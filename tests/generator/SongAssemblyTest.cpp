@@ -2,6 +2,7 @@
 
 #include "biabfiles/BiabFile.h"
 #include "biabfiles/HexBytes.h"
+#include "biabfiles/SlotReader.h"
 #include "store/LibraryStore.h"
 #include "support/SongFixtures.h"
 #include "support/TempDir.h"
@@ -170,14 +171,15 @@ TEST(SongAssembly, BarLimits) {
         int silence;
         int bars, scales; // 0 bars: refused
     } cases[] = {
+        {"single scale of 1 bar", 1, {0}, 1, 1, 1},
         {"single scale of 251 bars", 251, {0}, 1, 251, 1},
-        {"single scale of 254 bars", 254, {0}, 1, 254, 1},
-        {"single scale of 255 bars", 255, {0}, 1, 0, 0},
+        {"single scale of 253 bars", 253, {0}, 1, 253, 1},
+        {"single scale of 254 bars", 254, {0}, 1, 0, 0},
         {"first scale over 125 bars", 126, {0, 5}, 2, 128, 1},
-        {"first scale of 255 bars in a circle", 255, {0, 5}, 1, 0, 0},
+        {"first scale of 254 bars in a circle", 254, {0, 5}, 1, 0, 0},
         // Silent bars end where the song file does.
-        {"silent bars cut at 254", 253, {0, 5}, 2, 254, 1},
-        {"silence of INT_MAX bars", 1, {0, 5}, std::numeric_limits<int>::max(), 254, 1},
+        {"silent bars cut at 253", 252, {0, 5}, 2, 253, 1},
+        {"silence of INT_MAX bars", 1, {0, 5}, std::numeric_limits<int>::max(), 253, 1},
         {"no silence", 29, {0, 7}, 0, 58, 2},
     };
     for (const auto& c : cases) {
@@ -190,6 +192,11 @@ TEST(SongAssembly, BarLimits) {
         const BuiltSong song = BuildSong(BarsPerScale(c.scaleBars), p);
         EXPECT_EQ(song.Bars, c.bars) << c.name;
         EXPECT_EQ(song.Scales, c.scales) << c.name;
+        // Read slot by slot, the file ends its bars where the song does.
+        const test::SlotSong slots = test::ReadSlots(song.Bytes);
+        EXPECT_EQ(slots.Bars, c.bars) << c.name;
+        EXPECT_EQ(slots.BarTypes.rbegin()->first, c.bars + 1) << c.name;
+        EXPECT_EQ(slots.ChordTypes.size(), song.Chords.size()) << c.name;
     }
 }
 
@@ -265,7 +272,7 @@ TEST(SongAssembly, Refusals) {
         {"steps adding below 0", Inputs({-12, 6}, {kWhole}, 60, 72), Params({0}), "step list"},
         {"no tonic", Inputs(kMajor, {kWhole}, 60, 72), Params({}), "no tonic"},
         {"tonic 12", Inputs(kMajor, {kWhole}, 60, 72), Params({12}), "tonic 12"},
-        {"255 bars", BarsPerScale(255), Params({0}), "255 bars"},
+        {"254 bars", BarsPerScale(254), Params({0}), "254 bars; a song file holds at most 253"},
     };
     for (const auto& c : cases) {
         try {
@@ -342,6 +349,25 @@ TEST_F(GenerateFromLibrary, WritesTheSong) {
     EXPECT_EQ(r.Bars, 4);
     EXPECT_EQ(r.Notes, 15);
     EXPECT_EQ(SongFile(), BuildSong(LoadSongInputs(*db, params), params).Bytes);
+}
+
+TEST_F(GenerateFromLibrary, WritesTheMetronomeStyleWithTheSong) {
+    const MetronomeSettings metronome{{100, 70, 70, 70}, 3, 12};
+    params.BeatsPerBar = 3;
+    params.MetronomeStyle = metronome;
+    GenerateSong(*db, params);
+    EXPECT_EQ(SongFile(), BuildSong(LoadSongInputs(*db, params), params).Bytes);
+    std::ifstream style(dir / kMetronomeStyleName, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(style), {}),
+              MetronomeStyleBytes(metronome));
+
+    // A song that cannot be written leaves the style as it was.
+    { std::ofstream(dir / kMetronomeStyleName) << "former style"; }
+    std::filesystem::remove(dir / kSongFileName);
+    std::filesystem::create_directory(dir / kSongFileName);
+    EXPECT_THROW(GenerateSong(*db, params), std::runtime_error);
+    std::ifstream former(dir / kMetronomeStyleName, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(former), {}), "former style");
 }
 
 TEST_F(GenerateFromLibrary, MissingInstrumentUsesTheDefaultRange) {

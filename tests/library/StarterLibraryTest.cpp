@@ -2,6 +2,7 @@
 
 #include "artwork/NoteArt.h"
 #include "store/LibraryStore.h"
+#include "support/Programs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,25 +14,25 @@
 #include <numeric>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace orvanel {
 namespace {
 
+// A folder of this test program's own temporary folder, made empty.
 fs::path PrivateFolder(const std::string& name) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("orvanel-library-test-" + std::to_string(::getpid())) / name;
+    static const test::TempDir root;
+    const fs::path folder = root / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
 }
 
 int MakeLibrary(const std::string& options, const fs::path& sql, const fs::path& target) {
-    const std::string command = std::string(ORVANEL_MKLIB) + " " + options + " '" + sql.string() +
-                                "' '" + target.string() + "' >/dev/null 2>&1";
-    return std::system(command.c_str());
+    std::vector<std::string> arguments = test::Words(options);
+    arguments.insert(arguments.end(), {sql.string(), target.string()});
+    return test::RunProgram(ORVANEL_MKLIB, arguments).exitCode;
 }
 
 std::string ReadFile(const fs::path& file) {
@@ -50,7 +51,7 @@ protected:
     }
     static void TearDownTestSuite() {
         delete db_;
-        fs::remove_all(folder_->parent_path());
+        fs::remove_all(*folder_);
         delete folder_;
     }
     static TdmDB& Db() { return *db_; }

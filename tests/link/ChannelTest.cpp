@@ -5,8 +5,9 @@
 #include "link/Biab32.h"
 #include "platform/Messages.h"
 #include "platform/SharedMemory.h"
+#include "support/Programs.h"
 
-#include <csignal>
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -33,6 +34,7 @@ struct CountingLink {
     int disconnected = 0;
 };
 
+#ifndef _WIN32
 std::vector<std::string> ReadArguments(platform::ProcessId process) {
     std::ifstream in("/proc/" + std::to_string(process) + "/cmdline", std::ios::binary);
     std::string all(std::istreambuf_iterator<char>(in), {});
@@ -44,6 +46,7 @@ std::vector<std::string> ReadArguments(platform::ProcessId process) {
     }
     return args;
 }
+#endif
 
 class ChannelTest : public ::testing::Test {
 protected:
@@ -80,8 +83,10 @@ TEST_F(ChannelTest, ConnectThroughTheRelayProgram) {
     ASSERT_NE(server, kNoWindow);
     EXPECT_EQ(platform::WindowClassName(server), "TPg16BitsServer");
     EXPECT_EQ(platform::WindowTitle(server), "Pg16BitsServer");
+#ifndef _WIN32
     EXPECT_EQ(ReadArguments(platform::WindowProcessId(server)),
               (Lines{relay.string(), std::to_string(link.biab.RelayWindow())}));
+#endif
 }
 
 TEST_F(ChannelTest, AnExistingRelayFileIsNotReplaced) {
@@ -154,8 +159,13 @@ TEST_F(ChannelTest, WithoutTempoControlsNothingStepsAndTheTempoIs120) {
 }
 
 TEST_F(ChannelTest, LoadOnBothChannels) {
-    const std::filesystem::path song = relayFolder_ / "Orvanel.mgu";
+    // In a folder whose name is not ASCII (the link's texts are UTF-8 on every system).
+    const std::u8string folderName = u8"Chansons d'\u00e9t\u00e9";
+    const std::filesystem::path song = relayFolder_.Path() / folderName / "Orvanel.mgu";
+    std::filesystem::create_directory(song.parent_path());
     WriteSong(song, 95);
+    const std::u8string songUtf8 = song.u8string();
+    const std::string songText(songUtf8.begin(), songUtf8.end());
     const struct {
         std::vector<std::string> options;
         Lines heads;
@@ -169,12 +179,12 @@ TEST_F(ChannelTest, LoadOnBothChannels) {
         CountingLink link(relayFolder_.Path());
         link.biab.Connect();
         host.MarkLog();
-        link.biab.LoadSong(song.string());
+        link.biab.LoadSong(songText);
         const Lines log = host.LogSinceMark();
         EXPECT_EQ(Heads(log), c.heads);
         EXPECT_EQ(Answers(log), (Lines{"0x4D7 -> 1", "0x4F3 -> 1", "0x4F4 -> 1"}));
         EXPECT_EQ(link.loaded, 1);
-        EXPECT_EQ(link.biab.CurrentSong(), song.string());
+        EXPECT_EQ(link.biab.CurrentSong(), platform::ShortPathName(songText));
         ASSERT_NE(link.biab.SongSummary(), nullptr);
         EXPECT_EQ(link.biab.SongSummary()->Tempo, 95);
         EXPECT_EQ(link.biab.FileToLoad(), "");
@@ -203,9 +213,12 @@ TEST_F(ChannelTest, ARefusedSongShowsTheHost) {
         host.MarkLog();
         link.biab.LoadSong(c.file.string());
         EXPECT_EQ(Answers(host.LogSinceMark()), (Lines{"0x4D7 -> 1", "0x4F3 -> 0", "0x4C8 -> 2"}));
+#ifndef _WIN32
+        // Windows keeps only the result of a show command, not the command.
         EXPECT_EQ(platform::WindowShowCommand(host.MainWindow()), platform::kSwShowDefault);
+#endif
         EXPECT_EQ(link.loaded, 0);
-        EXPECT_EQ(link.biab.FileToLoad(), c.file.string());
+        EXPECT_EQ(link.biab.FileToLoad(), platform::ShortPathName(c.file.string()));
         EXPECT_EQ(link.biab.PendingAction(), TBiab32::TPendingAction::None);
     }
 }
@@ -216,14 +229,18 @@ TEST_F(ChannelTest, SongPathsLongerThanTheBlockAreRefusedBeforeLoading) {
     link.biab.Connect();
     for (const std::size_t length : {255u, 256u}) {
         SCOPED_TRACE(length);
-        // Folders of 100 characters, then a file name that makes up the length.
-        std::filesystem::path file = relayFolder_.Path();
-        while (file.string().size() + 1 + 100 + 1 + 20 < length)
-            file /= std::string(100, 'd');
-        file /= std::string(length - file.string().size() - 1, 's');
+        // Names of at most 8 characters below the folder's short form, so that the path is its
+        // own short form (the link loads the short form of a path).
+        std::filesystem::path file = platform::ShortPathName(relayFolder_.Path().string());
+        while (file.string().size() + 1 + 8 + 1 + 8 < length)
+            file /= "DDDDDDDD";
+        if (const std::size_t left = length - file.string().size() - 1; left > 8)
+            file /= std::string(std::max<std::size_t>(left - 1 - 8, 1), 'E');
+        file /= std::string(length - file.string().size() - 1, 'S');
         std::filesystem::create_directories(file.parent_path());
         WriteSong(file, 100);
         ASSERT_EQ(file.string().size(), length);
+        ASSERT_EQ(platform::ShortPathName(file.string()), file.string());
 
         host.MarkLog();
         if (length == 255) {
@@ -306,14 +323,17 @@ TEST_F(ChannelTest, DisconnectAndDestruction) {
 }
 
 TEST_F(ChannelTest, AHostThatDiesOrHangsGivesFailedSends) {
-    for (const int signal : {SIGKILL, SIGSTOP}) {
-        SCOPED_TRACE(signal);
+    for (const bool dies : {true, false}) {
+        SCOPED_TRACE(dies ? "dies" : "hangs");
         StandinHost host;
         CountingLink link(relayFolder_.Path());
         link.biab.Connect();
-        ::kill(static_cast<pid_t>(host.Process()), signal);
-        if (signal == SIGKILL)
+        if (dies) {
+            KillProcess(host.Process());
             WaitUntil([&] { return !platform::IsProcessAlive(host.Process()); });
+        } else {
+            SuspendProcess(host.Process());
+        }
         EXPECT_EQ(link.biab.Stop(), 0);
         EXPECT_EQ(link.biab.TempoText(), "");
         link.biab.Play(); // reconnects: nothing answers and nothing is registered
@@ -332,7 +352,7 @@ TEST_F(ChannelTest, ARelayLoadToASilentHostClosesTheRelay) {
     link.biab.Connect();
     const platform::WindowHandle server = link.biab.ServerWindow();
     ASSERT_NE(server, kNoWindow);
-    ::kill(static_cast<pid_t>(host.Process()), SIGSTOP);
+    SuspendProcess(host.Process());
     link.biab.LoadSong(song.string());
     EXPECT_EQ(link.loaded, 0);
     EXPECT_EQ(link.biab.PendingAction(), TBiab32::TPendingAction::LoadNow);

@@ -1,12 +1,9 @@
 // orvanel-cli biab: each command runs one link operation in its own process.
 
 #include "LinkTestSupport.h"
+#include "support/Programs.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <sys/wait.h>
 
 namespace orvanel::test {
 namespace {
@@ -16,17 +13,11 @@ struct CliRun {
     std::string output; // stdout and stderr
 };
 
-// The output goes through a file, not a pipe: a host that the command starts keeps the
-// command's standard output open for as long as it runs.
 CliRun RunCli(const std::string& words) {
-    TempDir temp;
-    const std::filesystem::path output = temp / "output";
-    const std::string command = "timeout 60 '" + std::string(ORVANEL_CLI_PATH) + "' biab " + words +
-                                " >'" + output.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream in(output);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-            std::string(std::istreambuf_iterator<char>(in), {})};
+    std::vector<std::string> arguments = Words(words);
+    arguments.insert(arguments.begin(), "biab");
+    const ProgramRun run = RunProgram(ORVANEL_CLI_PATH, arguments);
+    return {run.exitCode, run.out + run.err};
 }
 
 TEST(BiabCommands, LocateReportsTheRegisteredProgram) {
@@ -50,7 +41,7 @@ TEST(BiabCommands, CommandsStartTheHostAndDriveIt) {
 
     const CliRun load = RunCli("load '" + song.string() + "'");
     EXPECT_EQ(load.exitCode, 0) << load.output;
-    EXPECT_EQ(load.output, "loaded " + song.string() + "\n");
+    EXPECT_EQ(load.output, "loaded " + platform::ShortPathName(song.string()) + "\n");
     ASSERT_TRUE(WaitUntil([&] { return !host.Log().empty(); }));
     for (platform::WindowHandle w : platform::TopLevelWindows())
         if (platform::WindowClassName(w) == "TBandWindow")

@@ -2,9 +2,8 @@
 
 #include "biabfiles/BiabEncoder.h"
 #include "platform/Registry.h"
+#include "support/Programs.h"
 
-#include <csignal>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -29,8 +28,8 @@ const bool kDesktopReady = !TestDesktop().empty();
 const std::filesystem::path& TestDesktop() {
     static TempDir desktop;
     static const bool set = [] {
-        ::setenv("ORVANEL_DESKTOP", desktop.Path().c_str(), 1);
-        ::setenv("ORVANEL_SEND_TIMEOUT_MS", kTestSendTimeoutMs, 1);
+        SetEnvironment("ORVANEL_DESKTOP", desktop.Path().string());
+        SetEnvironment("ORVANEL_SEND_TIMEOUT_MS", kTestSendTimeoutMs);
         return true;
     }();
     (void)set;
@@ -51,8 +50,7 @@ bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds lim
 void EndProcess(platform::ProcessId process) {
     if (process <= 0)
         return;
-    ::kill(static_cast<pid_t>(process), SIGCONT);
-    ::kill(static_cast<pid_t>(process), SIGKILL);
+    KillProcess(process);
     WaitUntil([process] { return !platform::IsProcessAlive(process); });
 }
 
@@ -108,11 +106,11 @@ void StandinHost::Start() {
 
 void StandinHost::Register() {
     SetRegistryRows("", "", ""); // what --register writes must be all that locates it
-    std::string command = "timeout 30 '" + std::string(ORVANEL_STANDIN_PATH) + "' --register";
-    for (const std::string& a : Arguments())
-        command += " '" + a + "'";
-    if (std::system(command.c_str()) != 0)
-        throw std::runtime_error("biab-standin --register failed");
+    std::vector<std::string> arguments = Arguments();
+    arguments.insert(arguments.begin(), "--register");
+    const ProgramRun run = RunProgram(ORVANEL_STANDIN_PATH, arguments, std::chrono::seconds(30));
+    if (run.exitCode != 0)
+        throw std::runtime_error("biab-standin --register failed: " + run.err);
 }
 
 platform::WindowHandle StandinHost::MainWindow() const {

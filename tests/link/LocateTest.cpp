@@ -48,6 +48,9 @@ protected:
     TempDir temp_;
 };
 
+// The folder ends with the separator of the system's paths.
+constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+
 TEST_F(LocateTest, FollowsTheRegistryRowsInOrder) {
     for (const LocateCase& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -60,7 +63,7 @@ TEST_F(LocateTest, FollowsTheRegistryRowsInOrder) {
                              : expected.substr(0, expected.size() - std::string("bbw.exe").size());
         EXPECT_EQ(biab.BiabPath(), folder);
         if (!folder.empty()) {
-            EXPECT_EQ(folder.back(), '/');
+            EXPECT_EQ(folder.back(), kSeparator);
         }
     }
 }
@@ -70,17 +73,17 @@ TEST_F(LocateTest, EmptyBiabPathLooksUpAgainOnEachRead) {
     TBiab32 biab;
     EXPECT_EQ(biab.BiabPath(), "");
     biab.StoreBiabFilename(Expand("{B}"));
-    EXPECT_EQ(biab.BiabPath(), (temp_ / "B").string() + "/");
+    EXPECT_EQ(biab.BiabPath(), (temp_ / "B").string() + kSeparator);
 }
 
 TEST_F(LocateTest, StoringAPathKeepsTheFolderUntilTheNextLookup) {
     SetRegistryRows(Expand("{A}"), "", "");
     TBiab32 biab;
-    EXPECT_EQ(biab.BiabPath(), (temp_ / "A").string() + "/");
+    EXPECT_EQ(biab.BiabPath(), (temp_ / "A").string() + kSeparator);
     biab.StoreBiabFilename(Expand("{C}"));
-    EXPECT_EQ(biab.BiabPath(), (temp_ / "A").string() + "/");
+    EXPECT_EQ(biab.BiabPath(), (temp_ / "A").string() + kSeparator);
     EXPECT_EQ(biab.LocateBiab(), Expand("{C}"));
-    EXPECT_EQ(biab.BiabPath(), (temp_ / "C").string() + "/");
+    EXPECT_EQ(biab.BiabPath(), (temp_ / "C").string() + kSeparator);
 }
 
 TEST_F(LocateTest, AStoredValueThatIsNotTextIsAnErrorWhenItIsRead) {

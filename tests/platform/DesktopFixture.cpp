@@ -2,36 +2,30 @@
 
 #include "platform/Desktop.h"
 #include "platform/Messages.h"
+#include "support/Programs.h"
+#include "support/TempDir.h"
 
-#include <csignal>
-#include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 namespace orvanel::platform::test {
 
 namespace {
 
-std::filesystem::path MakeFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvanel-platform-XXXXXX");
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a temporary folder");
-    return pattern;
-}
-
 class DesktopEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        folder_ = MakeFolder();
-        ::setenv(kDesktopVariable, folder_.c_str(), 1);
-        ::setenv("ORVANEL_SEND_TIMEOUT_MS", std::to_string(kTestSendTimeout.count()).c_str(), 1);
+        temp_ = std::make_unique<orvanel::test::TempDir>();
+        folder_ = temp_->Path();
+        orvanel::test::SetEnvironment(kDesktopVariable, folder_.string());
+        orvanel::test::SetEnvironment("ORVANEL_SEND_TIMEOUT_MS",
+                                      std::to_string(kTestSendTimeout.count()));
         ASSERT_EQ(DesktopFolder(), folder_);
         ASSERT_EQ(SendTimeout(), kTestSendTimeout);
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
+    void TearDown() override { temp_.reset(); }
+    std::unique_ptr<orvanel::test::TempDir> temp_;
     std::filesystem::path folder_;
 };
 
@@ -56,14 +50,15 @@ Peer::Peer(const std::string& arguments, std::chrono::milliseconds idleWait) {
     if (!pid)
         throw std::runtime_error("the test peer did not start");
     pid_ = *pid;
+    // Its main window is its visible one (the system may give a process hidden ones of its own).
     for (WindowHandle window : TopLevelWindows())
-        if (WindowProcessId(window) == pid_)
+        if (WindowProcessId(window) == pid_ && IsWindowVisible(window) && window_ == kNoWindow)
             window_ = window;
 }
 
 void Peer::Kill() {
     if (pid_ > 0 && IsProcessAlive(pid_)) {
-        ::kill(static_cast<pid_t>(pid_), SIGKILL);
+        orvanel::test::KillProcess(pid_);
         Eventually([this] { return !IsProcessAlive(pid_); });
     }
 }

@@ -28,7 +28,7 @@ public:
 
     ProcessId pid() const { return pid_; }
     WindowHandle window() const { return window_; }
-    void Kill(); // SIGKILL, and waits until the process is gone
+    void Kill(); // ends it at once, and waits until the process is gone
 
 private:
     ProcessId pid_ = 0;

@@ -1,7 +1,8 @@
 // A small program that owns windows, for the platform tests: it answers test messages from
 // another process and ends on WM_CLOSE.
 //
-//   platform-test-peer TITLE CLASS [--child TITLE CLASS]... [--hang]
+//   platform-test-peer TITLE CLASS [--child TITLE CLASS | --sibling TITLE CLASS]... [--hang]
+// --child: a child of the window made last; --sibling: another child of the same parent.
 // --hang: it marks itself ready but never handles a message.
 
 #include "PeerMessages.h"
@@ -11,11 +12,11 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 using namespace orvanel::platform;
 using namespace orvanel::platform::test;
@@ -52,7 +53,7 @@ std::optional<LResult> Answer(WindowHandle self, MessageId message, WParam w, LP
         // A send from inside a handler, to the process that is waiting for this answer.
         return SendWindowMessage(static_cast<WindowHandle>(w), kAdd, 40, 2) + 1;
     case kDie:
-        ::_exit(0);
+        std::_Exit(0);
     case kWmClose:
         QuitMessageLoop(0);
         return std::nullopt; // the default handling destroys the window
@@ -77,11 +78,15 @@ int main(int argc, char** argv) {
     if (argc < 3)
         return 2;
     WindowHandle main = Create(argv[1], argv[2], kNoWindow);
-    WindowHandle parent = main;
+    WindowHandle last = main;
+    WindowHandle parent = kNoWindow;
     bool hang = false;
     for (int i = 3; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--child") == 0 && i + 2 < argc) {
-            parent = Create(argv[i + 1], argv[i + 2], parent);
+        const bool child = std::strcmp(argv[i], "--child") == 0;
+        if ((child || std::strcmp(argv[i], "--sibling") == 0) && i + 2 < argc) {
+            if (child)
+                parent = last;
+            last = Create(argv[i + 1], argv[i + 2], parent);
             i += 2;
         } else if (std::strcmp(argv[i], "--hang") == 0) {
             hang = true;

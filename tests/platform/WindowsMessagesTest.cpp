@@ -1,16 +1,19 @@
 #include "DesktopFixture.h"
 #include "PeerMessages.h"
 #include "platform/Messages.h"
+#include "support/Programs.h"
 
-#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <csignal>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace orvanel::platform::test {
 namespace {
@@ -39,6 +42,19 @@ TEST(Windows, AnotherProcessWindowsAreFoundWithTheirChildren) {
     // Child windows are not top-level windows.
     for (WindowHandle window : TopLevelWindows())
         EXPECT_NE(window, spin);
+}
+
+TEST(Windows, ChildrenComeInTheOrderTheyWereMade) {
+    Peer peer("Family TFamily --child First TKid --sibling Second TKid --sibling Third TKid "
+              "--child Inner TKid");
+    std::vector<std::string> children;
+    for (WindowHandle child : ChildWindows(peer.window()))
+        children.push_back(WindowTitle(child));
+    EXPECT_EQ(children, (std::vector<std::string>{"First", "Second", "Third"}));
+    std::vector<std::string> descendants;
+    for (WindowHandle window : DescendantWindows(peer.window()))
+        descendants.push_back(WindowTitle(window));
+    EXPECT_EQ(descendants, (std::vector<std::string>{"First", "Second", "Third", "Inner"}));
 }
 
 TEST(Messages, SendsReturnTheAnswerOfAnotherProcess) {
@@ -123,6 +139,10 @@ TEST(Messages, PostsAreHandledLaterAndWmCloseEndsThePeer) {
 
 TEST(Messages, APeerThatNeverAnswersFailsTheSendAfterTheTimeOut) {
     Peer peer("HangPeer THangPeer --hang");
+#ifdef _WIN32
+    // Its last look into its queue may still be under way; a paused peer answers nothing.
+    orvanel::test::SuspendProcess(peer.pid());
+#endif
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(SendWindowMessageTimeout(peer.window(), kAdd, 1, 1, 100ms), std::nullopt);
     EXPECT_EQ(SendWindowMessage(peer.window(), kAdd, 1, 1), 0);
@@ -160,18 +180,22 @@ TEST(Windows, TopLevelOrderPutsTopmostThenNewestFirst) {
     };
     EXPECT_EQ(order(), (std::vector<std::string>{"Newer", "Older"}));
     EXPECT_TRUE(SetWindowTopmost(older.window(), true));
-    EXPECT_TRUE(IsWindowTopmost(older.window()));
+    EXPECT_TRUE(Eventually([&] { return IsWindowTopmost(older.window()); }));
     EXPECT_EQ(order(), (std::vector<std::string>{"Older", "Newer"}));
     EXPECT_TRUE(SetWindowTopmost(older.window(), false));
-    EXPECT_FALSE(IsWindowTopmost(older.window()));
+    EXPECT_TRUE(Eventually([&] { return !IsWindowTopmost(older.window()); }));
+    // Another program's window is shown without waiting for that program.
     EXPECT_TRUE(ShowWindowAs(newer.window(), kSwShowNormal));
-    EXPECT_EQ(order(), (std::vector<std::string>{"Newer", "Older"}));
+    EXPECT_TRUE(Eventually([&] { return order() == std::vector<std::string>{"Newer", "Older"}; }));
     EXPECT_EQ(WindowShowCommand(newer.window()), kSwShowNormal);
     EXPECT_TRUE(ShowWindowAs(newer.window(), kSwHide));
-    EXPECT_FALSE(IsWindowVisible(newer.window()));
+    EXPECT_TRUE(Eventually([&] { return !IsWindowVisible(newer.window()); }));
     EXPECT_FALSE(ShowWindowAs(123456789, kSwShow));
 }
 
+// On Windows the desktop is the system's (a private one is a private Wine prefix), and every
+// program runs as the user who started it.
+#ifndef _WIN32
 TEST(Desktop, ProcessesOfAnotherDesktopFolderAreNotSeen) {
     std::filesystem::path other = TestFolder() / "other desktop";
     std::filesystem::create_directory(other);
@@ -223,6 +247,7 @@ TEST(Messages, ConnectionsFromAnotherUserAreRefused) {
     EXPECT_EQ(hungUpOn(true, 900), 0);
     EXPECT_EQ(hungUpOn(false, 200), 1);
 }
+#endif
 
 } // namespace
 } // namespace orvanel::platform::test

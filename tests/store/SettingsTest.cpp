@@ -155,11 +155,13 @@ TEST(Circles, StoredCircleGivesTonicsAndHint) {
     EXPECT_EQ(LoadCircle(db).Tonics, CircleOfFourths());
     EXPECT_EQ(LoadCircle(db).Hint, "Generate circle of fourths");
 
-    WriteCircleSettings(db, CircleKind::Custom, ParseCircleText("00O07N02O"));
+    EXPECT_FALSE(LoadCircle(db).RandomOrder);
+    WriteCircleSettings(db, CircleKind::Custom, ParseCircleText("00O07N02O"), true);
     EXPECT_EQ(db.ReadConfigString("KeyCycles"), "00O07N02O");
     const CircleChoice custom = LoadCircle(db);
     EXPECT_EQ(custom.Tonics, (std::vector<int>{0, 2}));
     EXPECT_EQ(custom.Hint, "Generate custom circle");
+    EXPECT_TRUE(custom.RandomOrder);
 
     db.WriteConfigInt("KeyIdxCycles", 5);
     EXPECT_EQ(LoadCircle(db).Kind, CircleKind::Fifths);

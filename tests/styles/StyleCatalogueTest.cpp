@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
-#include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/stat.h> // named pipes
+#endif
 #include <thread>
 
 namespace orvanel {
@@ -85,7 +87,9 @@ TEST_F(ScanFixture, FirstRunCataloguesEveryStyleAndLaterRunsOnlyTheNewOnes) {
     AddStyle("LONGSTYLENAME.sty", 3);
     AddStyle("NOTASTYLE.TXT", 3);
     std::filesystem::create_directory(folder / "DIR.STY");
+#ifndef _WIN32
     ASSERT_EQ(mkfifo((folder / "PIPE.STY").c_str(), 0600), 0); // must not stall the scan
+#endif
 
     EXPECT_EQ(Scan(), 3u);
     EXPECT_EQ(Records(catalogue),
@@ -143,6 +147,9 @@ TEST_F(ScanFixture, StartRunsInTheBackground) {
 }
 
 TEST_F(ScanFixture, EndingTheProgramMidScanKeepsWholeRecords) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the ending program is a forked copy of this one, which Windows has not";
+#endif
     constexpr int kStyles = 3000;
     for (int i = 0; i < kStyles; ++i)
         AddStyle("S" + std::to_string(i) + ".STY", static_cast<std::uint8_t>(3 + i % 2));

@@ -1,8 +1,9 @@
 #include "StyleTestFiles.h"
 #include "styles/StyleCatalogue.h"
 
+#include "support/Programs.h"
+
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 namespace orvanel {
 namespace {
@@ -30,12 +31,9 @@ struct CliFixture : ::testing::Test {
         test::WriteText(folder / "bbw.lst", "~Dance\n~ Waltz\n@WALTZ.STY,\\Viennese^\n");
     }
 
-    CliRun Cli(const std::string& args) {
-        const std::string command = std::string("'") + ORVANEL_CLI_PATH + "' " + args + " >'" +
-                                    (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out"),
-                Slurp(dir / "err")};
+    static CliRun Cli(const std::string& args) {
+        const test::ProgramRun run = test::RunProgram(ORVANEL_CLI_PATH, test::Words(args));
+        return {run.exitCode, run.out, run.err};
     }
     std::string Folder() const { return " --biab-folder '" + folder.string() + "'"; }
     std::string Catalogue() const { return " --catalogue '" + catalogue.string() + "'"; }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <random>
-#include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/stat.h> // named pipes
+#endif
 
 namespace orvanel {
 namespace {
@@ -111,7 +113,9 @@ TEST_F(TreeFixture, GarbageListsAreHarmless) {
     std::filesystem::rename(dir / kStyleListFileName, dir / "X" / "moved");
     std::filesystem::create_directory(dir / kStyleListFileName); // a folder in its place
     std::filesystem::remove(dir / kStyleFavoritesFileName);
+#ifndef _WIN32
     ASSERT_EQ(mkfifo((dir / kStyleFavoritesFileName).c_str(), 0600), 0); // must not stall
+#endif
     EXPECT_EQ(BuildTree(dir.Path(), {}).Roots.size(), 1u);
 }
 

@@ -1,0 +1,143 @@
+#include "app/PracticeControls.h"
+
+#include "practice/KeyOrder.h"
+#include "practice/PracticeError.h"
+#include "practice/PracticeSession.h"
+#include "practice/PracticeSettings.h"
+#include "practice/SeededDraw.h"
+#include "store/LibraryStore.h"
+#include "windows/Actions.h"
+#include "windows/GlyphIcon.h"
+#include "windows/PracticeOptionsDialog.h"
+#include "windows/PracticeWindow.h"
+#include "windows/Texts.h"
+#include "windows/UserPrompts.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace orvanel {
+
+PracticeControls::PracticeControls(QMainWindow* window, TdmDB& db, UserPrompts& prompts,
+                                   std::function<PracticeExercise()> currentExercise,
+                                   std::function<int()> currentTempo)
+    : QObject(window), window_(window), db_(db), prompts_(prompts),
+      libraryFolder_(db.Path().parent_path()), currentExercise_(std::move(currentExercise)),
+      currentTempo_(std::move(currentTempo)) {
+    const QColor colour(0xc0, 0x6a, 0x1a);
+    const auto make = [this](const char* name, const char* caption, const char* hint,
+                             const QIcon& icon) {
+        return MakeAction(this, name, caption, hint, icon);
+    };
+    actPlayedIt_ = make("actPlayedIt", "Played it",
+                        "Record in the practice log that you played the last exercise, at the "
+                        "tempo shown",
+                        GlyphIcon(QString(QChar(0x2713)), colour));
+    actPlayedIt_->setEnabled(false);
+    actPractice_ = make("actPractice", "Practice",
+                        "Show the best tempo in each key and the history of the current exercise",
+                        GlyphIcon(QString(QChar(0x2261)), colour));
+    actWeakestFirst_ = make("actWeakestFirst", "Weakest key first",
+                            "The next Go ! starts from the key with the lowest tempo", {});
+    actWeakestFirst_->setCheckable(true);
+    actWeakestFirst_->setChecked(ReadPracticeSettings(db_).WeakestFirst);
+
+    actPracticeOptions_ = make("actPracticeOptions", "Practice options...",
+                               "Tempo ladder and silent metronome bars", {});
+
+    connect(actPracticeOptions_, &QAction::triggered, this, [this] { EditOptions(); });
+    connect(actPlayedIt_, &QAction::triggered, this, [this] { RecordPlayed(); });
+    connect(actPractice_, &QAction::triggered, this, [this] { ShowPractice(); });
+    connect(actWeakestFirst_, &QAction::toggled, this, [this](bool on) {
+        try {
+            PracticeSettings s = ReadPracticeSettings(db_);
+            s.WeakestFirst = on;
+            WritePracticeSettings(db_, s);
+        } catch (const std::exception& e) {
+            prompts_.ShowError(window_, QString::fromUtf8(e.what()));
+        }
+    });
+}
+
+void PracticeControls::AddToWindow() {
+    if (auto* toolbar = window_->findChild<QToolBar*>("ToolBar1")) {
+        QAction* last = toolbar->actions().isEmpty() ? nullptr : toolbar->actions().last();
+        // Only "Played it" on the toolbar, which has no room to spare; the rest in the menu.
+        toolbar->insertAction(last, actPlayedIt_);
+        toolbar->insertSeparator(last);
+    }
+    auto* menu = new QMenu(Tr("&Practice"), window_);
+    menu->setObjectName("mnuPractice");
+    menu->addActions({actPlayedIt_, actPractice_});
+    menu->addSeparator();
+    menu->addAction(actWeakestFirst_);
+    menu->addAction(actPracticeOptions_);
+    const QList<QAction*> menus = window_->menuBar()->actions();
+    window_->menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
+}
+
+std::vector<int> PracticeControls::KeysToPlay(const std::vector<int>& chosen, bool circle,
+                                              bool randomOrder) {
+    KeyOrderChoice choice;
+    choice.RandomOrder = circle && randomOrder;
+    choice.Seed = FreshSeed();
+    if (actWeakestFirst_->isChecked()) {
+        try {
+            choice.Weakest =
+                BestTempi(PracticeLog::In(libraryFolder_).EntriesOf(currentExercise_()));
+        } catch (const PracticeError& e) {
+            // The song is still made, in the order it would have without the log.
+            prompts_.ShowError(window_, Tr("The practice log could not be read.") + "\n" +
+                                            QString::fromUtf8(e.what()));
+        }
+    }
+    return orvanel::KeysToPlay(chosen, circle, choice);
+}
+
+void PracticeControls::Played(const PracticeExercise& exercise, std::vector<int> keys,
+                              bool circle) {
+    last_ = Session{exercise, std::move(keys), circle};
+    actPlayedIt_->setEnabled(true);
+}
+
+void PracticeControls::RecordPlayed() {
+    if (!last_)
+        return;
+    try {
+        const PracticeEntry entry =
+            PlayedEntry(db_, last_->Exercise, last_->Keys, last_->Circle, currentTempo_());
+        PracticeLog::In(libraryFolder_).Record(entry);
+        window_->statusBar()->showMessage(Tr("Recorded in the practice log: %1 at %2")
+                                              .arg(FromUtf8(KeysLabel(entry.Keys)))
+                                              .arg(entry.Tempo));
+    } catch (const PracticeError& e) {
+        prompts_.ShowError(window_, Tr("The practice log could not be saved.") + "\n" +
+                                        QString::fromUtf8(e.what()));
+    }
+}
+
+void PracticeControls::EditOptions() {
+    try {
+        TfmPracticeOptions dialog(ReadPracticeSettings(db_), window_);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        PracticeSettings s = dialog.Settings();
+        s.WeakestFirst = actWeakestFirst_->isChecked();
+        WritePracticeSettings(db_, s);
+    } catch (const std::exception& e) {
+        prompts_.ShowError(window_, QString::fromUtf8(e.what()));
+    }
+}
+
+void PracticeControls::ShowPractice() {
+    try {
+        RunPracticeWindow(window_, db_, libraryFolder_, currentExercise_());
+    } catch (const std::exception& e) {
+        prompts_.ShowError(window_, QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace orvanel

@@ -1,0 +1,67 @@
+#pragma once
+// The main window's practice actions: "Played it" records the last exercise in the practice
+// log, "Practice" shows the log of the current exercise, "Weakest key first" makes the next
+// "Go !" start from the key with the lowest tempo. The order of the keys is drawn here for
+// every play, so the window only asks for it.
+
+#include "practice/PracticeLog.h"
+
+#include <QObject>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QMainWindow;
+
+namespace orvanel {
+
+class TdmDB;
+class UserPrompts;
+
+class PracticeControls : public QObject {
+    Q_OBJECT
+public:
+    // currentExercise and currentTempo read the window's choices when an action needs them.
+    PracticeControls(QMainWindow* window, TdmDB& db, UserPrompts& prompts,
+                     std::function<PracticeExercise()> currentExercise,
+                     std::function<int()> currentTempo);
+
+    // The practice menu before the window's last menu, "Played it" on its toolbar.
+    void AddToWindow();
+
+    // The keys a "Go !" (or a preview, or an export) plays now: a circle in stored order,
+    // drawn anew when randomOrder is set, and/or from the weakest key.
+    std::vector<int> KeysToPlay(const std::vector<int>& chosen, bool circle, bool randomOrder);
+
+    // What was just played; "Played it" records it.
+    void Played(const PracticeExercise& exercise, std::vector<int> keys, bool circle);
+
+    void RecordPlayed();
+    void ShowPractice();
+    void EditOptions();
+
+    QAction* PlayedIt() const { return actPlayedIt_; }
+
+private:
+    struct Session {
+        PracticeExercise Exercise;
+        std::vector<int> Keys;
+        bool Circle = false;
+    };
+
+    QMainWindow* window_;
+    TdmDB& db_;
+    UserPrompts& prompts_;
+    std::filesystem::path libraryFolder_;
+    std::function<PracticeExercise()> currentExercise_;
+    std::function<int()> currentTempo_;
+    std::optional<Session> last_;
+    QAction* actPlayedIt_;
+    QAction* actPractice_;
+    QAction* actWeakestFirst_;
+    QAction* actPracticeOptions_;
+};
+
+} // namespace orvanel

@@ -1,0 +1,128 @@
+#include "cli/CommandTable.h"
+
+#include "cli/CommandHelp.h"
+
+namespace orvanel::cli {
+
+namespace {
+
+const OptionInfo kLibrary{"--library", "FILE",
+                          "The library file, named Orvanel.tdb (default: the program's own)."};
+
+// The choices of the exercise: what generate, export and render take.
+// folder: what the Band-in-a-Box folder is for.
+std::vector<OptionInfo> ExerciseOptions(std::string_view folder) {
+    return {kLibrary,
+            {"--biab-folder", "DIR", folder},
+            {"--mode", "ID", "The mode to play (an ID that 'library' prints)."},
+            {"--schema", "ID", "The schema that walks the scale."},
+            {"--pattern", "ID", "The rhythm pattern."},
+            {"--instrument", "ID", "The instrument: its range and tone."},
+            {"--tonic", "NAME", "One scale on this tonic: C Db D Eb E F Gb G Ab A Bb B.",
+             {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"}},
+            {"--tonics", "N1,N2,...", "A circle of these tonics, 0 (C) to 11 (B), in order."},
+            {"--circle", "", "The circle of tonics stored in the library."},
+            {"--down-first", "", "Walk the scale down first, then up."},
+            {"--chord-per-bar", "", "One chord on every bar."},
+            {"--choruses", "N", "Choruses in Band-in-a-Box, 1 to 40."},
+            {"--tempo", "N", "Tempo in beats per minute, 30 to 500."},
+            {"--style", "metronome-3/4|metronome-4/4|FILE.STY",
+             "A built-in metronome, or a style file of the Band-in-a-Box folder.",
+             {"metronome-3/4", "metronome-4/4"}},
+            {"--beats", "N", "Beats per bar of an external style (read from the style by default)."},
+            {"--silence", "N", "Silent bars between two scales of a circle."},
+            {"--accents", "A1,A2,A3,A4", "Velocities 1 to 127 of the metronome's four beats."},
+            {"--timebase", "N", "Timebase of the metronome style."},
+            {"--random-order", "", "Play the circle's keys in a new order, drawn now."},
+            {"--seed", "N", "With --random-order: the draw to repeat (the command prints it)."},
+            {"--weakest-first", "",
+             "Start from the key with the lowest tempo in the practice log."}};
+}
+
+// The exercise's options followed by the command's own.
+std::vector<OptionInfo> ExerciseOptionsAnd(std::vector<OptionInfo> own) {
+    std::vector<OptionInfo> options =
+        ExerciseOptions("The Band-in-a-Box folder whose style file gives the beats per bar.");
+    options.insert(options.end(), own.begin(), own.end());
+    return options;
+}
+
+std::vector<CommandInfo> MakeTable() {
+    return {
+        {"library", RunLibrary, "",
+         "Print the library's categories, modes, schemas, patterns, instruments and settings.",
+         {kLibrary}},
+        {"generate", RunGenerate, "",
+         "Write scales.sty (for a metronome) and Orvanel.mgu into the Band-in-a-Box folder; "
+         "what is not given comes from the remembered settings.",
+         ExerciseOptions("The Band-in-a-Box folder that receives the song.")},
+        {"export", RunExport, "",
+         "Write the exercise's sheet music (MusicXML) and/or MIDI file; no Band-in-a-Box "
+         "folder is needed.",
+         ExerciseOptionsAnd({{"--musicxml", "FILE", "The MusicXML file to write."},
+                             {"--midi", "FILE", "The MIDI file to write."}})},
+        {"render", RunRender, "",
+         "Play the exercise (count-in, melody, metronome, chords) through the synthesiser into "
+         "a WAV or FLAC file, faster than real time.",
+         ExerciseOptionsAnd(
+             {{"--wav", "FILE", "The WAV file to write (or --flac)."},
+              {"--flac", "FILE", "The FLAC file to write (or --wav)."},
+              {"--sound-font", "FILE",
+               "The General MIDI sound font (default: the SoundFont setting, or the system's)."}})},
+        {"read-song", RunReadSong, "FILE", "Print the summary of a song file."},
+        {"write-style", RunWriteStyle, "FILE",
+         "Write a metronome style file.",
+         {{"--accents", "A1,A2,A3,A4", "Velocities 1 to 127 of the four beats (required)."},
+          {"--beats", "N", "Beats per bar (required)."},
+          {"--timebase", "N", "Timebase of the style (required)."}}},
+        {"style-beats", RunStyleBeats, "FILE", "Print the beats per bar of a style file."},
+        {"scan-styles", RunScanStyles, "",
+         "Add the styles of a Band-in-a-Box folder to a style catalogue.",
+         {{"--biab-folder", "DIR", "The Band-in-a-Box folder to scan (required)."},
+          {"--catalogue", "FILE", "The style catalogue to add to (required)."}}},
+        {"styles", RunStyles, "",
+         "Print the style tree of a Band-in-a-Box folder.",
+         {{"--biab-folder", "DIR", "The Band-in-a-Box folder (required)."},
+          {"--catalogue", "FILE",
+           "The style catalogue (default: bb_styles.dat beside the library)."}}},
+        {"biab", RunBiab, "locate | load FILE | play | stop | tempo [up|down]",
+         "Drive Band-in-a-Box: find it, load a song, play, stop, or read or step the tempo.",
+         {},
+         {"locate", "load", "play", "stop", "tempo"}},
+        {"practice", RunPractice, "",
+         "Print the best tempo in each key and the history of the exercise, from "
+         "Orvanel-practice.db beside the library; what is not given comes from the remembered "
+         "settings.",
+         {kLibrary,
+          {"--mode", "ID", "The mode played."},
+          {"--schema", "ID", "The schema played."},
+          {"--pattern", "ID", "The rhythm pattern played."},
+          {"--instrument", "ID", "The instrument played."},
+          {"--played", "", "First record that the exercise was played."},
+          {"--tempo", "N", "With --played: the tempo reached, 30 to 500."},
+          {"--tonic", "NAME", "With --played: the key played.",
+           {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"}},
+          {"--tonics", "N1,N2,...", "With --played: the keys of the circle played, in order."},
+          {"--circle", "", "With --played: the stored circle was played."}}},
+        {"completion", RunCompletion, "bash",
+         "Print the bash completion script of orvanel-cli.",
+         {},
+         {"bash"}},
+    };
+}
+
+} // namespace
+
+const std::vector<CommandInfo>& CommandTable() {
+    static const std::vector<CommandInfo> table = MakeTable();
+    return table;
+}
+
+const CommandInfo* FindCommand(std::string_view name) {
+    for (const CommandInfo& c : CommandTable())
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+} // namespace orvanel::cli

@@ -1,0 +1,30 @@
+#pragma once
+// A tempo that climbs (or falls) as the choruses repeat: it starts at Start, moves by Step
+// every ChorusesPerStep choruses and stays at Target once reached.
+
+#include <vector>
+
+namespace orvanel {
+
+// The bounds of the tempo box; every tempo of a ladder lies within them too.
+inline constexpr int kSlowestTempo = 30;
+inline constexpr int kFastestTempo = 500;
+
+struct TempoLadder {
+    int Start = 80;
+    int Target = 120;
+    int Step = 5;
+    int ChorusesPerStep = 1;
+};
+
+// Throws PracticeError naming the first value out of bounds: Start and Target within the
+// tempo box's bounds, Step 1 or more, ChorusesPerStep 1 or more.
+void CheckTempoLadder(const TempoLadder& ladder);
+
+// The tempo of one chorus, counted from 0. Chorus numbers below 0 give Start.
+int LadderTempo(const TempoLadder& ladder, int chorus);
+
+// The tempo of each chorus of a song with that many choruses.
+std::vector<int> LadderTempi(const TempoLadder& ladder, int choruses);
+
+} // namespace orvanel

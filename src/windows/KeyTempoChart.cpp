@@ -1,0 +1,115 @@
+#include "windows/KeyTempoChart.h"
+
+#include "music/Pitch.h"
+#include "windows/Texts.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+namespace orvanel {
+namespace {
+
+// Red for the slowest key played, green for the fastest, through yellow.
+QColor TempoColour(int tempo, int slowest, int fastest) {
+    const double share = fastest > slowest ? double(tempo - slowest) / (fastest - slowest) : 1.0;
+    return QColor::fromHsvF(0.33 * share, 0.65, 0.88);
+}
+
+} // namespace
+
+KeyTempoChart::KeyTempoChart(QWidget* parent) : QWidget(parent) {
+    setObjectName("KeyTempoChart");
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void KeyTempoChart::SetTempi(const KeyTempi& best, std::optional<int> weakest) {
+    best_ = best;
+    weakest_ = weakest;
+    update();
+}
+
+void KeyTempoChart::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), palette().base());
+
+    int slowest = 0, fastest = 0;
+    bool any = false;
+    for (const auto& t : best_)
+        if (t) {
+            slowest = any ? std::min(slowest, *t) : *t;
+            fastest = any ? std::max(fastest, *t) : *t;
+            any = true;
+        }
+    const int top = std::max(fastest, 1);
+
+    const QFontMetrics metrics(font());
+    const int line = metrics.height();
+    const QRect plot = rect().adjusted(8, line + 22, -8, -(line + 10));
+    const double column = plot.width() / double(kPitchClasses);
+    const int barWidth = std::max(8, int(column * 0.62));
+
+    // Faint guide lines at quarters of the fastest tempo.
+    p.setPen(QPen(palette().mid().color(), 1, Qt::DotLine));
+    for (int q = 1; q <= 4; ++q) {
+        const int y = plot.bottom() - plot.height() * q / 4;
+        p.drawLine(plot.left(), y, plot.right(), y);
+    }
+    p.setPen(palette().text().color());
+    p.drawLine(plot.bottomLeft(), plot.bottomRight());
+
+    for (int key = 0; key < kPitchClasses; ++key) {
+        const auto& tempo = best_[static_cast<std::size_t>(key)];
+        const int centre = plot.left() + int(column * key + column / 2);
+        const bool weakest = weakest_ == key;
+        QRect bar;
+        QFont valueFont = font();
+        valueFont.setBold(true);
+        p.setFont(valueFont);
+        if (tempo) {
+            const int height = std::max(4, int(plot.height() * double(*tempo) / top));
+            bar = QRect(centre - barWidth / 2, plot.bottom() - height, barWidth, height);
+            p.setPen(Qt::NoPen);
+            p.setBrush(TempoColour(*tempo, slowest, fastest));
+            p.drawRect(bar);
+            p.setPen(palette().text().color());
+            p.drawText(QRect(centre - int(column / 2), bar.top() - line - 5, int(column), line),
+                       Qt::AlignCenter, QString::number(*tempo));
+        } else {
+            // Never played: an empty dashed box, the height of a quarter of the plot.
+            const int height = std::max(line + 6, plot.height() / 4);
+            bar = QRect(centre - barWidth / 2, plot.bottom() - height, barWidth, height);
+            p.setPen(QPen(palette().dark().color(), 1.5, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(bar);
+            p.setPen(palette().dark().color());
+            p.drawText(bar, Qt::AlignCenter, QStringLiteral("?"));
+        }
+        if (weakest) {
+            // Framed in dark red with a marker above, so the weakest key shows at a glance.
+            p.setPen(QPen(QColor(0xb0, 0x10, 0x10), 3));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(bar.adjusted(-4, -3, 4, 1));
+            p.setBrush(QColor(0xb0, 0x10, 0x10));
+            const int y = bar.top() - (tempo ? line + 7 : 6);
+            QPainterPath arrow;
+            arrow.moveTo(centre - 7, y - 10);
+            arrow.lineTo(centre + 7, y - 10);
+            arrow.lineTo(centre, y - 1);
+            arrow.closeSubpath();
+            p.setPen(Qt::NoPen);
+            p.drawPath(arrow);
+        }
+        QFont keyFont = font();
+        keyFont.setBold(weakest);
+        p.setFont(keyFont);
+        p.setPen(weakest ? QColor(0xb0, 0x10, 0x10) : palette().text().color());
+        p.drawText(QRect(centre - int(column / 2), plot.bottom() + 4, int(column), line),
+                   Qt::AlignCenter,
+                   QString::fromLatin1(TonicNames[static_cast<std::size_t>(key)].data(),
+                                       int(TonicNames[static_cast<std::size_t>(key)].size())));
+    }
+}
+
+} // namespace orvanel

@@ -1,0 +1,33 @@
+#pragma once
+// A picture of the best tempo reached in each of the twelve keys: one bar per key, coloured
+// from red (slowest) to green (fastest); keys never played are drawn as empty dashed boxes,
+// and the weakest key is framed and marked.
+
+#include "practice/KeyTempi.h"
+
+#include <QWidget>
+#include <optional>
+
+namespace orvanel {
+
+class KeyTempoChart : public QWidget {
+    Q_OBJECT
+public:
+    explicit KeyTempoChart(QWidget* parent = nullptr);
+
+    void SetTempi(const KeyTempi& best, std::optional<int> weakest);
+    const KeyTempi& Tempi() const { return best_; }
+    std::optional<int> Weakest() const { return weakest_; }
+
+    QSize sizeHint() const override { return {560, 240}; }
+    QSize minimumSizeHint() const override { return {360, 180}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    KeyTempi best_;
+    std::optional<int> weakest_;
+};
+
+} // namespace orvanel

@@ -1,0 +1,123 @@
+#include "windows/PracticeOptionsDialog.h"
+
+#include "windows/Texts.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace orvanel {
+namespace {
+
+QSpinBox* NumberBox(QWidget* parent, const char* name, int low, int high, int value,
+                    const QString& suffix = {}) {
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setRange(low, high);
+    box->setValue(std::clamp(value, low, high));
+    box->setSuffix(suffix);
+    // As the tempo box does: a number beyond a bound becomes that bound.
+    box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    return box;
+}
+
+} // namespace
+
+TfmPracticeOptions::TfmPracticeOptions(const PracticeSettings& s, QWidget* parent)
+    : QDialog(parent), given_(s) {
+    setObjectName("TfmPracticeOptions");
+    setWindowTitle(Tr("Practice options"));
+
+    // The ladder's tempi have the tempo box's bounds.
+    chkLadder_ = new QCheckBox(Tr("Climb the tempo as the choruses repeat"), this);
+    chkLadder_->setObjectName("chkLadder");
+    chkLadder_->setChecked(s.LadderOn);
+    edtStart_ = NumberBox(this, "edtStart", kSlowestTempo, kFastestTempo, s.Ladder.Start);
+    edtTarget_ = NumberBox(this, "edtTarget", kSlowestTempo, kFastestTempo, s.Ladder.Target);
+    edtStep_ = NumberBox(this, "edtStep", 1, kFastestTempo - kSlowestTempo, s.Ladder.Step);
+    edtChoruses_ = NumberBox(this, "edtChoruses", 1, 999, s.Ladder.ChorusesPerStep);
+    auto* ladder = new QGroupBox(Tr("Tempo ladder"), this);
+    auto* ladderForm = new QFormLayout(ladder);
+    ladderForm->addRow(chkLadder_);
+    ladderForm->addRow(Tr("Start tempo:"), edtStart_);
+    ladderForm->addRow(Tr("Target tempo:"), edtTarget_);
+    ladderForm->addRow(Tr("Step:"), edtStep_);
+    ladderForm->addRow(Tr("Choruses at each tempo:"), edtChoruses_);
+
+    rbNoMute_ = new QRadioButton(Tr("Always on"), this);
+    rbNoMute_->setObjectName("rbNoMute");
+    rbMuteEvery_ = new QRadioButton(Tr("Silent for one bar every"), this);
+    rbMuteEvery_->setObjectName("rbMuteEvery");
+    rbMuteShare_ = new QRadioButton(Tr("Silent at random in"), this);
+    rbMuteShare_->setObjectName("rbMuteShare");
+    edtEvery_ = NumberBox(this, "edtEvery", 2, 64, s.Muted.Every);
+    edtEvery_->setSuffix(" " + Tr("bars"));
+    edtShare_ = NumberBox(this, "edtShare", 1, 100, s.Muted.SharePercent, " %");
+    (s.Muted.Kind == MutedBarsKind::EveryN        ? rbMuteEvery_
+     : s.Muted.Kind == MutedBarsKind::RandomShare ? rbMuteShare_
+                                                  : rbNoMute_)
+        ->setChecked(true);
+    auto* muted = new QGroupBox(Tr("Metronome"), this);
+    auto* mutedGrid = new QGridLayout(muted);
+    mutedGrid->addWidget(rbNoMute_, 0, 0);
+    mutedGrid->addWidget(rbMuteEvery_, 1, 0);
+    mutedGrid->addWidget(edtEvery_, 1, 1);
+    mutedGrid->addWidget(rbMuteShare_, 2, 0);
+    mutedGrid->addWidget(edtShare_, 2, 1);
+    mutedGrid->addWidget(new QLabel(Tr("of the bars"), this), 2, 2);
+    mutedGrid->setColumnStretch(3, 1);
+
+    auto* note = new QLabel(Tr("For the preview, the audio render and the MIDI export; the "
+                               "Band-in-a-Box song keeps one tempo and its own metronome."),
+                            this);
+    note->setWordWrap(true);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOK");
+    buttons->button(QDialogButtonBox::Ok)->setText(Tr("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
+    buttons->button(QDialogButtonBox::Cancel)->setText(Tr("Cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ladder);
+    layout->addWidget(muted);
+    layout->addWidget(note);
+    layout->addWidget(buttons);
+
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(chkLadder_), static_cast<QAbstractButton*>(rbNoMute_),
+          static_cast<QAbstractButton*>(rbMuteEvery_), static_cast<QAbstractButton*>(rbMuteShare_)})
+        connect(b, &QAbstractButton::toggled, this, [this] { EnableFields(); });
+    EnableFields();
+}
+
+void TfmPracticeOptions::EnableFields() {
+    for (QSpinBox* box : {edtStart_, edtTarget_, edtStep_, edtChoruses_})
+        box->setEnabled(chkLadder_->isChecked());
+    edtEvery_->setEnabled(rbMuteEvery_->isChecked());
+    edtShare_->setEnabled(rbMuteShare_->isChecked());
+}
+
+PracticeSettings TfmPracticeOptions::Settings() const {
+    PracticeSettings s = given_;
+    s.LadderOn = chkLadder_->isChecked();
+    s.Ladder = {edtStart_->value(), edtTarget_->value(), edtStep_->value(), edtChoruses_->value()};
+    s.Muted.Kind = rbMuteEvery_->isChecked()   ? MutedBarsKind::EveryN
+                   : rbMuteShare_->isChecked() ? MutedBarsKind::RandomShare
+                                               : MutedBarsKind::None;
+    s.Muted.Every = edtEvery_->value();
+    s.Muted.SharePercent = edtShare_->value();
+    return s;
+}
+
+} // namespace orvanel

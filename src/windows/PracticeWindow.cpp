@@ -1,0 +1,126 @@
+#include "windows/PracticeWindow.h"
+
+#include "music/Pitch.h"
+#include "practice/KeyOrder.h"
+#include "practice/PracticeError.h"
+#include "practice/PracticeSession.h"
+#include "windows/KeyTempoChart.h"
+#include "windows/Texts.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <numeric>
+
+namespace orvanel {
+namespace {
+
+QString KeyName(int key) {
+    return FromUtf8(std::string(TonicNames[static_cast<std::size_t>(key)]));
+}
+
+QString KeysText(const PracticeEntry& e) {
+    const QString keys = FromUtf8(KeysLabel(e.Keys));
+    return e.Circle ? Tr("Circle: %1").arg(keys) : keys;
+}
+
+} // namespace
+
+TfmPractice::TfmPractice(const PracticeEntry& names, const std::vector<PracticeEntry>& history,
+                         const QString& problem, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName("TfmPractice");
+    setWindowTitle(Tr("Practice"));
+
+    lblExercise_ = new QLabel(FromUtf8(ExerciseTitle(names)), this);
+    lblExercise_->setObjectName("lblExercise");
+    QFont big = lblExercise_->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.2);
+    lblExercise_->setFont(big);
+
+    chart_ = new KeyTempoChart(this);
+    lblWeakest_ = new QLabel(this);
+    lblWeakest_->setObjectName("lblWeakest");
+    tblHistory_ = new QTableWidget(0, 3, this);
+    tblHistory_->setObjectName("tblHistory");
+    tblHistory_->setHorizontalHeaderLabels({Tr("Date"), Tr("Keys"), Tr("Tempo")});
+    tblHistory_->verticalHeader()->hide();
+    tblHistory_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblHistory_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tblHistory_->setAlternatingRowColors(true);
+    tblHistory_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    lblProblem_ = new QLabel(problem, this);
+    lblProblem_->setObjectName("lblProblem");
+    lblProblem_->setWordWrap(true);
+    lblProblem_->setStyleSheet("color: #b01010;");
+    lblProblem_->setVisible(!problem.isEmpty());
+
+    const KeyTempi best = BestTempi(history);
+    std::vector<int> all(kPitchClasses);
+    std::iota(all.begin(), all.end(), 0);
+    const std::optional<int> weakest = history.empty() ? std::nullopt : WeakestKey(all, best);
+    chart_->SetTempi(best, weakest);
+    if (history.empty())
+        lblWeakest_->setText(Tr("No practice recorded yet for this exercise."));
+    else if (best[static_cast<std::size_t>(*weakest)])
+        lblWeakest_->setText(Tr("Weakest key: %1 (best tempo %2)")
+                                 .arg(KeyName(*weakest))
+                                 .arg(*best[static_cast<std::size_t>(*weakest)]));
+    else
+        lblWeakest_->setText(Tr("Weakest key: %1 (never played)").arg(KeyName(*weakest)));
+    FillHistory(history);
+
+    auto* close = new QPushButton(Tr("Close"), this);
+    close->setObjectName("btnClose");
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* legend =
+        new QLabel(Tr("Best tempo reached in each key; dashed boxes: never played"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(lblProblem_, 1);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblExercise_);
+    layout->addWidget(legend);
+    layout->addWidget(chart_, 3);
+    layout->addWidget(lblWeakest_);
+    layout->addWidget(new QLabel(Tr("History"), this));
+    layout->addWidget(tblHistory_, 2);
+    layout->addLayout(buttons);
+    resize(620, 560);
+}
+
+void TfmPractice::FillHistory(const std::vector<PracticeEntry>& history) {
+    // Newest first: the last sessions are the ones looked for.
+    tblHistory_->setRowCount(static_cast<int>(history.size()));
+    int row = 0;
+    for (auto e = history.rbegin(); e != history.rend(); ++e, ++row) {
+        tblHistory_->setItem(row, 0, new QTableWidgetItem(FromUtf8(e->PlayedAt)));
+        tblHistory_->setItem(row, 1, new QTableWidgetItem(KeysText(*e)));
+        auto* tempo = new QTableWidgetItem(QString::number(e->Tempo));
+        tempo->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        tblHistory_->setItem(row, 2, tempo);
+    }
+    tblHistory_->resizeColumnToContents(0);
+    tblHistory_->setCurrentItem(nullptr);
+}
+
+void RunPracticeWindow(QWidget* parent, TdmDB& db, const std::filesystem::path& libraryFolder,
+                       const PracticeExercise& exercise) {
+    std::vector<PracticeEntry> history;
+    QString problem;
+    try {
+        history = PracticeLog::In(libraryFolder).EntriesOf(exercise);
+    } catch (const PracticeError& e) {
+        problem = Tr("The practice log could not be read.") + "\n" + QString::fromUtf8(e.what());
+    }
+    TfmPractice window(PlayedEntry(db, exercise, {}, false, 0), history, problem, parent);
+    window.exec();
+}
+
+} // namespace orvanel

@@ -1,0 +1,63 @@
+#include "practice/PracticeSettings.h"
+
+#include "practice/PracticeError.h"
+#include "store/LibraryStore.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace orvanel {
+namespace {
+
+TEST(PracticeSettings, WrittenReadBackAndOutOfBoundsValuesGiveDefaults) {
+    test::TempDir dir;
+    TdmDB::CreateEmpty(TdmDB::PathIn(dir.Path()));
+    TdmDB db(dir.Path());
+    const PracticeSettings defaults = ReadPracticeSettings(db);
+    EXPECT_FALSE(defaults.WeakestFirst);
+    EXPECT_FALSE(defaults.LadderOn);
+    EXPECT_EQ(defaults.Muted.Kind, MutedBarsKind::None);
+
+    PracticeSettings s;
+    s.WeakestFirst = true;
+    s.LadderOn = true;
+    s.Ladder = {70, 140, 7, 3};
+    s.Muted = {MutedBarsKind::RandomShare, 8, 35, 0};
+    WritePracticeSettings(db, s);
+    const PracticeSettings r = ReadPracticeSettings(db);
+    EXPECT_TRUE(r.WeakestFirst && r.LadderOn);
+    EXPECT_EQ(r.Ladder.Start, 70);
+    EXPECT_EQ(r.Ladder.Target, 140);
+    EXPECT_EQ(r.Ladder.Step, 7);
+    EXPECT_EQ(r.Ladder.ChorusesPerStep, 3);
+    EXPECT_EQ(r.Muted.Kind, MutedBarsKind::RandomShare);
+    EXPECT_EQ(r.Muted.Every, 8);
+    EXPECT_EQ(r.Muted.SharePercent, 35);
+
+    // Values a hand or an older program left: each falls back to its default alone.
+    for (const auto& [name, value] :
+         std::vector<std::pair<const char*, const char*>>{{"KeyLadderStart", "10"},
+                                                          {"KeyLadderTarget", "fast"},
+                                                          {"KeyLadderStep", "0"},
+                                                          {"KeyMutedBars", "7"},
+                                                          {"KeyMutedEvery", "1"},
+                                                          {"KeyWeakestFirst", "2"}})
+        db.WriteConfigString(name, value);
+    const PracticeSettings odd = ReadPracticeSettings(db);
+    EXPECT_EQ(odd.Ladder.Start, defaults.Ladder.Start);
+    EXPECT_EQ(odd.Ladder.Target, defaults.Ladder.Target);
+    EXPECT_EQ(odd.Ladder.Step, defaults.Ladder.Step);
+    EXPECT_EQ(odd.Ladder.ChorusesPerStep, 3);
+    EXPECT_EQ(odd.Muted.Kind, MutedBarsKind::None);
+    EXPECT_EQ(odd.Muted.Every, defaults.Muted.Every);
+    EXPECT_FALSE(odd.WeakestFirst);
+
+    // A rule out of bounds is refused whole.
+    s.Ladder.Target = 600;
+    EXPECT_THROW(WritePracticeSettings(db, s), PracticeError);
+    EXPECT_EQ(ReadPracticeSettings(db).Ladder.ChorusesPerStep, 3);
+    EXPECT_EQ(db.ReadConfigString("KeyLadderTarget"), "fast");
+}
+
+} // namespace
+} // namespace orvanel
