@@ -56,6 +56,7 @@ std::vector<CommandInfo> MakeTable() {
          "Write scales.sty (for a metronome) and Orvanel.mgu into the Band-in-a-Box folder; "
          "what is not given comes from the remembered settings.",
          ExerciseOptions("The Band-in-a-Box folder that receives the song.")},
+#ifdef ORVANEL_HAS_EXPORT
         {"export", RunExport, "",
          "Write the exercise's sheet music (MusicXML) and/or MIDI file; no Band-in-a-Box "
          "folder is needed.",
@@ -69,6 +70,7 @@ std::vector<CommandInfo> MakeTable() {
               {"--flac", "FILE", "The FLAC file to write (or --wav)."},
               {"--sound-font", "FILE",
                "The General MIDI sound font (default: the SoundFont setting, or the system's)."}})},
+#endif
         {"read-song", RunReadSong, "FILE", "Print the summary of a song file."},
         {"write-style", RunWriteStyle, "FILE",
          "Write a metronome style file.",

@@ -296,6 +296,7 @@ TEST_F(CliGenerate, WritesAndReadsStyles) {
     EXPECT_EQ(r.out, "3\n");
 }
 
+#ifdef ORVANEL_HAS_EXPORT
 // Sheet music and MIDI of the same choices; no Band-in-a-Box folder needed, none touched.
 TEST_F(CliGenerate, ExportWritesSheetAndMidi) {
     const std::string xml = (tmp / "ex.musicxml").string(), mid = (tmp / "ex.mid").string();
@@ -379,6 +380,8 @@ TEST_F(CliGenerate, RenderWritesTheSoundFileOrSaysWhyNot) {
         EXPECT_EQ(ReadAll(file).rfind(magic, 0), 0u);
     }
 }
+
+#endif
 
 // The keys a circle plays, from the "keys: ..." line generate prints when it chose them.
 std::string KeysLine(const std::string& out) {
