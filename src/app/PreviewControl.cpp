@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTimer>
+#include <random>
 
 namespace orvanel {
 
@@ -61,7 +62,8 @@ void PreviewControl::Start() {
         const Exercise e = BuildExercise(db_, params);
         if (!player_)
             player_ = std::make_unique<PreviewPlayer>(SoundFontSetting(db_), driver_);
-        player_->Start(BuildPerformance(e.Inputs, e.Params, e.Song));
+        player_->Start(BuildPerformance(e.Inputs, e.Params, e.Song,
+                                        PracticePerformance(db_, e, std::random_device{}())));
         startTempo_ = params.Tempo;
         action_->setChecked(true);
         timer_->start(kPlaceRefreshMs);

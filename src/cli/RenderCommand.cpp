@@ -11,6 +11,7 @@
 #include "store/LibraryStore.h"
 
 #include <iostream>
+#include <random>
 
 namespace orvanel::cli {
 
@@ -28,7 +29,9 @@ int RunRender(const Args& args) {
     const std::optional<std::string> keys = ApplyKeyOrderOptions(o, db, go.params);
     const Exercise e = BuildExercise(db, go.params);
     const std::filesystem::path file = wav ? *wav : *flac;
-    RenderPerformance(BuildPerformance(e.Inputs, e.Params, e.Song), soundFont, file,
+    RenderPerformance(BuildPerformance(e.Inputs, e.Params, e.Song,
+                                       PracticePerformance(db, e, std::random_device{}())),
+                      soundFont, file,
                       wav ? AudioFileFormat::Wav : AudioFileFormat::Flac);
     std::cout << "wrote " << file.string() << "\n";
     std::cout << e.Title << ": " << e.Song.Bars << " bars, " << e.Song.Notes << " notes\n";

@@ -1,5 +1,10 @@
 #include "export/ExerciseExport.h"
 
+#include "practice/PracticePlan.h"
+#include "practice/PracticeSettings.h"
+
+#include <random>
+
 #include "biabfiles/FileBytes.h"
 #include "export/MidiFile.h"
 #include "export/MusicXml.h"
@@ -67,12 +72,24 @@ Exercise ExportExercise(TdmDB& db, const GenerationParams& params, const ExportT
     if (!targets.MusicXml.empty())
         xml = MusicXmlText(BuildScore(e.Inputs, e.Params, e.Song, e.Title, e.PartName));
     if (!targets.Midi.empty())
-        midi = MidiFileBytes(BuildPerformance(e.Inputs, e.Params, e.Song), e.Title);
+        midi = MidiFileBytes(
+            BuildPerformance(e.Inputs, e.Params, e.Song,
+                             PracticePerformance(db, e, std::random_device{}())),
+            e.Title);
     if (!targets.MusicXml.empty())
         ReplaceFileBytes(targets.MusicXml, xml);
     if (!targets.Midi.empty())
         ReplaceFileBytes(targets.Midi, midi);
     return e;
+}
+
+PerformanceOptions PracticePerformance(const TdmDB& db, const Exercise& e, std::uint64_t seed) {
+    PerformanceOptions o;
+    const PracticePlan plan = PlanPractice(ReadPracticeSettings(db), e.Params.Tempo,
+                                           e.Params.Choruses, e.Song.Bars, seed);
+    o.ChorusTempos = plan.ChorusTempi;
+    o.MutedMetronomeBars = MutedBarNumbers(plan, o.CountInBars);
+    return o;
 }
 
 } // namespace orvanel

@@ -2,7 +2,10 @@
 // Sheet music and MIDI of the current choices, written next to the song file's flow: the
 // window and orvanel-cli both call this. Nothing here needs the Band-in-a-Box folder.
 
+#include "export/Performance.h"
 #include "generator/SongAssembly.h"
+
+#include <cstdint>
 
 #include <filesystem>
 #include <string>
@@ -22,6 +25,11 @@ struct Exercise {
 
 // Builds the song exactly as "Go !" would (same refusals, GenerationError).
 Exercise BuildExercise(TdmDB& db, const GenerationParams& params);
+
+// The performance options of the practice settings: the tempo of each chorus (the ladder, or
+// the exercise's tempo throughout) and the bars whose metronome is muted. seed draws the muted
+// bars when they are drawn at random. Throws PracticeError for settings out of bounds.
+PerformanceOptions PracticePerformance(const TdmDB& db, const Exercise& e, std::uint64_t seed);
 
 // Files to write; an empty path is left out.
 struct ExportTargets {
