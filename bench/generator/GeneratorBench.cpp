@@ -1,10 +1,9 @@
-// The largest song the program makes: a 12-key circle of the chromatic scale over the whole
-// MIDI range in sixteenth notes, chords per bar, filling 240 of the 250 bars, with as many
-// choruses (up to 40) as the song file holds.
+// Generation of the largest song the program makes.
 
 #include "biabfiles/BiabEncoder.h"
 #include "generator/SongAssembly.h"
 #include "store/LibraryStore.h"
+#include "support/LargestSong.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -12,37 +11,7 @@
 namespace orvanel {
 namespace {
 
-constexpr std::uint8_t kSixteenth = 4;
-
-GenerationParams LargestParams(const std::filesystem::path& folder) {
-    GenerationParams p;
-    p.Tonics = {0, 5, 10, 3, 8, 1, 6, 11, 4, 9, 2, 7};
-    p.ChordPerBar = true;
-    p.Choruses = 40;
-    p.Tempo = 120;
-    p.BeatsPerBar = 4;
-    p.SilenceBars = 4;
-    p.BiabFolder = folder;
-    return p;
-}
-
-SongInputs LargestInputs() {
-    SongInputs in;
-    in.Steps = StepList(12, 1);
-    in.Schema.StepUp = 1;
-    in.Schema.StepDown = 1;
-    in.Rhythm = PatternFromBlob({kSixteenth});
-    in.MinRange = 0;
-    in.MaxRange = 127;
-    return in;
-}
-
-// As many choruses as fit, at most 40.
-void FitChoruses(const SongInputs& in, GenerationParams& p) {
-    p.Choruses = 1;
-    const long events = static_cast<long>(BuildSong(in, p).Events.size());
-    p.Choruses = static_cast<int>(std::min<long>(kMaxChoruses, 65534 / events));
-}
+using namespace bench;
 
 struct Workspace {
     Workspace() {
@@ -70,7 +39,6 @@ struct Workspace {
         all.MinRange = 0;
         all.MaxRange = 127;
         params.InstrumentID = db->Instruments().Append(all);
-        FitChoruses(in, params);
     }
     ~Workspace() {
         db.reset();
@@ -109,8 +77,7 @@ BENCHMARK(BM_LoadSongInputs)->Unit(benchmark::kMicrosecond);
 // The song in memory only: scales, walks, rhythm, events and the encoded bytes.
 void BM_BuildLargestSong(benchmark::State& state) {
     const SongInputs in = LargestInputs();
-    GenerationParams p = LargestParams({});
-    FitChoruses(in, p);
+    const GenerationParams p = LargestParams({});
     for (auto _ : state)
         benchmark::DoNotOptimize(BuildSong(in, p));
     Report(state, BuildSong(in, p), p.Choruses);

@@ -1,7 +1,9 @@
 #include "app/MainWindow.h"
 
 #include "app/AppTranslations.h"
+#include "app/ExportMenu.h"
 #include "app/PracticeControls.h"
+#include "app/PreviewControl.h"
 #include "app/PresetsList.h"
 #include "app/SongStatus.h"
 #include "biabfiles/MetronomeStyle.h"
@@ -49,6 +51,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -96,6 +99,9 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
     InitProgramResources();
     BuildActions();
     BuildControls();
+    preview_->FollowTempoOf(edtTempo_);
+    preview_->StopOnChange({cbxMode_, cbxSchema_, cbxRhythms_, cbxNoteBase_, chkUpDown_,
+                            chkAddChords_, cbxBiabStyle_, edtChorus_});
     practice_ = new PracticeControls(
         this, db_, *prompts_,
         [this] {
@@ -234,12 +240,22 @@ void TfrmScales::BuildActions() {
     toolbar->addSeparator();
     toolbar->addActions({actBiabPlay_, actBiabStop_, actBiabTempo_});
     toolbar->addSeparator();
+    preview_ = new PreviewControl(this, db_, *prompts_, [this] { return CurrentParams(true); });
+    preview_->Action()->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    toolbar->addAction(preview_->Action());
+    toolbar->addSeparator();
     toolbar->addAction(actQuit_);
     if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(actBiabTempo_)))
         button->setObjectName("tlbtJoystick");
 
     QMenu* file = menuBar()->addMenu(Tr("&File"));
     file->addAction(actAutoLoad_);
+    file->addSeparator();
+    exportMenu_ = new ExportMenu(this, db_, *prompts_,
+                                 [this](bool circle) { return CurrentParams(circle); });
+    exportMenu_->AddTo(file);
+    file->addSeparator();
+    file->addAction(preview_->Action());
     file->addSeparator();
     file->addAction(actQuit_);
     QMenu* edit = menuBar()->addMenu(Tr("&Edit"));
@@ -513,6 +529,7 @@ void TfrmScales::showEvent(QShowEvent* event) {
 }
 
 void TfrmScales::closeEvent(QCloseEvent* event) {
+    preview_->Stop();
     StopJoystick();
     SaveOnExit();
     QMainWindow::closeEvent(event);
@@ -640,6 +657,12 @@ void TfrmScales::UpdateGoButtons() {
                        cbxSchema_->currentIndex() >= 0 && cbxRhythms_->currentIndex() >= 0;
     btnGenScale_->setEnabled(ready);
     btnGenCycle_->setEnabled(ready);
+    if (exportMenu_)
+        exportMenu_->SetEnabled(ready);
+    if (preview_) {
+        preview_->Stop(); // the instrument or the lists changed
+        preview_->Action()->setEnabled(ready);
+    }
 }
 
 void TfrmScales::SetInstrumentID(std::int32_t id) {
@@ -864,6 +887,28 @@ void TfrmScales::checkIntValues(QLineEdit* box) {
 
 // ---------------------------------------------------------------- generation
 
+GenerationParams TfrmScales::CurrentParams(bool circle) const {
+    const int choice = cbxBiabStyle_->currentIndex();
+    GenerationParams params;
+    // The keys of a "Go !", a preview and an export: in the practice settings' order.
+    const std::vector<int> chosen =
+        circle ? circleTonics_ : std::vector<int>{cbxNoteBase_->currentIndex()};
+    params.Tonics = practice_ ? practice_->KeysToPlay(chosen, circle, circleRandomOrder_) : chosen;
+    params.ModeID = SelectedId(cbxMode_);
+    params.SchemaID = SelectedId(cbxSchema_);
+    params.PatternID = SelectedPattern();
+    params.InstrumentID = instrumentId_;
+    params.DownFirst = chkUpDown_->isChecked();
+    params.ChordPerBar = chkAddChords_->isChecked();
+    params.Choruses = edtChorus_->text().toInt();
+    params.Tempo = edtTempo_->text().toInt();
+    params.StyleFile =
+        choice == kExternalStyle ? ToUtf8(edtBiabStyle_->text()) : kMetronomeStyleName;
+    params.BeatsPerBar = choice == kExternalStyle ? beatsPerBar_ : choice == 1 ? 4 : 3;
+    params.SilenceBars = silenceBars_;
+    return params;
+}
+
 void TfrmScales::Generate(bool circle) {
     if (!btnGenScale_->isEnabled())
         return;
@@ -892,23 +937,11 @@ void TfrmScales::Generate(bool circle) {
                 params.MetronomeStyle = MetronomeSettings{metroAccents_, beatsPerBar_, timebase_};
         }
 
-        params.Tonics = practice_->KeysToPlay(
-            circle ? circleTonics_ : std::vector<int>{cbxNoteBase_->currentIndex()}, circle,
-            circleRandomOrder_);
+        const std::optional<MetronomeSettings> metronome = params.MetronomeStyle;
+        params = CurrentParams(circle);
+        params.MetronomeStyle = metronome;
         if (!circle && !params.Tonics.empty())
             cbxNoteBase_->setCurrentIndex(params.Tonics.front());
-        params.ModeID = SelectedId(cbxMode_);
-        params.SchemaID = SelectedId(cbxSchema_);
-        params.PatternID = SelectedPattern();
-        params.InstrumentID = instrumentId_;
-        params.DownFirst = chkUpDown_->isChecked();
-        params.ChordPerBar = chkAddChords_->isChecked();
-        params.Choruses = edtChorus_->text().toInt();
-        params.Tempo = edtTempo_->text().toInt();
-        params.StyleFile =
-            choice == kExternalStyle ? ToUtf8(edtBiabStyle_->text()) : kMetronomeStyleName;
-        params.BeatsPerBar = beatsPerBar_;
-        params.SilenceBars = silenceBars_;
         params.BiabFolder = folder;
         const GenerationResult song = GenerateSong(db_, params);
         // Only a written style counts as the last one: after a failure it is written again.

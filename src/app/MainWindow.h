@@ -26,7 +26,10 @@ namespace orvanel {
 
 class TdmDB;
 class PresetsList;
+class ExportMenu;
+class PreviewControl;
 class PracticeControls;
+struct GenerationParams;
 
 class TfrmScales : public QMainWindow {
     Q_OBJECT
@@ -56,6 +59,8 @@ public:
 
     // Both "Go !" buttons: the single tonic, or the circle.
     void Generate(bool circle);
+    // The choices both "Go !" buttons and the exports use (without the Band-in-a-Box folder).
+    GenerationParams CurrentParams(bool circle) const;
 
     const std::string& BiabFolder() const { return biabFolder_; }
     const std::vector<int>& CircleTonics() const { return circleTonics_; }
@@ -159,6 +164,8 @@ private:
     QAction* actHelp_ = nullptr;
     QAction* actMail_ = nullptr;
     QAction* actAbout_ = nullptr;
+    ExportMenu* exportMenu_ = nullptr;
+    PreviewControl* preview_ = nullptr;
 };
 
 } // namespace orvanel

@@ -12,6 +12,49 @@ const OptionInfo kWinePrefix{"--wine-prefix", "DIR",
                              "On Linux: the Wine prefix Band-in-a-Box is installed in (default: "
                              "WINEPREFIX, else ~/.wine)."};
 
+// The choices of the exercise: what generate, export and render take.
+// folder: what the Band-in-a-Box folder is for.
+std::vector<OptionInfo> ExerciseOptions(std::string_view folder) {
+    return {kLibrary,
+            {"--biab-folder", "DIR", folder},
+            {"--mode", "ID", "The mode to play (an ID that 'library' prints)."},
+            {"--schema", "ID", "The schema that walks the scale."},
+            {"--pattern", "ID", "The rhythm pattern."},
+            {"--instrument", "ID", "The instrument: its range and tone."},
+            {"--tonic", "NAME", "One scale on this tonic: C Db D Eb E F Gb G Ab A Bb B.",
+             {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"}},
+            {"--tonics", "N1,N2,...", "A circle of these tonics, 0 (C) to 11 (B), in order."},
+            {"--circle", "", "The circle of tonics stored in the library."},
+            {"--down-first", "", "Walk the scale down first, then up."},
+            {"--chord-per-bar", "", "One chord on every bar."},
+            {"--choruses", "N", "Choruses in Band-in-a-Box, 1 to 40."},
+            {"--tempo", "N", "Tempo in beats per minute, 30 to 500."},
+            {"--style", "metronome-3/4|metronome-4/4|FILE.STY",
+             "A built-in metronome, or a style file of the Band-in-a-Box folder.",
+             {"metronome-3/4", "metronome-4/4"}},
+            {"--beats", "N", "Beats per bar of an external style (read from the style by default)."},
+            {"--silence", "N", "Silent bars between two scales of a circle."},
+            {"--accents", "A1,A2,A3,A4", "Velocities 1 to 127 of the metronome's four beats."},
+            {"--timebase", "N", "Timebase of the metronome style."},
+            {"--random-order", "", "Play the circle's keys in a new order, drawn now."},
+            {"--seed", "N", "With --random-order: the draw to repeat (the command prints it)."},
+            {"--weakest-first", "",
+             "Start from the key with the lowest tempo in the practice log."}};
+}
+
+// The exercise's options followed by the command's own.
+std::vector<OptionInfo> ExerciseOptionsAnd(std::string_view folder, std::vector<OptionInfo> own) {
+    std::vector<OptionInfo> options = ExerciseOptions(folder);
+    options.insert(options.end(), own.begin(), own.end());
+    return options;
+}
+
+// For the files written without Band-in-a-Box: its folder only gives a style's beats per bar.
+std::vector<OptionInfo> ExerciseOptionsAnd(std::vector<OptionInfo> own) {
+    return ExerciseOptionsAnd("The Band-in-a-Box folder whose style file gives the beats per bar.",
+                              std::move(own));
+}
+
 std::vector<CommandInfo> MakeTable() {
     return {
         {"library", RunLibrary, "",
@@ -21,32 +64,22 @@ std::vector<CommandInfo> MakeTable() {
          "Write scales.sty (for a metronome) and Orvanel.mgu into the Band-in-a-Box folder (the "
          "remembered one, else the one Band-in-a-Box is found in); what is not given comes from "
          "the remembered settings.",
-         {kLibrary,
-          {"--biab-folder", "DIR", "The Band-in-a-Box folder that receives the song."},
-          {"--mode", "ID", "The mode to play (an ID that 'library' prints)."},
-          {"--schema", "ID", "The schema that walks the scale."},
-          {"--pattern", "ID", "The rhythm pattern."},
-          {"--instrument", "ID", "The instrument: its range and tone."},
-          {"--tonic", "NAME", "One scale on this tonic: C Db D Eb E F Gb G Ab A Bb B.",
-           {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"}},
-          {"--tonics", "N1,N2,...", "A circle of these tonics, 0 (C) to 11 (B), in order."},
-          {"--circle", "", "The circle of tonics stored in the library."},
-          {"--down-first", "", "Walk the scale down first, then up."},
-          {"--chord-per-bar", "", "One chord on every bar."},
-          {"--choruses", "N", "Choruses in Band-in-a-Box, 1 to 40."},
-          {"--tempo", "N", "Tempo in beats per minute, 30 to 500."},
-          {"--style", "metronome-3/4|metronome-4/4|FILE.STY",
-           "A built-in metronome, or a style file of the Band-in-a-Box folder.",
-           {"metronome-3/4", "metronome-4/4"}},
-          {"--beats", "N", "Beats per bar of an external style (read from the style by default)."},
-          {"--silence", "N", "Silent bars between two scales of a circle."},
-          {"--accents", "A1,A2,A3,A4", "Velocities 1 to 127 of the metronome's four beats."},
-          {"--timebase", "N", "Timebase of the metronome style."},
-          {"--random-order", "", "Play the circle's keys in a new order, drawn now."},
-          {"--seed", "N", "With --random-order: the draw to repeat (generate prints it)."},
-          {"--weakest-first", "",
-           "Start from the key with the lowest tempo in the practice log."},
-          kWinePrefix}},
+         ExerciseOptionsAnd("The Band-in-a-Box folder that receives the song.", {kWinePrefix})},
+#ifdef ORVANEL_HAS_EXPORT
+        {"export", RunExport, "",
+         "Write the exercise's sheet music (MusicXML) and/or MIDI file; no Band-in-a-Box "
+         "folder is needed.",
+         ExerciseOptionsAnd({{"--musicxml", "FILE", "The MusicXML file to write."},
+                             {"--midi", "FILE", "The MIDI file to write."}})},
+        {"render", RunRender, "",
+         "Play the exercise (count-in, melody, metronome, chords) through the synthesiser into "
+         "a WAV or FLAC file, faster than real time.",
+         ExerciseOptionsAnd(
+             {{"--wav", "FILE", "The WAV file to write (or --flac)."},
+              {"--flac", "FILE", "The FLAC file to write (or --wav)."},
+              {"--sound-font", "FILE",
+               "The General MIDI sound font (default: the SoundFont setting, or the system's)."}})},
+#endif
         {"read-song", RunReadSong, "FILE", "Print the summary of a song file."},
         {"write-style", RunWriteStyle, "FILE",
          "Write a metronome style file.",

@@ -4,6 +4,7 @@
 #include "biabfiles/MetronomeStyle.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/GoChoice.h"
 #include "cli/Selection.h"
 #include "generator/SongAssembly.h"
 #include "link/LinkChoice.h"
@@ -102,12 +103,6 @@ std::string StyleFileName(const std::string& name) {
     return name;
 }
 
-struct GoChoice {
-    GenerationParams params;
-    bool useMetronome = true;
-    MetronomeSettings metronome; // the remembered accents and timebase, and the metre
-};
-
 // What the main window starts with: remembered settings, each missing one at its default.
 GoChoice StartingChoice(TdmDB& db, const RememberedSettings& s) {
     GoChoice go;
@@ -161,17 +156,19 @@ void ApplyStyleOptions(const Options& o, GoChoice& go) {
     }
 }
 
-GoChoice GoChoiceFromOptions(const Options& o, TdmDB& db) {
+} // namespace
+
+GoChoice GoChoiceFromOptions(const Options& o, TdmDB& db, bool needFolder) {
     GoChoice go = StartingChoice(db, ReadRememberedSettings(db));
     GenerationParams& p = go.params;
     if (auto folder = o.Value("--biab-folder"))
         p.BiabFolder = *folder;
-    if (p.BiabFolder.empty())
+    if (needFolder && p.BiabFolder.empty())
         p.BiabFolder = MakeChosenLink(LinkSettingsOption(o))->BiabPath();
-    if (p.BiabFolder.empty())
+    if (needFolder && p.BiabFolder.empty())
         throw std::runtime_error("no Band-in-a-Box folder is remembered or found; give one "
                                  "with --biab-folder");
-    if (!std::filesystem::is_directory(p.BiabFolder))
+    if (needFolder && !std::filesystem::is_directory(p.BiabFolder))
         throw std::runtime_error("the Band-in-a-Box folder " + p.BiabFolder.string() +
                                  " does not exist");
     const GenerationParams rows = ChosenRows(o, db);
@@ -188,8 +185,6 @@ GoChoice GoChoiceFromOptions(const Options& o, TdmDB& db) {
     ApplyStyleOptions(o, go);
     return go;
 }
-
-} // namespace
 
 GenerationParams ChosenRows(const Options& o, TdmDB& db) {
     GenerationParams p = StartingChoice(db, ReadRememberedSettings(db)).params;

@@ -163,6 +163,7 @@ BuiltSong BuildSong(const SongInputs& in, const GenerationParams& p) {
         if (p.Tonics.size() > 1)
             encoder.AddMarker(static_cast<std::uint8_t>(song.Bars + 4),
                               static_cast<std::uint8_t>(tonic + 1));
+        song.Sections.push_back({tonic, root, song.Bars, bars - song.Bars});
         song.Bars = bars;
         song.Notes += notes;
         if (i + 1 < p.Tonics.size()) {

@@ -61,6 +61,14 @@ struct SongInputs {
     int Transpose = 0;
 };
 
+// One key of the song: where its notes lie, for readers that follow the song key by key.
+struct SongSection {
+    int Tonic = 0;    // as chosen (0..11), the key the player reads
+    int Root = 0;     // pitch class the notes are built on: the tonic moved by the tone
+    int FirstBar = 0; // bar of one chorus where the key begins
+    int Bars = 0;     // bars of its notes, the last one padded; the silent bars not counted
+};
+
 struct BuiltSong {
     std::string Bytes; // the song file
     int Bars = 0;      // bars of one chorus
@@ -72,6 +80,7 @@ struct BuiltSong {
     std::vector<BiabEvent> Events;
     std::vector<BiabChord> Chords;
     std::vector<BiabMarker> Markers;
+    std::vector<SongSection> Sections; // in playing order
 };
 
 struct GenerationResult {

@@ -14,6 +14,7 @@
 #ifndef _WIN32
 #include <sys/wait.h>
 #endif
+#include <tuple>
 
 namespace orvanel {
 namespace {
@@ -297,6 +298,93 @@ TEST_F(CliGenerate, WritesAndReadsStyles) {
     EXPECT_EQ(r.exit, 0);
     EXPECT_EQ(r.out, "3\n");
 }
+
+#ifdef ORVANEL_HAS_EXPORT
+// Sheet music and MIDI of the same choices; no Band-in-a-Box folder needed, none touched.
+TEST_F(CliGenerate, ExportWritesSheetAndMidi) {
+    const std::string xml = (tmp / "ex.musicxml").string(), mid = (tmp / "ex.mid").string();
+    const CliRun r = Cli("export " + Library() + " --instrument " + std::to_string(instrumentID) +
+                         " --tonic C --musicxml '" + xml + "' --midi '" + mid + "'");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "wrote " + xml + "\nwrote " + mid +
+                         "\nIonian \xE2\x80\x94 Plain \xE2\x80\x94 Quarters: 5 bars, 15 notes\n"); // in 3/4
+    EXPECT_EQ(ReadAll(xml).rfind("<?xml", 0), 0u);
+    EXPECT_NE(ReadAll(xml).find("<part-name>Flute</part-name>"), std::string::npos);
+    EXPECT_EQ(ReadAll(mid).rfind("MThd", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(biab / "Orvanel.mgu"));
+
+    std::filesystem::remove(xml);
+    EXPECT_EQ(Cli("export " + Library() + " --midi '" + mid + "'").exit, 0);
+    EXPECT_FALSE(std::filesystem::exists(xml));
+}
+
+TEST_F(CliGenerate, ExportRefusalsLeaveTheFormerFiles) {
+    const std::string xml = (tmp / "ex.musicxml").string(), mid = (tmp / "ex.mid").string();
+    { std::ofstream(xml) << "former sheet"; }
+    { std::ofstream(mid) << "former midi"; }
+    const std::string targets = " --musicxml '" + xml + "' --midi '" + mid + "'";
+    const struct {
+        std::string args;
+        int exit;
+        std::string message; // its start: a failed write adds the system's reason
+    } cases[] = {
+        {"export " + Library() + " --mode 999" + targets, 1, "orvanel-cli: no mode with ID 999\n"},
+        {"export " + Library() + " --pattern 999" + targets, 1,
+         "orvanel-cli: no pattern with ID 999\n"},
+        {"export " + Library() + " --musicxml '" + (tmp / "none" / "x.musicxml").string() + "'",
+         1, "orvanel-cli: cannot write the file " + (tmp / "none" / "x.musicxml").string()},
+        {"export " + Library(), 2, ""},
+        {"export " + Library() + " --tonic H" + targets, 2, ""},
+        {"export " + Library() + " --midi", 2, ""},
+        {"export " + Library() + " extra" + targets, 2, ""},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = Cli(c.args);
+        EXPECT_EQ(r.exit, c.exit) << c.args;
+        if (c.exit == 1)
+            EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+        else
+            EXPECT_NE(r.err.find("usage: orvanel-cli"), std::string::npos) << c.args;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(ReadAll(xml), "former sheet");
+    EXPECT_EQ(ReadAll(mid), "former midi");
+    EXPECT_FALSE(std::filesystem::exists(tmp / "none"));
+}
+
+// The sound file of the same choices: usage errors, a missing sound font, and FLAC or WAV.
+TEST_F(CliGenerate, RenderWritesTheSoundFileOrSaysWhyNot) {
+    const std::string choice = Library() + " --instrument " + std::to_string(instrumentID) +
+                               " --tonic C ";
+    const std::string wav = (tmp / "ex.wav").string(), flac = (tmp / "ex.flac").string();
+    const std::string missing = (tmp / "none.sf2").string();
+    const struct {
+        std::string args;
+        int exit;
+        std::string err; // its start
+    } refusals[] = {
+        {"", 2, "orvanel-cli: render needs either --wav FILE or --flac FILE"},
+        {"--wav '" + wav + "' --flac '" + flac + "'", 2, "orvanel-cli: render needs either"},
+        {"--wav '" + wav + "' --sound-font '" + missing + "'", 1,
+         "orvanel-cli: sound font not found: " + missing},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.args);
+        const CliRun r = Cli("render " + choice + c.args);
+        EXPECT_EQ(r.exit, c.exit);
+        EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(wav));
+    }
+    for (const auto& [option, file, magic] : {std::tuple{"--wav", wav, "RIFF"},
+                                              std::tuple{"--flac", flac, "fLaC"}}) {
+        const CliRun r = Cli("render " + choice + option + " '" + file + "'");
+        EXPECT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("wrote " + file + "\n", 0), 0u) << r.out;
+        EXPECT_EQ(ReadAll(file).rfind(magic, 0), 0u);
+    }
+}
+
+#endif
 
 // The keys a circle plays, from the "keys: ..." line generate prints when it chose them.
 std::string KeysLine(const std::string& out) {

@@ -5,6 +5,7 @@
 #include "biabfiles/SlotReader.h"
 #include "generator/Schema.h"
 #include "store/LibraryStore.h"
+#include "support/SongFixtures.h"
 #include "support/TempDir.h"
 
 #include <fstream>
@@ -19,18 +20,7 @@ namespace {
 const StepList kMajor = {2, 2, 1, 2, 2, 2, 1};
 constexpr std::uint8_t kWholeRest = 24, kWhole = 0, kQuarter = 2, kDottedHalf = 7, kSixteenth = 4;
 
-SongInputs Inputs(StepList steps, std::vector<std::uint8_t> pattern, int min, int max,
-                  int transpose = 0) {
-    SongInputs in;
-    in.Steps = std::move(steps);
-    in.Schema.StepUp = 1;
-    in.Schema.StepDown = 1;
-    in.Rhythm = PatternFromBlob(pattern);
-    in.MinRange = min;
-    in.MaxRange = max;
-    in.Transpose = transpose;
-    return in;
-}
+using test::Inputs;
 
 // One pitch per tonic (a one-degree scale in one octave) held for `bars` whole bars of 4/4:
 // rests, then a whole note.

@@ -1,0 +1,105 @@
+#include "app/PreviewControl.h"
+
+#include "audio/PreviewPlayer.h"
+#include "audio/SoundFont.h"
+#include "export/ExerciseExport.h"
+#include "store/LibraryStore.h"
+#include "windows/Texts.h"
+#include "windows/UserPrompts.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QTimer>
+#include <random>
+
+namespace orvanel {
+
+namespace {
+
+constexpr int kPlaceRefreshMs = 100;
+
+} // namespace
+
+PreviewControl::PreviewControl(QMainWindow* window, TdmDB& db, UserPrompts& prompts,
+                               ParamsSource params)
+    : QObject(window), window_(window), db_(db), prompts_(prompts), params_(std::move(params)),
+      action_(new QAction(Tr("Preview"), window)), timer_(new QTimer(this)) {
+    action_->setObjectName("actPreview");
+    action_->setCheckable(true);
+    action_->setShortcut(QKeySequence(Qt::Key_F5));
+    action_->setToolTip(Tr("Play the current choices (F5 starts and stops)"));
+    connect(action_, &QAction::triggered, this, [this] { Playing() ? Stop() : Start(); });
+    connect(timer_, &QTimer::timeout, this, &PreviewControl::ShowPlace);
+}
+
+void PreviewControl::FollowTempoOf(QLineEdit* tempoBox) {
+    tempoBox_ = tempoBox;
+    connect(tempoBox_, &QLineEdit::textChanged, this, &PreviewControl::FollowTempo);
+}
+
+PreviewControl::~PreviewControl() = default;
+
+void PreviewControl::StopOnChange(const QList<QObject*>& widgets) {
+    for (QObject* w : widgets) {
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            connect(combo, &QComboBox::currentIndexChanged, this, &PreviewControl::Stop);
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            connect(button, &QAbstractButton::toggled, this, &PreviewControl::Stop);
+        else if (auto* box = qobject_cast<QLineEdit*>(w))
+            connect(box, &QLineEdit::textChanged, this, &PreviewControl::Stop);
+    }
+}
+
+bool PreviewControl::Playing() const { return player_ && player_->Playing(); }
+
+void PreviewControl::Start() {
+    try {
+        const GenerationParams params = params_();
+        const Exercise e = BuildExercise(db_, params);
+        if (!player_)
+            player_ = std::make_unique<PreviewPlayer>(SoundFontSetting(db_), driver_);
+        player_->Start(BuildPerformance(e.Inputs, e.Params, e.Song,
+                                        PracticePerformance(db_, e, std::random_device{}())));
+        startTempo_ = params.Tempo;
+        action_->setChecked(true);
+        timer_->start(kPlaceRefreshMs);
+        ShowPlace();
+    } catch (const std::exception& e) {
+        Stop();
+        prompts_.ShowError(window_, QString::fromUtf8(e.what()));
+    }
+}
+
+void PreviewControl::Stop() {
+    if (player_)
+        player_->Stop();
+    timer_->stop();
+    action_->setChecked(false);
+    window_->statusBar()->clearMessage();
+}
+
+void PreviewControl::FollowTempo() {
+    const int tempo = tempoBox_ ? tempoBox_->text().toInt() : 0;
+    if (Playing() && tempo > 0 && startTempo_ > 0)
+        player_->SetTempoScale(static_cast<double>(tempo) / startTempo_);
+}
+
+void PreviewControl::ShowPlace() {
+    if (!Playing()) {
+        Stop();
+        return;
+    }
+    const PlaybackPlace place = PlaceAt(*player_->Played(), player_->Tick());
+    window_->statusBar()->showMessage(
+        place.Bar == 0 ? Tr("Preview: count-in")
+                       : Tr("Preview: key %1, bar %2, chorus %3")
+                             .arg(QString::fromUtf8(place.Key))
+                             .arg(place.Bar)
+                             .arg(place.Chorus));
+}
+
+} // namespace orvanel

@@ -1,0 +1,147 @@
+// The File menu's exports: the sheet music and MIDI file of the window's current choices,
+// for the single key and the circle, the remembered folder, cancelling and failures.
+
+#include "app/AppFixture.h"
+#include "app/ExportMenu.h"
+#include "export/ExerciseExport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+using namespace orvanel;
+using namespace orvanel::test;
+
+namespace {
+
+// Answers the save-file dialogs in the user's place and records what they proposed.
+struct FileAnswers {
+    std::deque<QString> Files;
+    QStringList Proposed;
+    void Attach(ExportMenu* menu) {
+        menu->SetAskFile([this](QWidget*, const QString&, const QString& proposed,
+                                const QString&) {
+            Proposed << proposed;
+            if (Files.empty())
+                return QString();
+            const QString f = Files.front();
+            Files.pop_front();
+            return f;
+        });
+    }
+};
+
+QString InFolder(const std::filesystem::path& folder, const char* name) {
+    return QString::fromStdString((folder / name).string());
+}
+
+QAction* MenuAction(TfrmScales& w, const char* menu, int index) {
+    return Child<QMenu>(&w, menu)->actions().at(index);
+}
+
+} // namespace
+
+class ExportMenuTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fileMenuOffersBothExports();
+    void exportsTheCurrentChoicesOfTheKeyOrTheCircle();
+    void cancelAndFailuresWriteNothing();
+    void unavailableWithoutAllFourChoices();
+};
+
+void ExportMenuTest::fileMenuOffersBothExports() {
+    TestProgram p;
+    TfrmScales& w = p.Start();
+    QStringList titles;
+    for (QAction* a : w.menuBar()->actions().front()->menu()->actions())
+        if (a->menu())
+            titles << a->text();
+    QCOMPARE(titles, QStringList({"Export sheet music...", "Export MIDI..."}));
+    for (const char* menu : {"mnuExportSheet", "mnuExportMidi"}) {
+        QCOMPARE(MenuAction(w, menu, 0)->text(), QString("Single key"));
+        QCOMPARE(MenuAction(w, menu, 1)->text(), QString("Circle"));
+    }
+}
+
+void ExportMenuTest::exportsTheCurrentChoicesOfTheKeyOrTheCircle() {
+    TestProgram p;
+    p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
+    TfrmScales& w = p.Start();
+    Child<QComboBox>(&w, "cbxNoteBase")->setCurrentIndex(2); // D
+    Child<QComboBox>(&w, "cbxBiabStyle")->setCurrentIndex(1); // 4/4
+    Child<QLineEdit>(&w, "edtTempo")->setText("132");
+    FileAnswers answers;
+    answers.Attach(w.findChild<ExportMenu*>());
+    const std::filesystem::path out = p.Folder() / "out";
+    std::filesystem::create_directories(out);
+    answers.Files = {InFolder(out, "key.musicxml"), InFolder(out, "circle"),
+                     InFolder(out, "key.mid")};
+
+    MenuAction(w, "mnuExportSheet", 0)->trigger();
+    MenuAction(w, "mnuExportSheet", 1)->trigger();
+    MenuAction(w, "mnuExportMidi", 0)->trigger();
+    QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
+
+    // The same files as an export of these choices made without the window.
+    GenerationParams params;
+    params.ModeID = Child<QComboBox>(&w, "cbxMode")->currentData().toInt();
+    params.SchemaID = Child<QComboBox>(&w, "cbxSchema")->currentData().toInt();
+    params.PatternID = w.PatternIDs().at(Child<QComboBox>(&w, "cbxRhythms")->currentIndex());
+    params.InstrumentID = p.Ids().Flute;
+    params.Tonics = {2};
+    params.Choruses = Child<QLineEdit>(&w, "edtChorus")->text().toInt();
+    params.Tempo = 132;
+    params.BeatsPerBar = 4;
+    params.SilenceBars = w.SilenceBars();
+    ExportExercise(p.Db(), params, {out / "expected.musicxml", out / "expected.mid"});
+    params.Tonics = w.CircleTonics();
+    ExportExercise(p.Db(), params, {out / "expected-circle.musicxml", {}});
+    QVERIFY(ReadFile(out / "key.musicxml") == ReadFile(out / "expected.musicxml"));
+    QVERIFY(ReadFile(out / "key.mid") == ReadFile(out / "expected.mid"));
+    // A name without extension gets the format's.
+    QVERIFY(ReadFile(out / "circle.musicxml") == ReadFile(out / "expected-circle.musicxml"));
+
+    // The first dialog proposes the home folder, the next ones the folder used last, which
+    // the next run remembers too.
+    QCOMPARE(answers.Proposed.at(0), QDir::home().filePath("Orvanel.musicxml"));
+    QCOMPARE(answers.Proposed.at(2), InFolder(out, "Orvanel.mid"));
+    QCOMPARE(QString::fromStdString(p.Db().ReadConfigString(kExportFolderSetting)),
+             QString::fromStdString(out.string()));
+}
+
+void ExportMenuTest::cancelAndFailuresWriteNothing() {
+    TestProgram p;
+    p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
+    TfrmScales& w = p.Start();
+    FileAnswers answers;
+    answers.Attach(w.findChild<ExportMenu*>());
+    MenuAction(w, "mnuExportMidi", 0)->trigger(); // cancelled
+    QVERIFY(p.Prompts().Errors.isEmpty());
+    QVERIFY(p.Db().ReadConfigString(kExportFolderSetting).empty());
+
+    const std::filesystem::path missing = p.Folder() / "missing";
+    answers.Files = {InFolder(missing, "x.mid")};
+    MenuAction(w, "mnuExportMidi", 1)->trigger();
+    // The message names the file; the system's reason may follow.
+    QCOMPARE(p.Prompts().Errors.size(), 1);
+    QVERIFY2(p.Prompts().Errors[0].startsWith("cannot write the file " + InFolder(missing, "x.mid")),
+             qPrintable(p.Prompts().Errors[0]));
+    QVERIFY(!std::filesystem::exists(missing));
+    QVERIFY(p.Db().ReadConfigString(kExportFolderSetting).empty());
+}
+
+void ExportMenuTest::unavailableWithoutAllFourChoices() {
+    TestProgram p; // no instrument chosen
+    TfrmScales& w = p.Start();
+    QVERIFY(!Child<QMenu>(&w, "mnuExportSheet")->isEnabled());
+    QVERIFY(!Child<QMenu>(&w, "mnuExportMidi")->isEnabled());
+    w.SetInstrumentID(p.Ids().Flute);
+    QVERIFY(Child<QMenu>(&w, "mnuExportSheet")->isEnabled());
+}
+
+QTEST_MAIN(ExportMenuTest)
+#include "ExportMenuTest.moc"

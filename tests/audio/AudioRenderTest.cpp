@@ -1,0 +1,149 @@
+#include "audio/AudioRender.h"
+#include "audio/SoundFont.h"
+
+#include "support/SongFixtures.h"
+#include "support/TempDir.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+namespace orvanel {
+namespace {
+
+using namespace test;
+
+struct Sound {
+    int Rate = 0;
+    std::vector<float> Mono;
+    double Seconds() const { return static_cast<double>(Mono.size()) / Rate; }
+};
+
+Sound ReadSound(const std::filesystem::path& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.string().c_str(), SFM_READ, &info);
+    if (!file)
+        throw std::runtime_error("cannot read " + path.string());
+    std::vector<float> all(static_cast<std::size_t>(info.frames) * info.channels);
+    sf_readf_float(file, all.data(), info.frames);
+    sf_close(file);
+    Sound s;
+    s.Rate = info.samplerate;
+    for (std::size_t i = 0; i < all.size(); i += info.channels)
+        s.Mono.push_back(all[i] + all[i + 1]);
+    return s;
+}
+
+// Times where the energy of 2 ms windows jumps well above the 20 ms before it (silence before
+// the start).
+std::vector<double> Onsets(const Sound& s) {
+    const int hop = s.Rate / 500;
+    std::vector<double> energy;
+    for (std::size_t i = 0; i + hop <= s.Mono.size(); i += hop) {
+        double e = 0;
+        for (int k = 0; k < hop; ++k)
+            e += s.Mono[i + k] * s.Mono[i + k];
+        energy.push_back(e / hop);
+    }
+    std::vector<double> onsets;
+    for (std::size_t i = 0; i < energy.size(); ++i) {
+        double before = 0;
+        for (std::size_t k = i < 10 ? 0 : i - 10; k < i; ++k)
+            before += energy[k] / 10;
+        const bool rise = energy[i] > 4 * before + 1e-6;
+        if (rise && (onsets.empty() || i * 0.002 - onsets.back() > 0.03))
+            onsets.push_back(static_cast<double>(i * hop) / s.Rate);
+    }
+    return onsets;
+}
+
+class RenderedExercise : public ::testing::Test {
+protected:
+    Sound Render(const GenerationParams& params, const PerformanceOptions& options,
+                 AudioFileFormat format = AudioFileFormat::Wav) {
+        in = Inputs(kMajorSteps, {kQuarter, kEighth, kEighth, kTriplet}, 60, 72);
+        song = BuildSong(in, params);
+        perf = BuildPerformance(in, params, song, options);
+        const auto file = dir / (format == AudioFileFormat::Wav ? "out.wav" : "out.flac");
+        RenderPerformance(perf, kDefaultSoundFont, file, format);
+        return ReadSound(file);
+    }
+    TempDir dir;
+    SongInputs in;
+    BuiltSong song;
+    Performance perf;
+};
+
+// The file lasts the count-in and every chorus at its tempo, and is not silent.
+TEST_F(RenderedExercise, LastsTheCountInAndTheChorusesAtTheirTempos) {
+    struct Case {
+        int beats, choruses, tempo;
+        std::vector<int> chorusTempos;
+        AudioFileFormat format;
+    };
+    for (const Case& c : std::vector<Case>{{4, 1, 120, {}, AudioFileFormat::Wav},
+                                           {3, 2, 90, {}, AudioFileFormat::Flac},
+                                           {4, 2, 100, {140, 70}, AudioFileFormat::Wav}}) {
+        SCOPED_TRACE(testing::Message() << c.beats << "/4, " << c.choruses << " choruses");
+        GenerationParams params = Params({0}, c.beats, c.choruses);
+        params.Tempo = c.tempo;
+        PerformanceOptions options;
+        options.ChorusTempos = c.chorusTempos;
+        const Sound s = Render(params, options, c.format);
+        ASSERT_EQ(s.Rate, 44100);
+        const double bar = c.beats * 60.0;
+        double expected = bar / (c.chorusTempos.empty() ? c.tempo : c.chorusTempos[0]);
+        for (int chorus = 0; chorus < c.choruses; ++chorus)
+            expected += perf.ChorusBars * bar /
+                        (c.chorusTempos.empty() ? c.tempo : c.chorusTempos[chorus]);
+        EXPECT_NEAR(s.Seconds(), expected, 0.05);
+        const float peak = *std::max_element(s.Mono.begin(), s.Mono.end(),
+                                             [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+        EXPECT_GT(std::fabs(peak), 0.1f);
+    }
+}
+
+// Every beat's click is heard where the performance puts it, in the count-in and across the
+// keys' tempo changes.
+TEST_F(RenderedExercise, NotesStartOnTheirBeats) {
+    GenerationParams params = Params({0, 7}, 4, 2);
+    params.Tempo = 100;
+    PerformanceOptions options;
+    options.ChordPad = false; // a pad swells in slowly and hides the onsets under it
+    options.ChorusTempos = {100, 150};
+    const Sound s = Render(params, options);
+    const std::vector<double> found = Onsets(s);
+    const long chorusStart = perf.BarTicks() * (1 + perf.ChorusBars);
+    int beats = 0;
+    for (long tick = 0; tick < perf.EndTick; tick += 120, ++beats) {
+        const double t = tick < chorusStart ? tick * 60.0 / (120 * 100)
+                                            : chorusStart * 60.0 / (120 * 100) +
+                                                  (tick - chorusStart) * 60.0 / (120 * 150);
+        EXPECT_TRUE(std::any_of(found.begin(), found.end(),
+                                [&](double x) { return std::fabs(x - t) <= 0.02; }))
+            << "no onset on the beat at " << t << " s";
+    }
+    EXPECT_GT(beats, 16);
+}
+
+TEST(AudioErrors, MissingOrUnreadableSoundFontSaysWhich) {
+    TempDir dir;
+    const auto missing = dir / "none.sf2", junk = dir / "junk.sf2";
+    std::ofstream(junk) << "not a sound font";
+    const Performance perf;
+    for (const auto& [font, words] : {std::pair{missing, "sound font not found: "},
+                                      std::pair{junk, "cannot read the sound font "}}) {
+        try {
+            RenderPerformance(perf, font, dir / "out.wav", AudioFileFormat::Wav);
+            ADD_FAILURE() << "no error for " << font;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(words + font.string(), 0), 0u) << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.wav"));
+    }
+}
+
+} // namespace
+} // namespace orvanel
