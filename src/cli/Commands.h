@@ -18,7 +18,7 @@ int RunWriteStyle(const Args& args);  // write-style FILE --accents ... --beats 
 int RunStyleBeats(const Args& args);  // style-beats FILE
 int RunScanStyles(const Args& args);  // scan-styles --biab-folder DIR --catalogue FILE
 int RunStyles(const Args& args);      // styles --biab-folder DIR [--catalogue FILE]
-int RunBiab(const Args& args);
-int RunPractice(const Args& args);    // practice: the practice log of an exercise        // biab locate|load FILE|play|stop|tempo [up|down]
+int RunBiab(const Args& args);       // biab locate|load FILE|play|stop|tempo [up|down]
+int RunPractice(const Args& args);   // practice: the practice log of an exercise
 
 } // namespace orvanel::cli

@@ -2,12 +2,12 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/ExerciseReport.h"
 #include "cli/GoChoice.h"
 #include "cli/Selection.h"
 #include "export/ExerciseExport.h"
 #include "store/LibraryStore.h"
 
-#include <iostream>
 
 namespace orvanel::cli {
 
@@ -24,12 +24,7 @@ int RunExport(const Args& args) {
     GoChoice go = GoChoiceFromOptions(o, db, false);
     const std::optional<std::string> keys = ApplyKeyOrderOptions(o, db, go.params);
     const Exercise e = ExportExercise(db, go.params, targets);
-    for (const auto& file : {targets.MusicXml, targets.Midi})
-        if (!file.empty())
-            std::cout << "wrote " << file.string() << "\n";
-    std::cout << e.Title << ": " << e.Song.Bars << " bars, " << e.Song.Notes << " notes\n";
-    if (keys)
-        std::cout << *keys << "\n";
+    PrintWrittenExercise({targets.MusicXml, targets.Midi}, e, keys);
     return 0;
 }
 

@@ -4,13 +4,13 @@
 #include "audio/SoundFont.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/ExerciseReport.h"
 #include "cli/GoChoice.h"
 #include "cli/Selection.h"
 #include "export/ExerciseExport.h"
 #include "export/Performance.h"
 #include "store/LibraryStore.h"
 
-#include <iostream>
 #include <random>
 
 namespace orvanel::cli {
@@ -33,10 +33,7 @@ int RunRender(const Args& args) {
                                        PracticePerformance(db, e, std::random_device{}())),
                       soundFont, file,
                       wav ? AudioFileFormat::Wav : AudioFileFormat::Flac);
-    std::cout << "wrote " << file.string() << "\n";
-    std::cout << e.Title << ": " << e.Song.Bars << " bars, " << e.Song.Notes << " notes\n";
-    if (keys)
-        std::cout << *keys << "\n";
+    PrintWrittenExercise({file}, e, keys);
     return 0;
 }
 
