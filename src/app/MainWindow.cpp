@@ -8,6 +8,7 @@
 #include "app/SongStatus.h"
 #include "biabfiles/MetronomeStyle.h"
 #include "generator/SongAssembly.h"
+#include "music/TempoBounds.h"
 #include "link/JoystickTempo.h"
 #include "music/Pitch.h"
 #include "store/LibraryStore.h"
@@ -65,7 +66,6 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kChorusLow = 1, kChorusHigh = 40;
-constexpr int kTempoLow = 30, kTempoHigh = 500;
 constexpr int kExternalStyle = 2;
 constexpr int kPatternItemHeight = 19;
 // The maker's address for "Send an email...", kept in the settings table.
@@ -108,7 +108,7 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
             return PracticeExercise{SelectedId(cbxMode_), SelectedId(cbxSchema_), SelectedPattern(),
                                     instrumentId_};
         },
-        [this] { return BoundedNumber(edtTempo_->text(), kTempoLow, kTempoHigh); });
+        [this] { return BoundedNumber(edtTempo_->text(), kSlowestTempo, kFastestTempo); });
     practice_->AddToWindow();
 
     link_->OnConnected = [this] {
@@ -881,8 +881,8 @@ bool TfrmScales::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmScales::checkIntValues(QLineEdit* box) {
     const bool chorus = box == edtChorus_;
-    box->setText(QString::number(BoundedNumber(box->text(), chorus ? kChorusLow : kTempoLow,
-                                               chorus ? kChorusHigh : kTempoHigh)));
+    box->setText(QString::number(BoundedNumber(box->text(), chorus ? kChorusLow : kSlowestTempo,
+                                               chorus ? kChorusHigh : kFastestTempo)));
 }
 
 // ---------------------------------------------------------------- generation

@@ -9,6 +9,7 @@
 #include "generator/SongAssembly.h"
 #include "link/LinkChoice.h"
 #include "music/Pitch.h"
+#include "music/TempoBounds.h"
 #include "store/LibraryStore.h"
 #include "store/RememberedSettings.h"
 #include "styles/StyleBeats.h"
@@ -24,7 +25,6 @@ namespace orvanel::cli {
 namespace {
 
 constexpr int kMinChoruses = 1, kMaxChorusBox = 40;
-constexpr int kMinTempo = 30, kMaxTempo = 500;
 
 std::string Plural(long n, const char* word) {
     return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
@@ -115,7 +115,7 @@ GoChoice StartingChoice(TdmDB& db, const RememberedSettings& s) {
     p.Tonics = {s.Tonic};
     p.ChordPerBar = s.AddChord;
     p.Choruses = BoxValue(s.Chorus, kMinChoruses, kMaxChorusBox);
-    p.Tempo = BoxValue(s.Tempo, kMinTempo, kMaxTempo);
+    p.Tempo = BoxValue(s.Tempo, kSlowestTempo, kFastestTempo);
     p.SilenceBars = s.SilenceBars;
     p.BiabFolder = s.BiabFolder;
     // No choice works as "Metronome 3/4".
@@ -180,7 +180,7 @@ GoChoice GoChoiceFromOptions(const Options& o, TdmDB& db, bool needFolder) {
     p.DownFirst = p.DownFirst || o.Flag("--down-first");
     p.ChordPerBar = p.ChordPerBar || o.Flag("--chord-per-bar");
     p.Choruses = IntInRange(o, "--choruses", kMinChoruses, kMaxChorusBox).value_or(p.Choruses);
-    p.Tempo = IntInRange(o, "--tempo", kMinTempo, kMaxTempo).value_or(p.Tempo);
+    p.Tempo = IntInRange(o, "--tempo", kSlowestTempo, kFastestTempo).value_or(p.Tempo);
     p.SilenceBars = IntInRange(o, "--silence", 0, kMaxSongBars).value_or(p.SilenceBars);
     ApplyStyleOptions(o, go);
     return go;

@@ -2,13 +2,11 @@
 // A tempo that climbs (or falls) as the choruses repeat: it starts at Start, moves by Step
 // every ChorusesPerStep choruses and stays at Target once reached.
 
+#include "music/TempoBounds.h"
+
 #include <vector>
 
 namespace orvanel {
-
-// The bounds of the tempo box; every tempo of a ladder lies within them too.
-inline constexpr int kSlowestTempo = 30;
-inline constexpr int kFastestTempo = 500;
 
 struct TempoLadder {
     int Start = 80;
