@@ -70,7 +70,7 @@ Exercise ExportExercise(TdmDB& db, const GenerationParams& params, const ExportT
     Exercise e = BuildExercise(db, params);
     std::string xml, midi;
     if (!targets.MusicXml.empty())
-        xml = MusicXmlText(BuildScore(e.Inputs, e.Params, e.Song, e.Title, e.PartName));
+        xml = MusicXmlText(ScoreOf(e));
     if (!targets.Midi.empty())
         midi = MidiFileBytes(
             BuildPerformance(e.Inputs, e.Params, e.Song,
@@ -81,6 +81,10 @@ Exercise ExportExercise(TdmDB& db, const GenerationParams& params, const ExportT
     if (!targets.Midi.empty())
         ReplaceFileBytes(targets.Midi, midi);
     return e;
+}
+
+Score ScoreOf(const Exercise& e) {
+    return BuildScore(e.Inputs, e.Params, e.Song, e.Title, e.PartName);
 }
 
 PerformanceOptions PracticePerformance(const TdmDB& db, const Exercise& e, std::uint64_t seed) {

@@ -4,6 +4,7 @@
 
 #include "export/Performance.h"
 #include "generator/SongAssembly.h"
+#include "notation/Score.h"
 
 #include <cstdint>
 
@@ -25,6 +26,9 @@ struct Exercise {
 
 // Builds the song exactly as "Go !" would (same refusals, GenerationError).
 Exercise BuildExercise(TdmDB& db, const GenerationParams& params);
+
+// The sheet music of the exercise, as the MusicXML export and the Score window show it.
+Score ScoreOf(const Exercise& e);
 
 // The performance options of the practice settings: the tempo of each chorus (the ladder, or
 // the exercise's tempo throughout) and the bars whose metronome is muted. seed draws the muted

@@ -1,5 +1,8 @@
 #include "export/LilyPond.h"
 
+#include "music/Pitch.h"
+
+#include <numeric>
 #include <sstream>
 
 namespace orvanel {
@@ -55,6 +58,67 @@ std::string NoteText(const ScoreNote& n, int beatsPerBar) {
     return text;
 }
 
+const char* ClefName(ClefKind clef) {
+    switch (clef) {
+    case ClefKind::Treble8vb: return "treble_8";
+    case ClefKind::Bass: return "bass";
+    case ClefKind::Bass8vb: return "bass_8";
+    case ClefKind::Treble: break;
+    }
+    return "treble";
+}
+
+// A length in ticks as a LilyPond duration: quarters scaled, "4*3/2" for a dotted quarter.
+std::string TicksDuration(int ticks) {
+    const int common = std::gcd(ticks, kTicksPerBeat);
+    std::string text = "4*" + std::to_string(ticks / common);
+    if (kTicksPerBeat / common != 1)
+        text += "/" + std::to_string(kTicksPerBeat / common);
+    return text;
+}
+
+// Chord mode's modifiers for the shape: "m7.5-", "maj7.5+", "" for a major triad.
+std::string ChordModifiers(const ChordShape& shape) {
+    std::string mods = shape.Third == 3 ? "m" : "";
+    if (shape.Seventh == 10)
+        mods += "7";
+    else if (shape.Seventh == 11)
+        mods += shape.Third == 3 ? "7+" : "maj7";
+    if (shape.Fifth != 7) {
+        if (shape.Seventh != 0)
+            mods += ".";
+        mods += shape.Fifth < 7 ? "5-" : "5+";
+    }
+    return mods.empty() ? mods : ":" + mods;
+}
+
+// The chord symbols as a chord line: each chord lasts until the next one (or the end), a
+// skip fills the time before the first.
+std::string ChordLine(const Score& score) {
+    const int barTicks = score.BeatsPerBar * kTicksPerBeat;
+    const int end = barTicks * static_cast<int>(score.Bars.size());
+    std::ostringstream out;
+    int at = 0;
+    const ScoreChord* open = nullptr;
+    const auto closeUntil = [&](int until) {
+        if (until <= at)
+            return;
+        out << " " << (open ? PitchName(open->Root) : "s") << TicksDuration(until - at);
+        if (open)
+            out << ChordModifiers(open->Shape);
+        at = until;
+    };
+    for (std::size_t b = 0; b < score.Bars.size(); ++b)
+        for (const ScoreChord& c : score.Bars[b].Chords) {
+            closeUntil(static_cast<int>(b) * barTicks + c.Offset);
+            open = &c;
+        }
+    if (open == nullptr)
+        return {};
+    closeUntil(end);
+    return out.str();
+}
+
 } // namespace
 
 std::string LilyPondText(const Score& score) {
@@ -62,8 +126,11 @@ std::string LilyPondText(const Score& score) {
     out << "\\version \"2.24.0\"\n"
         << "\\header {\n  title = " << Quoted(score.Title)
         << "\n  instrument = " << Quoted(score.PartName) << "\n  tagline = ##f\n}\n"
-        << "\\score {\n  \\new Staff \\with { instrumentName = " << Quoted(score.PartName)
-        << " } {\n    \\clef treble\n    \\time " << score.BeatsPerBar << "/4\n"
+        << "\\score {\n  <<\n";
+    if (const std::string chords = ChordLine(score); !chords.empty())
+        out << "  \\new ChordNames \\chordmode {" << chords << " }\n";
+    out << "  \\new Staff \\with { instrumentName = " << Quoted(score.PartName)
+        << " } {\n    \\clef " << ClefName(score.Part.Clef) << "\n    \\time " << score.BeatsPerBar << "/4\n"
         << "    \\tempo 4 = " << score.Tempo << "\n";
     static constexpr const char* kMajorKeys[] = {"ces", "ges", "des", "aes", "ees", "bes", "f", "c",
                                                  "g",   "d",   "a",   "e",   "b",   "fis", "cis"};
@@ -82,7 +149,7 @@ std::string LilyPondText(const Score& score) {
         }
         out << " |\n";
     }
-    out << "  }\n  \\layout { }\n}\n";
+    out << "  }\n  >>\n  \\layout { }\n}\n";
     return out.str();
 }
 

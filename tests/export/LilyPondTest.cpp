@@ -34,20 +34,21 @@ Engraving Engrave(const TempDir& dir, const std::string& input) {
     return e;
 }
 
-// Tuplets, notes tied over the bar, a key change with its mark, a transposing instrument and
-// a title with quotes: LilyPond reads it all without a warning.
-TEST(LilyPond, EngravesTupletsTiesAndTranspositionWithoutWarning) {
+// Tuplets, notes tied over the bar, a key change with its mark, chord symbols, a transposing
+// instrument and a title with quotes: LilyPond reads it all without a warning.
+TEST(LilyPond, EngravesTupletsTiesChordsAndTranspositionWithoutWarning) {
     if (std::system("command -v lilypond >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "lilypond is not installed";
     const SongInputs in = Inputs(kMajorSteps, {kTriplet, kTriplet, kTriplet, kDottedHalf,
                                                kDottedQuarter, kStaccatoQuarter, kSlurQuarter,
                                                kQuarterRest},
-                                 58, 82, 2); // a B-flat instrument
-    const GenerationParams params = Params({0, 6}, 4, 1);
+                                 58, 82, 10); // a B-flat instrument
+    GenerationParams params = Params({0, 6}, 4, 1);
+    params.ChordPerBar = true;
     const Score score = BuildScore(in, params, BuildSong(in, params), "Ionian \"up\" \\ down",
                                    "Clarinet in B\xE2\x99\xAD");
     const std::string input = LilyPondText(score);
-    for (const char* used : {"\\tuplet 3/2 {", "~", "\\key ", "\\mark"})
+    for (const char* used : {"\\tuplet 3/2 {", "~", "\\key ", "\\mark", "\\chordmode"})
         ASSERT_NE(input.find(used), std::string::npos) << "the case lacks " << used;
     TempDir dir;
     const Engraving e = Engrave(dir, input);
@@ -56,6 +57,32 @@ TEST(LilyPond, EngravesTupletsTiesAndTranspositionWithoutWarning) {
     EXPECT_EQ(e.messages.find("error"), std::string::npos) << e.messages;
     EXPECT_TRUE(std::filesystem::exists(dir / "score.svg") ||
                 std::filesystem::exists(dir / "score-1.svg"));
+}
+
+// The chord line: each chord at its place until the next (over the silent bars between two
+// keys), roots spelled as the key's letters, the shapes' modifiers; and the staff's clef
+// follows the written range.
+TEST(LilyPond, ChordLineAndClef) {
+    struct Case {
+        int min, max;
+        std::vector<int> tonics;
+        const char* chords;
+        const char* clef;
+    };
+    for (const Case& c :
+         {Case{60, 72, {0, 7}, "\\chordmode { c4*20:maj7 g4*16:maj7 }", "\\clef treble"},
+          Case{60, 72, {10}, "\\chordmode { bes4*4:maj7 g4*4:m7 c4*4:m7 ", "\\clef treble"},
+          Case{36, 48, {5}, "\\chordmode { f4*4:maj7 ", "\\clef bass"}}) {
+        SCOPED_TRACE(c.chords);
+        const SongInputs in = Inputs(kMajorSteps, {kQuarter}, c.min, c.max);
+        GenerationParams params = Params(c.tonics);
+        params.SilenceBars = 1;
+        params.ChordPerBar = c.tonics.size() == 1;
+        const Score score = BuildScore(in, params, BuildSong(in, params), "T", "P");
+        const std::string input = LilyPondText(score);
+        EXPECT_NE(input.find(c.chords), std::string::npos) << input;
+        EXPECT_NE(input.find(c.clef), std::string::npos) << input;
+    }
 }
 
 } // namespace

@@ -1,0 +1,116 @@
+#include "export/Engraving.h"
+
+#include "support/TempDir.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sstream>
+
+namespace orvanel {
+namespace {
+
+using namespace test;
+
+// An environment variable set for one test, put back afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+std::string Head(const std::filesystem::path& file, std::size_t n) {
+    std::ifstream in(file, std::ios::binary);
+    std::string text(n, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(n));
+    return text.substr(0, static_cast<std::size_t>(in.gcount()));
+}
+
+// The engraving folders left in folder.
+long EngravingFolders(const std::filesystem::path& folder) {
+    long n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        n += entry.path().filename().string().starts_with("orvanel-score-");
+    return n;
+}
+
+const char* const kTwoPages = "\\version \"2.24.0\"\n"
+                              "\\header { tagline = ##f }\n"
+                              "{ c'1 \\pageBreak d'1 }\n";
+
+class EngravingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("command -v lilypond >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "lilypond is not installed";
+    }
+    TempDir tmp_;
+    ScopedEnv tmpdir_{"TMPDIR", tmp_.Path().string()}; // engraving folders go in here
+};
+
+// Each page is an SVG file of its own, in page order, inside a private folder that goes with
+// the result; the PDF is written whole where asked.
+TEST_F(EngravingTest, WritesSvgPagesAndPdf) {
+    std::filesystem::path folder;
+    {
+        const Engraving pages = Engrave(kTwoPages, EngravedFormat::SvgPages);
+        folder = pages.Folder();
+        EXPECT_EQ(folder.parent_path(), tmp_.Path());
+        ASSERT_EQ(pages.Files().size(), 2u);
+        EXPECT_EQ(pages.Files()[0].filename(), "score-1.svg");
+        EXPECT_EQ(pages.Files()[1].filename(), "score-2.svg");
+        for (const auto& page : pages.Files())
+            EXPECT_EQ(Head(page, 4), "<svg") << page;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+
+    const std::filesystem::path pdf = tmp_ / "out.pdf";
+    WriteEngravedPdf(kTwoPages, pdf);
+    EXPECT_EQ(Head(pdf, 5), "%PDF-");
+    EXPECT_EQ(EngravingFolders(tmp_.Path()), 0);
+}
+
+// Failures say what went wrong and leave nothing behind: no lilypond on PATH, input LilyPond
+// refuses (its own message shown), and a cancelled engraving.
+TEST_F(EngravingTest, FailuresAreClear) {
+    struct Case {
+        const char* input;
+        bool hidePath;
+        bool cancelled;
+        const char* message;
+    };
+    const TempDir emptyBin;
+    for (const Case& c : {Case{kTwoPages, true, false, "lilypond is not installed"},
+                          Case{"{ c'1 \\nosuchcommand }", false, false, "nosuchcommand"},
+                          Case{kTwoPages, false, true, "engraving cancelled"}}) {
+        SCOPED_TRACE(c.message);
+        std::optional<ScopedEnv> path;
+        if (c.hidePath)
+            path.emplace("PATH", emptyBin.Path().string());
+        const std::atomic<bool> cancel{c.cancelled};
+        try {
+            Engrave(c.input, EngravedFormat::SvgPages, &cancel);
+            ADD_FAILURE() << "engraved";
+        } catch (const EngravingError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(EngravingFolders(tmp_.Path()), 0);
+    }
+}
+
+} // namespace
+} // namespace orvanel
