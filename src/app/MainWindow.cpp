@@ -4,6 +4,7 @@
 #include "app/ExportMenu.h"
 #include "app/PracticeControls.h"
 #include "app/PreviewControl.h"
+#include "app/ScoreControl.h"
 #include "app/PresetsList.h"
 #include "app/SongStatus.h"
 #include "biabfiles/MetronomeStyle.h"
@@ -102,6 +103,8 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
     preview_->FollowTempoOf(edtTempo_);
     preview_->StopOnChange({cbxMode_, cbxSchema_, cbxRhythms_, cbxNoteBase_, chkUpDown_,
                             chkAddChords_, cbxBiabStyle_, edtChorus_});
+    score_->RefreshOnChange({cbxMode_, cbxSchema_, cbxRhythms_, chkUpDown_, chkAddChords_,
+                             cbxBiabStyle_, edtTempo_});
     practice_ = new PracticeControls(
         this, db_, *prompts_,
         [this] {
@@ -243,6 +246,8 @@ void TfrmScales::BuildActions() {
     preview_ = new PreviewControl(this, db_, *prompts_, [this] { return CurrentParams(true); });
     preview_->Action()->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     toolbar->addAction(preview_->Action());
+    score_ = new ScoreControl(this, db_, *prompts_, [this] { return CurrentParams(true); });
+    toolbar->addAction(score_->Action());
     toolbar->addSeparator();
     toolbar->addAction(actQuit_);
     if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(actBiabTempo_)))
@@ -256,6 +261,7 @@ void TfrmScales::BuildActions() {
     exportMenu_->AddTo(file);
     file->addSeparator();
     file->addAction(preview_->Action());
+    file->addAction(score_->Action());
     file->addSeparator();
     file->addAction(actQuit_);
     QMenu* edit = menuBar()->addMenu(Tr("&Edit"));
@@ -576,6 +582,8 @@ void TfrmScales::LoadCircle() {
     circleTonics_ = circle.Tonics;
     circleRandomOrder_ = circle.RandomOrder;
     btnGenCycle_->setToolTip(Tr(circle.Hint.c_str()));
+    if (score_)
+        score_->ChoicesChanged();
 }
 
 // ---------------------------------------------------------------- lists
@@ -662,6 +670,10 @@ void TfrmScales::UpdateGoButtons() {
     if (preview_) {
         preview_->Stop(); // the instrument or the lists changed
         preview_->Action()->setEnabled(ready);
+    }
+    if (score_) {
+        score_->Action()->setEnabled(ready);
+        score_->ChoicesChanged();
     }
 }
 

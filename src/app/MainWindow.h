@@ -28,6 +28,7 @@ class TdmDB;
 class PresetsList;
 class ExportMenu;
 class PreviewControl;
+class ScoreControl;
 class PracticeControls;
 struct GenerationParams;
 
@@ -166,6 +167,7 @@ private:
     QAction* actAbout_ = nullptr;
     ExportMenu* exportMenu_ = nullptr;
     PreviewControl* preview_ = nullptr;
+    ScoreControl* score_ = nullptr;
 };
 
 } // namespace orvanel

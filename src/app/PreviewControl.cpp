@@ -1,5 +1,7 @@
 #include "app/PreviewControl.h"
 
+#include "app/ChoiceChanges.h"
+
 #include "audio/PreviewPlayer.h"
 #include "audio/SoundFont.h"
 #include "export/ExerciseExport.h"
@@ -44,14 +46,7 @@ void PreviewControl::FollowTempoOf(QLineEdit* tempoBox) {
 PreviewControl::~PreviewControl() = default;
 
 void PreviewControl::StopOnChange(const QList<QObject*>& widgets) {
-    for (QObject* w : widgets) {
-        if (auto* combo = qobject_cast<QComboBox*>(w))
-            connect(combo, &QComboBox::currentIndexChanged, this, &PreviewControl::Stop);
-        else if (auto* button = qobject_cast<QAbstractButton*>(w))
-            connect(button, &QAbstractButton::toggled, this, &PreviewControl::Stop);
-        else if (auto* box = qobject_cast<QLineEdit*>(w))
-            connect(box, &QLineEdit::textChanged, this, &PreviewControl::Stop);
-    }
+    OnChoiceChange(widgets, this, [this] { Stop(); });
 }
 
 bool PreviewControl::Playing() const { return player_ && player_->Playing(); }

@@ -1,0 +1,73 @@
+#include "app/ScoreControl.h"
+
+#include "app/ChoiceChanges.h"
+#include "export/ExerciseExport.h"
+#include "export/LilyPond.h"
+#include "windows/ScoreWindow.h"
+#include "windows/Texts.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QStyle>
+#include <QTimer>
+
+namespace orvanel {
+
+namespace {
+
+constexpr int kRefreshDelayMs = 300;
+constexpr const char* kDash = " \xE2\x80\x94 ";
+
+} // namespace
+
+ScoreControl::ScoreControl(QMainWindow* window, TdmDB& db, UserPrompts& prompts,
+                           ParamsSource params)
+    : QObject(window), window_(window), db_(db), prompts_(prompts), params_(std::move(params)),
+      action_(new QAction(Tr("Score"), window)), refresh_(new QTimer(this)) {
+    action_->setObjectName("actScore");
+    action_->setShortcut(QKeySequence(Qt::Key_F6));
+    action_->setToolTip(Tr("Show the current choices as sheet music (F6)"));
+    action_->setIcon(window->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    connect(action_, &QAction::triggered, this, &ScoreControl::Open);
+    refresh_->setSingleShot(true);
+    refresh_->setInterval(kRefreshDelayMs);
+    connect(refresh_, &QTimer::timeout, this, &ScoreControl::Refresh);
+}
+
+void ScoreControl::RefreshOnChange(const QList<QObject*>& widgets) {
+    OnChoiceChange(widgets, this, [this] { ChoicesChanged(); });
+}
+
+void ScoreControl::ChoicesChanged() {
+    if (score_)
+        refresh_->start();
+}
+
+TfmScore* ScoreControl::Window() const { return score_.data(); }
+
+void ScoreControl::Open() {
+    if (!score_) {
+        score_ = new TfmScore(prompts_, window_);
+        score_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    score_->show();
+    score_->raise();
+    score_->activateWindow();
+    Refresh();
+}
+
+void ScoreControl::Refresh() {
+    refresh_->stop();
+    if (!score_)
+        return;
+    try {
+        const Exercise e = BuildExercise(db_, params_());
+        score_->setWindowTitle(Tr("Score") + kDash + FromUtf8(e.Title));
+        score_->ShowScore(LilyPondText(ScoreOf(e)));
+    } catch (const std::exception& e) {
+        score_->setWindowTitle(Tr("Score"));
+        score_->ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace orvanel

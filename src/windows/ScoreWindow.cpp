@@ -1,0 +1,304 @@
+#include "windows/ScoreWindow.h"
+
+#include "export/Engraving.h"
+#include "windows/Texts.h"
+#include "windows/UserPrompts.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPalette>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QSvgRenderer>
+#include <QSvgWidget>
+#include <QToolBar>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+
+namespace orvanel {
+
+namespace {
+
+constexpr double kZoomStep = 1.25;
+constexpr double kZoomLow = 0.2;
+constexpr double kZoomHigh = 6.0;
+
+QString SaveFileDialog(QWidget* parent, const QString& caption, const QString& proposed,
+                       const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+}
+
+QByteArray ReadBytes(const std::filesystem::path& file) {
+    QFile f(QString::fromStdString(file.string()));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TfmScore::TfmScore(UserPrompts& prompts, QWidget* parent)
+    : QMainWindow(parent), prompts_(prompts), askFile_(SaveFileDialog) {
+    setObjectName("TfmScore");
+    setWindowFlag(Qt::Window);
+    setWindowTitle(Tr("Score"));
+    BuildControls();
+    resize(760, 900);
+    UpdateControls();
+}
+
+TfmScore::~TfmScore() {
+    // LilyPond stops at once; its thread ends by itself and its files go with it.
+    CancelEngraving();
+    if (exportCancel_)
+        exportCancel_->store(true);
+}
+
+QAction* TfmScore::AddAction(const char* name, const char* text, const QKeySequence& key) {
+    auto* action = new QAction(Tr(text), this);
+    action->setObjectName(name);
+    action->setShortcut(key);
+    return action;
+}
+
+void TfmScore::BuildControls() {
+    actPrevious_ = AddAction("actPreviousPage", "Previous page", QKeySequence::MoveToPreviousPage);
+    actNext_ = AddAction("actNextPage", "Next page", QKeySequence::MoveToNextPage);
+    actZoomIn_ = AddAction("actZoomIn", "Zoom in", QKeySequence::ZoomIn);
+    actZoomOut_ = AddAction("actZoomOut", "Zoom out", QKeySequence::ZoomOut);
+    actFit_ = AddAction("actFitWidth", "Fit width", QKeySequence(Qt::CTRL | Qt::Key_0));
+    actExportPdf_ = AddAction("actExportPdf", "Export PDF...", QKeySequence(Qt::CTRL | Qt::Key_E));
+    actPrevious_->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    actNext_->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    actExportPdf_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    connect(actPrevious_, &QAction::triggered, this, [this] { GoToPage(page_ - 1); });
+    connect(actNext_, &QAction::triggered, this, [this] { GoToPage(page_ + 1); });
+    connect(actZoomIn_, &QAction::triggered, this, [this] { ZoomBy(kZoomStep); });
+    connect(actZoomOut_, &QAction::triggered, this, [this] { ZoomBy(1 / kZoomStep); });
+    connect(actFit_, &QAction::triggered, this, &TfmScore::FitWidth);
+    connect(actExportPdf_, &QAction::triggered, this, &TfmScore::ExportPdf);
+
+    auto* bar = addToolBar(Tr("Score"));
+    bar->setObjectName("tlbScore");
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->addAction(actPrevious_);
+    pageLabel_ = new QLabel(this);
+    pageLabel_->setObjectName("lblPage");
+    pageLabel_->setContentsMargins(8, 0, 8, 0);
+    bar->addWidget(pageLabel_);
+    bar->addAction(actNext_);
+    bar->addSeparator();
+    bar->addActions({actZoomOut_, actZoomIn_, actFit_});
+    bar->addSeparator();
+    bar->addAction(actExportPdf_);
+
+    svg_ = new QSvgWidget(this);
+    svg_->setObjectName("svgPage");
+    // LilyPond's pages are transparent: paper white under them.
+    svg_->setAutoFillBackground(true);
+    QPalette paper = svg_->palette();
+    paper.setColor(QPalette::Window, Qt::white);
+    svg_->setPalette(paper);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName("scrPages");
+    scroll_->setWidget(svg_);
+    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    message_ = new QLabel(this);
+    message_->setObjectName("lblScoreMessage");
+    message_->setAlignment(Qt::AlignCenter);
+    message_->setWordWrap(true);
+    message_->setMargin(24);
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    stack_ = new QStackedWidget(this);
+    stack_->addWidget(message_);
+    stack_->addWidget(scroll_);
+    setCentralWidget(stack_);
+
+    busyLabel_ = new QLabel(this);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName("prgEngraving");
+    progress_->setRange(0, 0); // LilyPond tells no progress: a busy bar
+    progress_->setMaximumWidth(160);
+    statusBar()->addWidget(busyLabel_);
+    statusBar()->addPermanentWidget(progress_);
+    ShowBusy(false, {});
+}
+
+void TfmScore::ShowBusy(bool busy, const QString& what) {
+    busyLabel_->setText(what);
+    progress_->setVisible(busy);
+}
+
+void TfmScore::CancelEngraving() {
+    if (cancel_)
+        cancel_->store(true);
+    cancel_.reset();
+    if (engraving_)
+        engraving_->deleteLater();
+    engraving_ = nullptr;
+}
+
+void TfmScore::ShowScore(std::string lilypondInput) {
+    CancelEngraving();
+    input_ = std::move(lilypondInput);
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    engraving_ = new QFutureWatcher<Pages>(this);
+    auto* watcher = engraving_;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { Engraved(watcher); });
+    watcher->setFuture(QtConcurrent::run([input = input_, cancel = cancel_] {
+        Pages pages;
+        try {
+            const orvanel::Engraving svg = Engrave(input, EngravedFormat::SvgPages, cancel.get());
+            for (const auto& page : svg.Files())
+                pages.Svg.push_back(ReadBytes(page));
+        } catch (const EngravingCancelled&) {
+            pages.Cancelled = true;
+        } catch (const std::exception& e) {
+            pages.Error = QString::fromUtf8(e.what());
+        }
+        return pages;
+    }));
+    if (pages_.empty()) {
+        message_->setText(Tr("Engraving the score with LilyPond..."));
+        stack_->setCurrentWidget(message_);
+    }
+    ShowBusy(true, Tr("Engraving the score with LilyPond..."));
+    UpdateControls();
+}
+
+void TfmScore::Engraved(QFutureWatcher<Pages>* watcher) {
+    watcher->deleteLater();
+    if (watcher != engraving_)
+        return; // a newer score took its place
+    engraving_ = nullptr;
+    cancel_.reset();
+    Pages result = watcher->result();
+    ShowBusy(false, {});
+    if (!result.Error.isEmpty() || result.Svg.empty()) {
+        ShowError(result.Error);
+        return;
+    }
+    pages_ = std::move(result.Svg);
+    page_ = std::clamp(page_, 0, PageCount() - 1);
+    stack_->setCurrentWidget(scroll_);
+    ShowPage();
+    emit ScoreShown();
+}
+
+void TfmScore::ShowError(const QString& message) {
+    CancelEngraving();
+    ShowBusy(false, {});
+    pages_.clear();
+    input_.clear();
+    page_ = 0;
+    message_->setText(Tr("The score cannot be shown.") + "\n\n" + message);
+    stack_->setCurrentWidget(message_);
+    UpdateControls();
+    emit ScoreShown();
+}
+
+QString TfmScore::ErrorText() const {
+    return pages_.empty() && !IsEngraving() ? message_->text() : QString();
+}
+
+void TfmScore::GoToPage(int page) {
+    if (page < 0 || page >= PageCount())
+        return;
+    page_ = page;
+    ShowPage();
+    scroll_->verticalScrollBar()->setValue(0);
+}
+
+void TfmScore::ShowPage() {
+    svg_->load(pages_[static_cast<std::size_t>(page_)]);
+    if (fit_)
+        FitWidth();
+    else
+        ZoomBy(1.0);
+    UpdateControls();
+}
+
+void TfmScore::ZoomBy(double factor) {
+    if (pages_.empty())
+        return;
+    fit_ = false;
+    zoom_ = std::clamp(zoom_ * factor, kZoomLow, kZoomHigh);
+    svg_->setFixedSize(svg_->renderer()->defaultSize() * zoom_);
+    UpdateControls();
+}
+
+void TfmScore::FitWidth() {
+    if (pages_.empty())
+        return;
+    const int page = std::max(1, svg_->renderer()->defaultSize().width());
+    const int room = scroll_->viewport()->width() - 2; // without a horizontal scroll bar
+    zoom_ = std::clamp(static_cast<double>(room) / page, kZoomLow, kZoomHigh);
+    svg_->setFixedSize(svg_->renderer()->defaultSize() * zoom_);
+    fit_ = true;
+    UpdateControls();
+}
+
+void TfmScore::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (fit_)
+        FitWidth();
+}
+
+void TfmScore::UpdateControls() {
+    const bool shown = !pages_.empty();
+    pageLabel_->setText(shown ? Tr("Page %1 of %2").arg(page_ + 1).arg(PageCount()) : QString());
+    actPrevious_->setEnabled(shown && page_ > 0);
+    actNext_->setEnabled(shown && page_ + 1 < PageCount());
+    actZoomIn_->setEnabled(shown && zoom_ < kZoomHigh);
+    actZoomOut_->setEnabled(shown && zoom_ > kZoomLow);
+    actFit_->setEnabled(shown);
+    actExportPdf_->setEnabled(shown && !input_.empty() && exporting_ == nullptr);
+}
+
+void TfmScore::ExportPdf() {
+    if (input_.empty() || exporting_)
+        return;
+    const QString folder = pdfFolder_.isEmpty() ? QDir::homePath() : pdfFolder_;
+    QString file = askFile_(this, Tr("Export PDF"), QDir(folder).filePath("Orvanel.pdf"),
+                            Tr("PDF files (*.pdf)"));
+    if (file.isEmpty())
+        return;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += ".pdf";
+    pdfFolder_ = QFileInfo(file).absolutePath();
+    exportCancel_ = std::make_shared<std::atomic<bool>>(false);
+    exporting_ = new QFutureWatcher<QString>(this);
+    connect(exporting_, &QFutureWatcherBase::finished, this, [this, file] {
+        const QString error = exporting_->result();
+        exporting_->deleteLater();
+        exporting_ = nullptr;
+        exportCancel_.reset();
+        ShowBusy(IsEngraving(), IsEngraving() ? Tr("Engraving the score with LilyPond...") : QString());
+        if (error.isEmpty())
+            statusBar()->showMessage(Tr("PDF written: %1").arg(QDir::toNativeSeparators(file)));
+        else
+            prompts_.ShowError(this, error);
+        UpdateControls();
+        emit PdfExported();
+    });
+    exporting_->setFuture(QtConcurrent::run(
+        [input = input_, cancel = exportCancel_, target = file.toStdU16String()] {
+            try {
+                WriteEngravedPdf(input, std::filesystem::path(target), cancel.get());
+                return QString();
+            } catch (const std::exception& e) {
+                return QString::fromUtf8(e.what());
+            }
+        }));
+    ShowBusy(true, Tr("Writing the PDF..."));
+    UpdateControls();
+}
+
+} // namespace orvanel

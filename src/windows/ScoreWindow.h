@@ -1,0 +1,108 @@
+#pragma once
+// The "Score" window: the exercise engraved by LilyPond, shown page by page. Engraving runs on
+// a background thread; a newer score supersedes one still being engraved (that LilyPond is
+// ended), and closing the window ends it too.
+
+#include <QFutureWatcher>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QProgressBar;
+class QScrollArea;
+class QStackedWidget;
+class QSvgWidget;
+
+namespace orvanel {
+
+class UserPrompts;
+
+class TfmScore : public QMainWindow {
+    Q_OBJECT
+public:
+    // The save-file dialog: caption, proposed file, filter; empty when cancelled.
+    using AskFile = std::function<QString(QWidget* parent, const QString& caption,
+                                          const QString& proposed, const QString& filter)>;
+
+    TfmScore(UserPrompts& prompts, QWidget* parent = nullptr);
+    ~TfmScore() override;
+
+    // Engraves the LilyPond input and shows its pages once they are ready.
+    void ShowScore(std::string lilypondInput);
+    // Shows message in place of the pages (the score could not be made).
+    void ShowError(const QString& message);
+    void SetAskFile(AskFile ask) { askFile_ = std::move(ask); }
+
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    int Page() const { return page_; }
+    bool IsEngraving() const { return engraving_ != nullptr; }
+    QString ErrorText() const;
+    double Zoom() const { return zoom_; }
+
+    void GoToPage(int page);
+    void ZoomBy(double factor);
+    void FitWidth();
+    // "Export PDF...": asks for the file, engraves the PDF in the background and writes it.
+    void ExportPdf();
+
+signals:
+    // The pages of the last score are shown, or its error.
+    void ScoreShown();
+    // An "Export PDF..." ended (written or failed).
+    void PdfExported();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Pages {
+        std::vector<QByteArray> Svg;
+        QString Error;
+        bool Cancelled = false;
+    };
+    QAction* AddAction(const char* name, const char* text, const QKeySequence& key);
+    void BuildControls();
+    void CancelEngraving();
+    void Engraved(QFutureWatcher<Pages>* watcher);
+    void ShowPage();
+    void UpdateControls();
+    void ShowBusy(bool busy, const QString& what);
+
+    UserPrompts& prompts_;
+    AskFile askFile_;
+    std::string input_; // the LilyPond input of the pages shown (or being engraved)
+    std::vector<QByteArray> pages_;
+    int page_ = 0;
+    double zoom_ = 1.0;
+    bool fit_ = true;
+    QString pdfFolder_;
+
+    // The engraving under way: its watcher and the flag that ends its LilyPond.
+    QFutureWatcher<Pages>* engraving_ = nullptr;
+    std::shared_ptr<std::atomic<bool>> cancel_;
+    QFutureWatcher<QString>* exporting_ = nullptr;
+    std::shared_ptr<std::atomic<bool>> exportCancel_;
+
+    QStackedWidget* stack_;
+    QLabel* message_;
+    QScrollArea* scroll_;
+    QSvgWidget* svg_;
+    QLabel* pageLabel_;
+    QProgressBar* progress_;
+    QLabel* busyLabel_;
+    QAction* actPrevious_;
+    QAction* actNext_;
+    QAction* actZoomIn_;
+    QAction* actZoomOut_;
+    QAction* actFit_;
+    QAction* actExportPdf_;
+};
+
+} // namespace orvanel
