@@ -490,7 +490,7 @@ void TfrmScales::BuildControls() {
     setTabOrder(cbxScales_, cbxMode_);
     setTabOrder(cbxMode_, cbxSchema_);
     setTabOrder(cbxSchema_, cbxRhythms_);
-    resize(760, 380);
+    resize(860, 380); // the whole toolbar in view, in French too
 }
 
 // ---------------------------------------------------------------- start and stop

@@ -43,7 +43,9 @@ void ScoreControl::ChoicesChanged() {
         refresh_->start();
 }
 
-TfmScore* ScoreControl::Window() const { return score_.data(); }
+TfmScore* ScoreControl::Window() const {
+    return score_.data();
+}
 
 void ScoreControl::Open() {
     if (!score_) {

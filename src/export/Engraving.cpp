@@ -2,20 +2,19 @@
 
 #include "biabfiles/FileBytes.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <signal.h>
+#include <spawn.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 extern char** environ;
@@ -121,7 +120,7 @@ std::vector<fs::path> OutputFiles(const fs::path& folder, EngravedFormat format)
     const std::string base = kBaseName;
     if (format == EngravedFormat::Pdf)
         return fs::exists(folder / (base + ".pdf")) ? std::vector{folder / (base + ".pdf")}
-                                                     : std::vector<fs::path>{};
+                                                    : std::vector<fs::path>{};
     if (fs::exists(folder / (base + ".svg")))
         return {folder / (base + ".svg")};
     std::vector<fs::path> pages;

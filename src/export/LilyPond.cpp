@@ -60,10 +60,14 @@ std::string NoteText(const ScoreNote& n, int beatsPerBar) {
 
 const char* ClefName(ClefKind clef) {
     switch (clef) {
-    case ClefKind::Treble8vb: return "treble_8";
-    case ClefKind::Bass: return "bass";
-    case ClefKind::Bass8vb: return "bass_8";
-    case ClefKind::Treble: break;
+    case ClefKind::Treble8vb:
+        return "treble_8";
+    case ClefKind::Bass:
+        return "bass";
+    case ClefKind::Bass8vb:
+        return "bass_8";
+    case ClefKind::Treble:
+        break;
     }
     return "treble";
 }
@@ -129,11 +133,13 @@ std::string LilyPondText(const Score& score) {
         << "\\score {\n  <<\n";
     if (const std::string chords = ChordLine(score); !chords.empty())
         out << "  \\new ChordNames \\chordmode {" << chords << " }\n";
-    out << "  \\new Staff \\with { instrumentName = " << Quoted(score.PartName)
-        << " } {\n    \\clef " << ClefName(score.Part.Clef) << "\n    \\time " << score.BeatsPerBar << "/4\n"
+    // The instrument is named under the title: a name beside the staff would not fit the
+    // indent of long names such as "Tenor sax in Bb".
+    out << "  \\new Staff {\n    \\clef " << ClefName(score.Part.Clef) << "\n    \\time "
+        << score.BeatsPerBar << "/4\n"
         << "    \\tempo 4 = " << score.Tempo << "\n";
-    static constexpr const char* kMajorKeys[] = {"ces", "ges", "des", "aes", "ees", "bes", "f", "c",
-                                                 "g",   "d",   "a",   "e",   "b",   "fis", "cis"};
+    static constexpr const char* kMajorKeys[] = {
+        "ces", "ges", "des", "aes", "ees", "bes", "f", "c", "g", "d", "a", "e", "b", "fis", "cis"};
     for (const ScoreBar& bar : score.Bars) {
         out << "   ";
         if (bar.KeyFifths && *bar.KeyFifths >= -7 && *bar.KeyFifths <= 7)

@@ -14,12 +14,13 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QSvgRenderer>
 #include <QSvgWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
@@ -98,6 +99,10 @@ void TfmScore::BuildControls() {
     bar->addActions({actZoomOut_, actZoomIn_, actFit_});
     bar->addSeparator();
     bar->addAction(actExportPdf_);
+    // The arrows say it: the page buttons show their names as tips only.
+    for (QAction* a : {actPrevious_, actNext_})
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     svg_ = new QSvgWidget(this);
     svg_->setObjectName("svgPage");
@@ -280,7 +285,8 @@ void TfmScore::ExportPdf() {
         exporting_->deleteLater();
         exporting_ = nullptr;
         exportCancel_.reset();
-        ShowBusy(IsEngraving(), IsEngraving() ? Tr("Engraving the score with LilyPond...") : QString());
+        ShowBusy(IsEngraving(),
+                 IsEngraving() ? Tr("Engraving the score with LilyPond...") : QString());
         if (error.isEmpty())
             statusBar()->showMessage(Tr("PDF written: %1").arg(QDir::toNativeSeparators(file)));
         else
@@ -288,8 +294,8 @@ void TfmScore::ExportPdf() {
         UpdateControls();
         emit PdfExported();
     });
-    exporting_->setFuture(QtConcurrent::run(
-        [input = input_, cancel = exportCancel_, target = file.toStdU16String()] {
+    exporting_->setFuture(
+        QtConcurrent::run([input = input_, cancel = exportCancel_, target = file.toStdU16String()] {
             try {
                 WriteEngravedPdf(input, std::filesystem::path(target), cancel.get());
                 return QString();

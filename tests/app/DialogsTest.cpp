@@ -10,6 +10,7 @@
 #include "store/RememberedSettings.h"
 #include "styles/StyleCatalogue.h"
 #include "support/MissingTexts.h"
+#include "windows/ScoreWindow.h"
 #include "windows/AboutDialog.h"
 #include "windows/CirclesDialog.h"
 #include "windows/EditorSupport.h"
@@ -307,6 +308,8 @@ void DialogsTest::frenchLocaleTranslatesTheWindows() {
         Child<QLineEdit>(&schemas, "edtUpStep")->clear();
         TfmInstruments instruments(p.Db(), refusing, -1);
         TfmArticul patterns(p.Db(), refusing);
+        TfmScore score(refusing);
+        score.ShowError("x");
     }
     ConfirmDelete(refusing, nullptr, "x", EntryUses{{"Evening"}, true, true});
     ReportFailure(refusing, nullptr, std::runtime_error("x"));

@@ -1,9 +1,10 @@
 // The Score window: the circle of the current choices engraved by LilyPond in the background,
 // page by page; what it says when lilypond is missing.
 
+#include "windows/ScoreWindow.h"
+
 #include "app/AppFixture.h"
 #include "app/ScoreControl.h"
-#include "windows/ScoreWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolBar>
 
 using namespace orvanel;
@@ -22,7 +24,9 @@ namespace {
 
 constexpr int kEngravingWaitMs = 120000; // LilyPond on a busy machine
 
-bool HaveLilyPond() { return !QStandardPaths::findExecutable("lilypond").isEmpty(); }
+bool HaveLilyPond() {
+    return !QStandardPaths::findExecutable("lilypond").isEmpty();
+}
 
 TfmScore* OpenScore(TfrmScales& w) {
     Child<QAction>(&w, "actScore")->trigger();
@@ -43,6 +47,8 @@ void ScoreWindowTest::showsPagesOfTheCircleAndFollowsTheChoices() {
     if (!HaveLilyPond())
         QSKIP("lilypond is not installed");
     TestProgram p;
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(p.Folder().string())); // LilyPond's folders
     p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
     TfrmScales& w = p.Start();
     QAction* action = Child<QAction>(&w, "actScore");
@@ -68,7 +74,8 @@ void ScoreWindowTest::showsPagesOfTheCircleAndFollowsTheChoices() {
 
     // Export PDF... writes the engraved PDF where the user says.
     const QString pdf = QString::fromStdString((p.Folder() / "exercise").string());
-    score->SetAskFile([&](QWidget*, const QString&, const QString&, const QString&) { return pdf; });
+    score->SetAskFile(
+        [&](QWidget*, const QString&, const QString&, const QString&) { return pdf; });
     QSignalSpy exported(score.data(), &TfmScore::PdfExported);
     Child<QAction>(score, "actExportPdf")->trigger();
     QVERIFY(exported.wait(kEngravingWaitMs));
@@ -88,6 +95,11 @@ void ScoreWindowTest::showsPagesOfTheCircleAndFollowsTheChoices() {
     QTRY_VERIFY(score->IsEngraving());
     score->close();
     QTRY_VERIFY(score.isNull());
+    QThreadPool::globalInstance()->waitForDone();
+    qputenv("TMPDIR", tmp);
+    for (const auto& entry : std::filesystem::directory_iterator(p.Folder()))
+        QVERIFY2(!entry.path().filename().string().starts_with("orvanel-score-"),
+                 "an engraving folder was left behind");
     QVERIFY(OpenScore(w));
 }
 
@@ -101,7 +113,8 @@ void ScoreWindowTest::saysSoWithoutLilyPond() {
     TfmScore* score = OpenScore(w);
     QTRY_VERIFY_WITH_TIMEOUT(!score->IsEngraving(), kEngravingWaitMs);
     qputenv("PATH", path);
-    QVERIFY2(score->ErrorText().contains("lilypond is not installed"), qPrintable(score->ErrorText()));
+    QVERIFY2(score->ErrorText().contains("lilypond is not installed"),
+             qPrintable(score->ErrorText()));
     QCOMPARE(score->PageCount(), 0);
     QVERIFY(!Child<QAction>(score, "actExportPdf")->isEnabled());
     QVERIFY(p.Prompts().Errors.isEmpty());

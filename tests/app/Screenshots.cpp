@@ -5,6 +5,8 @@
 
 #include "app/AppFixture.h"
 #include "app/AppTranslations.h"
+#include "app/PreviewControl.h"
+#include "app/ScoreControl.h"
 #include "biabfiles/MetronomeStyle.h"
 #include "styles/StyleCatalogue.h"
 #include "windows/AboutDialog.h"
@@ -18,6 +20,7 @@
 #include "practice/PracticeSession.h"
 #include "windows/ScalesEditor.h"
 #include "windows/SchemasEditor.h"
+#include "windows/ScoreWindow.h"
 #include "windows/StyleChooserWindow.h"
 
 #include <QApplication>
@@ -25,6 +28,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStatusBar>
 #include <QTest>
 #include <iostream>
 
@@ -125,6 +129,39 @@ void ShootPractice(TdmDB& db, const QString& folder, const QString& language, QW
     Save(&optionsDialog, folder, "practice-options-" + language);
 }
 
+// The first instrument in B-flat of the library.
+std::int32_t BFlatInstrument(TdmDB& db) {
+    for (const InstrumentRow& row : db.Instruments().List())
+        if (row.Transpose == 10)
+            return row.ID;
+    throw std::runtime_error("the library has no instrument in B-flat");
+}
+
+// The Score window on the circle of a B-flat instrument, once LilyPond has engraved it.
+void ShootScore(TfrmScales& w, const QString& folder, const QString& language) {
+    w.findChild<QAction*>("actScore")->trigger();
+    TfmScore* score = w.findChild<ScoreControl*>()->Window();
+    if (!QTest::qWaitFor([&] { return !score->IsEngraving(); }, 180000) || score->PageCount() == 0)
+        throw std::runtime_error("the score was not engraved: " + score->ErrorText().toStdString());
+    Save(score, folder, "score-" + language);
+    score->close();
+}
+
+// The main window while the preview plays (silently), its place in the status bar.
+void ShootPreview(TfrmScales& w, const FakePrompts& prompts, const QString& folder,
+                  const QString& language) {
+    auto* preview = w.findChild<PreviewControl*>();
+    preview->SetAudioDriver("alsa");
+    w.findChild<QAction*>("actPreview")->trigger();
+    if (!preview->Playing())
+        throw std::runtime_error("the preview did not start: " +
+                                 prompts.Errors.join(" | ").toStdString());
+    if (!QTest::qWaitFor([&] { return w.statusBar()->currentMessage().contains("2"); }, 10000))
+        throw std::runtime_error("the preview shows no place in the status bar");
+    Save(&w, folder, "main-preview-" + language);
+    preview->Stop();
+}
+
 // The main window over a copy of the library the program ships with.
 void ShootStarter(const QString& folder, const QString& language, const QString& library) {
     QTemporaryDir dir;
@@ -132,8 +169,13 @@ void ShootStarter(const QString& folder, const QString& language, const QString&
     std::filesystem::copy_file(library.toStdString(), TdmDB::PathIn(programFolder));
     TdmDB db(programFolder);
     auto link = std::make_unique<FakeLink>();
-    TfrmScales w(db, programFolder, std::move(link), std::make_unique<FakePrompts>());
+    auto windowPrompts = std::make_unique<FakePrompts>();
+    const FakePrompts& told = *windowPrompts;
+    TfrmScales w(db, programFolder, std::move(link), std::move(windowPrompts));
     Save(&w, folder, "main-starter-" + language);
+    w.SetInstrumentID(BFlatInstrument(db));
+    ShootScore(w, folder, language);
+    ShootPreview(w, told, folder, language);
     FakePrompts prompts;
     {
         TfmModes scales(db, prompts, &w);
@@ -161,6 +203,11 @@ int main(int argc, char* argv[]) {
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
+    // The preview plays to ALSA's null output: the machine that makes the pictures may have no
+    // sound card.
+    QTemporaryDir alsa;
+    WriteFile(alsa.path().toStdString() + "/null.conf", "pcm.!default { type null }\n");
+    qputenv("ALSA_CONFIG_PATH", (alsa.path() + "/null.conf").toLocal8Bit());
     try {
         InstallTranslations(QLocale(QLocale::English, QLocale::UnitedStates));
         Shoot(folder, "en");

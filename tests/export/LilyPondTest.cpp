@@ -1,6 +1,6 @@
 #include "export/LilyPond.h"
-#include "notation/ScoreBuild.h"
 
+#include "notation/ScoreBuild.h"
 #include "support/SongFixtures.h"
 #include "support/TempDir.h"
 
@@ -22,8 +22,8 @@ struct Engraving {
 
 Engraving Engrave(const TempDir& dir, const std::string& input) {
     std::ofstream(dir / "score.ly") << input;
-    const std::string command = "cd '" + dir.Path().string() +
-                                "' && lilypond --svg -o score score.ly 2>&1";
+    const std::string command =
+        "cd '" + dir.Path().string() + "' && lilypond --svg -o score score.ly 2>&1";
     Engraving e;
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 4096> buffer{};
@@ -39,9 +39,9 @@ Engraving Engrave(const TempDir& dir, const std::string& input) {
 TEST(LilyPond, EngravesTupletsTiesChordsAndTranspositionWithoutWarning) {
     if (std::system("command -v lilypond >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "lilypond is not installed";
-    const SongInputs in = Inputs(kMajorSteps, {kTriplet, kTriplet, kTriplet, kDottedHalf,
-                                               kDottedQuarter, kStaccatoQuarter, kSlurQuarter,
-                                               kQuarterRest},
+    const SongInputs in = Inputs(kMajorSteps,
+                                 {kTriplet, kTriplet, kTriplet, kDottedHalf, kDottedQuarter,
+                                  kStaccatoQuarter, kSlurQuarter, kQuarterRest},
                                  58, 82, 10); // a B-flat instrument
     GenerationParams params = Params({0, 6}, 4, 1);
     params.ChordPerBar = true;
