@@ -152,19 +152,19 @@ void TfmScore::CancelEngraving() {
 
 void TfmScore::ShowScore(std::string lilypondInput) {
     CancelEngraving();
-    input_ = std::move(lilypondInput);
+    pending_ = std::move(lilypondInput);
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     engraving_ = new QFutureWatcher<Pages>(this);
     auto* watcher = engraving_;
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { Engraved(watcher); });
-    watcher->setFuture(QtConcurrent::run([input = input_, cancel = cancel_] {
+    watcher->setFuture(QtConcurrent::run([input = pending_, cancel = cancel_] {
         Pages pages;
         try {
             const orvanel::Engraving svg = Engrave(input, EngravedFormat::SvgPages, cancel.get());
             for (const auto& page : svg.Files())
                 pages.Svg.push_back(ReadBytes(page));
         } catch (const EngravingCancelled&) {
-            pages.Cancelled = true;
+            // superseded or closed: nobody waits for it
         } catch (const std::exception& e) {
             pages.Error = QString::fromUtf8(e.what());
         }
@@ -191,6 +191,7 @@ void TfmScore::Engraved(QFutureWatcher<Pages>* watcher) {
         return;
     }
     pages_ = std::move(result.Svg);
+    input_ = std::move(pending_);
     page_ = std::clamp(page_, 0, PageCount() - 1);
     stack_->setCurrentWidget(scroll_);
     ShowPage();
@@ -202,6 +203,7 @@ void TfmScore::ShowError(const QString& message) {
     ShowBusy(false, {});
     pages_.clear();
     input_.clear();
+    pending_.clear();
     page_ = 0;
     message_->setText(Tr("The score cannot be shown.") + "\n\n" + message);
     stack_->setCurrentWidget(message_);

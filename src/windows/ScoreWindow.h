@@ -65,7 +65,6 @@ private:
     struct Pages {
         std::vector<QByteArray> Svg;
         QString Error;
-        bool Cancelled = false;
     };
     QAction* AddAction(const char* name, const char* text, const QKeySequence& key);
     void BuildControls();
@@ -77,7 +76,8 @@ private:
 
     UserPrompts& prompts_;
     AskFile askFile_;
-    std::string input_; // the LilyPond input of the pages shown (or being engraved)
+    std::string input_;   // the LilyPond input of the pages shown
+    std::string pending_; // the one being engraved
     std::vector<QByteArray> pages_;
     int page_ = 0;
     double zoom_ = 1.0;
