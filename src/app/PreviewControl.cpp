@@ -111,8 +111,9 @@ void PreviewControl::FollowTempo() {
 // Tempo box has moved it since the start.
 int PreviewControl::TempoReached() const {
     const Performance* played = player_ ? player_->Played() : nullptr;
-    return played ? static_cast<int>(std::lround(PlaceAt(*played, player_->Tick()).Tempo * tempoScale_))
-                   : startTempo_;
+    if (!played)
+        return startTempo_;
+    return static_cast<int>(std::lround(PlaceAt(*played, player_->Tick()).Tempo * tempoScale_));
 }
 
 void PreviewControl::ShowPlace() {

@@ -141,7 +141,8 @@ TEST_F(RenderedExercise, MutedBarsAreSilentAndTheOthersHeard) {
         MutedBarsKind kind;
         int every, share;
     };
-    for (const Case& c : {Case{MutedBarsKind::EveryN, 3, 25}, Case{MutedBarsKind::RandomShare, 4, 40}}) {
+    for (const Case& c :
+         {Case{MutedBarsKind::EveryN, 3, 25}, Case{MutedBarsKind::RandomShare, 4, 40}}) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         GenerationParams params = Params({0, 7}, 4, 2);
         PracticeSettings settings;

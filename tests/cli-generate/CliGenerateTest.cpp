@@ -443,9 +443,10 @@ TEST_F(CliGenerate, ExportAndRenderFollowThePracticeSettings) {
             for (const test::MidiEvent& e : track.Events)
                 if (e.Status == 0x99) // a note on channel 10
                     clicked.insert(e.Tick / kBar);
-        for (long bar = 0; bar < 1 + c.choruses * kChorusBars; ++bar)
-            EXPECT_EQ(clicked.count(bar), c.mutedEvery && bar > 0 && bar % c.mutedEvery == 0 ? 0u : 1u)
-                << "bar " << bar;
+        for (long bar = 0; bar < 1 + c.choruses * kChorusBars; ++bar) {
+            const bool muted = c.mutedEvery && bar > 0 && bar % c.mutedEvery == 0;
+            EXPECT_EQ(clicked.count(bar), muted ? 0u : 1u) << "bar " << bar;
+        }
 
         const CliRun rendered = Cli("render " + run + " --wav '" + wav.string() + "'");
         ASSERT_EQ(rendered.exit, 0) << rendered.err;
