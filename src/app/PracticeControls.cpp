@@ -1,11 +1,11 @@
 #include "app/PracticeControls.h"
 
+#include "music/TempoBounds.h"
 #include "practice/KeyOrder.h"
 #include "practice/PracticeError.h"
 #include "practice/PracticeSession.h"
 #include "practice/PracticeSettings.h"
 #include "practice/SeededDraw.h"
-#include "practice/TempoLadder.h"
 #include "store/LibraryStore.h"
 #include "windows/Actions.h"
 #include "windows/GlyphIcon.h"
