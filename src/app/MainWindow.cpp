@@ -113,6 +113,10 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
         },
         [this] { return BoundedNumber(edtTempo_->text(), kSlowestTempo, kFastestTempo); });
     practice_->AddToWindow();
+    preview_->OnPlayed([this](const GenerationParams& p, int tempo) {
+        practice_->Played({p.ModeID, p.SchemaID, p.PatternID, p.InstrumentID}, p.Tonics, true,
+                          tempo);
+    });
 
     link_->OnConnected = [this] {
         actBiabPlay_->setEnabled(true);

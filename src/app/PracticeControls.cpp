@@ -1,5 +1,6 @@
 #include "app/PracticeControls.h"
 
+#include "music/TempoBounds.h"
 #include "practice/KeyOrder.h"
 #include "practice/PracticeError.h"
 #include "practice/PracticeSession.h"
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 
 namespace orvanel {
 
@@ -98,8 +100,11 @@ std::vector<int> PracticeControls::KeysToPlay(const std::vector<int>& chosen, bo
 }
 
 void PracticeControls::Played(const PracticeExercise& exercise, std::vector<int> keys,
-                              bool circle) {
-    last_ = Session{exercise, std::move(keys), circle};
+                              bool circle, std::optional<int> tempo) {
+    // A preview's tempo moved by the Tempo box may pass the box's bounds; the log keeps to them.
+    if (tempo)
+        tempo = std::clamp(*tempo, kSlowestTempo, kFastestTempo);
+    last_ = Session{exercise, std::move(keys), circle, tempo};
     actPlayedIt_->setEnabled(true);
 }
 
@@ -108,7 +113,8 @@ void PracticeControls::RecordPlayed() {
         return;
     try {
         const PracticeEntry entry =
-            PlayedEntry(db_, last_->Exercise, last_->Keys, last_->Circle, currentTempo_());
+            PlayedEntry(db_, last_->Exercise, last_->Keys, last_->Circle,
+                        last_->Tempo.value_or(currentTempo_()));
         PracticeLog::In(libraryFolder_).Record(entry);
         window_->statusBar()->showMessage(Tr("Recorded in the practice log: %1 at %2")
                                               .arg(FromUtf8(KeysLabel(entry.Keys)))

@@ -35,8 +35,10 @@ public:
     // drawn anew when randomOrder is set, and/or from the weakest key.
     std::vector<int> KeysToPlay(const std::vector<int>& chosen, bool circle, bool randomOrder);
 
-    // What was just played; "Played it" records it.
-    void Played(const PracticeExercise& exercise, std::vector<int> keys, bool circle);
+    // What was just played; "Played it" records it at tempo, or without one (Band-in-a-Box
+    // plays it) at the Tempo box's tempo when recorded.
+    void Played(const PracticeExercise& exercise, std::vector<int> keys, bool circle,
+                std::optional<int> tempo = std::nullopt);
 
     void RecordPlayed();
     void ShowPractice();
@@ -49,6 +51,7 @@ private:
         PracticeExercise Exercise;
         std::vector<int> Keys;
         bool Circle = false;
+        std::optional<int> Tempo;
     };
 
     QMainWindow* window_;

@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTimer>
+#include <cmath>
 #include <random>
 
 namespace orvanel {
@@ -25,6 +26,16 @@ namespace {
 constexpr int kPlaceRefreshMs = 100;
 
 } // namespace
+
+QString PreviewPlaceText(const PlaybackPlace& place, int tempo) {
+    if (place.Bar == 0)
+        return Tr("Preview: count-in, %1 bpm").arg(tempo);
+    return Tr("Preview: key %1, bar %2, chorus %3, %4 bpm")
+        .arg(QString::fromUtf8(place.Key))
+        .arg(place.Bar)
+        .arg(place.Chorus)
+        .arg(tempo);
+}
 
 PreviewControl::PreviewControl(QMainWindow* window, TdmDB& db, UserPrompts& prompts,
                                ParamsSource params)
@@ -52,6 +63,7 @@ void PreviewControl::StopOnChange(const QList<QObject*>& widgets) {
 bool PreviewControl::Playing() const { return player_ && player_->Playing(); }
 
 void PreviewControl::Start() {
+    Stop(); // one that ended unnoticed is told as played first
     try {
         const GenerationParams params = params_();
         const Exercise e = BuildExercise(db_, params);
@@ -60,6 +72,8 @@ void PreviewControl::Start() {
         player_->Start(BuildPerformance(e.Inputs, e.Params, e.Song,
                                         PracticePerformance(db_, e, std::random_device{}())));
         startTempo_ = params.Tempo;
+        tempoScale_ = 1;
+        started_ = params;
         action_->setChecked(true);
         timer_->start(kPlaceRefreshMs);
         ShowPlace();
@@ -75,12 +89,26 @@ void PreviewControl::Stop() {
     timer_->stop();
     action_->setChecked(false);
     window_->statusBar()->clearMessage();
+    if (const std::optional<GenerationParams> played = std::exchange(started_, std::nullopt);
+        played && onPlayed_)
+        onPlayed_(*played, TempoReached());
 }
 
 void PreviewControl::FollowTempo() {
     const int tempo = tempoBox_ ? tempoBox_->text().toInt() : 0;
-    if (Playing() && tempo > 0 && startTempo_ > 0)
-        player_->SetTempoScale(static_cast<double>(tempo) / startTempo_);
+    if (Playing() && tempo > 0 && startTempo_ > 0) {
+        tempoScale_ = static_cast<double>(tempo) / startTempo_;
+        player_->SetTempoScale(tempoScale_);
+    }
+}
+
+// The tempo heard at the place reached: the chorus's own tempo (the ladder's step) as the
+// Tempo box has moved it since the start.
+int PreviewControl::TempoReached() const {
+    const Performance* played = player_ ? player_->Played() : nullptr;
+    if (!played)
+        return startTempo_;
+    return static_cast<int>(std::lround(PlaceAt(*played, player_->Tick()).Tempo * tempoScale_));
 }
 
 void PreviewControl::ShowPlace() {
@@ -88,13 +116,8 @@ void PreviewControl::ShowPlace() {
         Stop();
         return;
     }
-    const PlaybackPlace place = PlaceAt(*player_->Played(), player_->Tick());
     window_->statusBar()->showMessage(
-        place.Bar == 0 ? Tr("Preview: count-in")
-                       : Tr("Preview: key %1, bar %2, chorus %3")
-                             .arg(QString::fromUtf8(place.Key))
-                             .arg(place.Bar)
-                             .arg(place.Chorus));
+        PreviewPlaceText(PlaceAt(*player_->Played(), player_->Tick()), TempoReached()));
 }
 
 } // namespace orvanel

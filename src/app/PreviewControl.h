@@ -1,6 +1,6 @@
 #pragma once
 // The main window's "Preview": the current choices played through the synthesiser without
-// writing the song file, with the key and bar playing shown in the status bar.
+// writing the song file, with the key, bar and tempo playing shown in the status bar.
 
 #include "generator/SongAssembly.h"
 
@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -20,6 +21,10 @@ namespace orvanel {
 class PreviewPlayer;
 class TdmDB;
 class UserPrompts;
+struct PlaybackPlace;
+
+// The status bar's text for the place playing, at that tempo (the Tempo box's change included).
+QString PreviewPlaceText(const PlaybackPlace& place, int tempo);
 
 class PreviewControl : public QObject {
     Q_OBJECT
@@ -37,6 +42,10 @@ public:
     void StopOnChange(const QList<QObject*>& widgets);
     // A FluidSynth audio driver instead of the one it finds (tests).
     void SetAudioDriver(std::string driver) { driver_ = std::move(driver); }
+    // Told, when a preview ends or is stopped, what it played and the tempo it had reached.
+    void OnPlayed(std::function<void(const GenerationParams&, int tempo)> played) {
+        onPlayed_ = std::move(played);
+    }
 
     bool Playing() const;
     void Start();
@@ -45,6 +54,7 @@ public:
 private:
     void ShowPlace();
     void FollowTempo();
+    int TempoReached() const;
 
     QMainWindow* window_;
     TdmDB& db_;
@@ -56,6 +66,9 @@ private:
     std::string driver_;
     std::unique_ptr<PreviewPlayer> player_;
     int startTempo_ = 0;
+    double tempoScale_ = 1;
+    std::optional<GenerationParams> started_; // of the preview not yet told as played
+    std::function<void(const GenerationParams&, int)> onPlayed_;
 };
 
 } // namespace orvanel

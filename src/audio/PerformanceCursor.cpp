@@ -88,12 +88,15 @@ PlaybackPlace PlaceAt(const Performance& p, long tick) {
     const long chorusBars = std::max(p.ChorusBars, 1);
     const long countIn = p.EndTick / barTicks - static_cast<long>(p.Choruses) * p.ChorusBars;
     const long bar = std::clamp(tick, 0L, std::max(p.EndTick - 1, 0L)) / barTicks - countIn;
+    auto after = std::upper_bound(p.Events.begin(), p.Events.end(), tick,
+                                  [](long t, const PerformanceEvent& e) { return t < e.Tick; });
+    for (auto it = std::make_reverse_iterator(after); it != p.Events.rend() && !place.Tempo; ++it)
+        if (it->Kind == PerformanceKind::Tempo)
+            place.Tempo = it->Value;
     if (bar < 0)
         return place;
     place.Bar = static_cast<int>(bar % chorusBars) + 1;
     place.Chorus = static_cast<int>(bar / chorusBars) + 1;
-    auto after = std::upper_bound(p.Events.begin(), p.Events.end(), tick,
-                                  [](long t, const PerformanceEvent& e) { return t < e.Tick; });
     for (auto it = std::make_reverse_iterator(after); it != p.Events.rend(); ++it)
         if (it->Kind == PerformanceKind::Marker && it->Value >= 0 &&
             static_cast<std::size_t>(it->Value) < p.Texts.size()) {

@@ -52,6 +52,7 @@ struct PlaybackPlace {
     std::string Key;   // the marker's text of the key played ("" in the count-in)
     int Bar = 0;       // 1-based within the choruses; 0 in the count-in
     int Chorus = 0;    // 1-based; 0 in the count-in
+    int Tempo = 0;     // quarter notes per minute there, at the performance's own tempos
 };
 
 PlaybackPlace PlaceAt(const Performance& performance, long tick);

@@ -1,5 +1,6 @@
 #include "audio/AudioRender.h"
 #include "audio/SoundFont.h"
+#include "practice/PracticePlan.h"
 
 #include "support/SongFixtures.h"
 #include "support/TempDir.h"
@@ -61,17 +62,21 @@ std::vector<double> Onsets(const Sound& s) {
 
 class RenderedExercise : public ::testing::Test {
 protected:
+    // metronomeOnly: the melody left out too, so that what sounds is the metronome alone.
     Sound Render(const GenerationParams& params, const PerformanceOptions& options,
-                 AudioFileFormat format = AudioFileFormat::Wav) {
-        in = Inputs(kMajorSteps, {kQuarter, kEighth, kEighth, kTriplet}, 60, 72);
+                 AudioFileFormat format = AudioFileFormat::Wav, bool metronomeOnly = false) {
         song = BuildSong(in, params);
         perf = BuildPerformance(in, params, song, options);
+        if (metronomeOnly)
+            std::erase_if(perf.Events, [](const PerformanceEvent& e) {
+                return e.Track == PerformanceTrack::Melody || e.Track == PerformanceTrack::Chords;
+            });
         const auto file = dir / (format == AudioFileFormat::Wav ? "out.wav" : "out.flac");
         RenderPerformance(perf, kDefaultSoundFont, file, format);
         return ReadSound(file);
     }
     TempDir dir;
-    SongInputs in;
+    const SongInputs in = Inputs(kMajorSteps, {kQuarter, kEighth, kEighth, kTriplet}, 60, 72);
     BuiltSong song;
     Performance perf;
 };
@@ -126,6 +131,51 @@ TEST_F(RenderedExercise, NotesStartOnTheirBeats) {
             << "no onset on the beat at " << t << " s";
     }
     EXPECT_GT(beats, 16);
+}
+
+// The bars of the practice settings' muted-bar rules are silent in the sound file, through a
+// tempo ladder; every other bar is heard. A bar is measured after its first quarter note, by
+// when the previous bar's last click has died away.
+TEST_F(RenderedExercise, MutedBarsAreSilentAndTheOthersHeard) {
+    struct Case {
+        MutedBarsKind kind;
+        int every, share;
+    };
+    for (const Case& c :
+         {Case{MutedBarsKind::EveryN, 3, 25}, Case{MutedBarsKind::RandomShare, 4, 40}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        GenerationParams params = Params({0, 7}, 4, 2);
+        PracticeSettings settings;
+        settings.LadderOn = true;
+        settings.Ladder = {100, 140, 40, 1};
+        settings.Muted = {c.kind, c.every, c.share, 0};
+        const PracticePlan plan =
+            PlanPractice(settings, params.Tempo, params.Choruses, BuildSong(in, params).Bars, 7);
+        PerformanceOptions options;
+        options.ChorusTempos = plan.ChorusTempi;
+        options.MutedMetronomeBars = MutedBarNumbers(plan, options.CountInBars);
+        const Sound s = Render(params, options, AudioFileFormat::Wav, true);
+        ASSERT_EQ(plan.MutedBars.size(), static_cast<std::size_t>(2 * perf.ChorusBars));
+        ASSERT_GT(options.MutedMetronomeBars.size(), 1u);
+
+        double start = 0; // of the bar, in seconds
+        for (long bar = 0; bar < 1 + 2L * perf.ChorusBars; ++bar) {
+            const int tempo = plan.ChorusTempi[bar <= perf.ChorusBars ? 0 : 1];
+            const double beat = 60.0 / tempo, end = start + 4 * beat;
+            double energy = 0;
+            const auto from = static_cast<std::size_t>((start + beat) * s.Rate);
+            const auto to = std::min(static_cast<std::size_t>(end * s.Rate), s.Mono.size());
+            for (std::size_t i = from; i < to; ++i)
+                energy += s.Mono[i] * s.Mono[i];
+            energy /= static_cast<double>(to - from);
+            const bool muted = bar > 0 && plan.MutedBars[static_cast<std::size_t>(bar - 1)];
+            if (muted)
+                EXPECT_LT(energy, 1e-6) << "bar " << bar;
+            else
+                EXPECT_GT(energy, 2e-5) << "bar " << bar;
+            start = end;
+        }
+    }
 }
 
 TEST(AudioErrors, MissingOrUnreadableSoundFontSaysWhich) {

@@ -11,10 +11,12 @@ namespace {
 
 using namespace test;
 
-Performance Circle(std::vector<int> tonics, int choruses) {
+Performance Circle(std::vector<int> tonics, int choruses, std::vector<int> chorusTempos = {}) {
     const SongInputs in = Inputs(kMajorSteps, {kWhole}, 60, 72);
     const GenerationParams params = Params(std::move(tonics), 4, choruses);
-    return BuildPerformance(in, params, BuildSong(in, params));
+    PerformanceOptions options;
+    options.ChorusTempos = std::move(chorusTempos);
+    return BuildPerformance(in, params, BuildSong(in, params), options);
 }
 
 // Stop comes from another thread while the audio output pulls small blocks; the voices
@@ -51,29 +53,32 @@ TEST(Preview, TempoScaleShortensWhatIsLeft) {
     EXPECT_NEAR(static_cast<double>(played), total * 0.75, 2);
 }
 
-TEST(Preview, PlaceNamesTheKeyChorusAndBar) {
-    const Performance p = Circle({0, 7}, 2);
+TEST(Preview, PlaceNamesTheKeyChorusBarAndTempo) {
+    const Performance p = Circle({0, 7}, 2, {90, 120});
     const long bar = p.BarTicks();
     ASSERT_EQ(p.ChorusBars % 2, 0);
     const long half = p.ChorusBars / 2; // bars of one key
     struct Case {
         long tick;
         std::string key;
-        int bar, chorus;
+        int bar, chorus, tempo;
     };
+    // The count-in goes at the first chorus's tempo; a chorus's tempo holds from its first tick.
     for (const Case& c : std::vector<Case>{
-             {0, "", 0, 0},
-             {bar - 1, "", 0, 0},
-             {bar, "C", 1, 1},
-             {bar * (1 + half), "G", static_cast<int>(half) + 1, 1},
-             {bar * (1 + p.ChorusBars) + 5, "C", 1, 2},
-             {p.EndTick, "G", p.ChorusBars, 2},
+             {0, "", 0, 0, 90},
+             {bar - 1, "", 0, 0, 90},
+             {bar, "C", 1, 1, 90},
+             {bar * (1 + half), "G", static_cast<int>(half) + 1, 1, 90},
+             {bar * (1 + p.ChorusBars) - 1, "G", p.ChorusBars, 1, 90},
+             {bar * (1 + p.ChorusBars), "C", 1, 2, 120},
+             {p.EndTick, "G", p.ChorusBars, 2, 120},
          }) {
         SCOPED_TRACE(c.tick);
         const PlaybackPlace place = PlaceAt(p, c.tick);
         EXPECT_EQ(place.Key, c.key);
         EXPECT_EQ(place.Bar, c.bar);
         EXPECT_EQ(place.Chorus, c.chorus);
+        EXPECT_EQ(place.Tempo, c.tempo);
     }
 }
 

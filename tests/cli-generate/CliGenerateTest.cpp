@@ -11,10 +11,15 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
+#include <set>
 #ifndef _WIN32
 #include <sys/wait.h>
 #endif
 #include <tuple>
+#ifdef ORVANEL_HAS_EXPORT
+#include "export/MidiReader.h"
+#include <sndfile.h>
+#endif
 
 namespace orvanel {
 namespace {
@@ -381,6 +386,74 @@ TEST_F(CliGenerate, RenderWritesTheSoundFileOrSaysWhyNot) {
         EXPECT_EQ(r.exit, 0) << r.err;
         EXPECT_EQ(r.out.rfind("wrote " + file + "\n", 0), 0u) << r.out;
         EXPECT_EQ(ReadAll(file).rfind(magic, 0), 0u);
+    }
+}
+
+double SoundSeconds(const std::filesystem::path& file) {
+    SF_INFO info{};
+    SNDFILE* sound = sf_open(file.string().c_str(), SFM_READ, &info);
+    if (!sound)
+        return -1;
+    sf_close(sound);
+    return static_cast<double>(info.frames) / info.samplerate;
+}
+
+// The tempo ladder and the muted metronome bars of the remembered practice settings: the MIDI
+// file's tempo map changes once per step of the ladder, at the first tick of its chorus, and
+// its metronome leaves out the muted bars; the sound file lasts the count-in and each chorus
+// at its tempo.
+TEST_F(CliGenerate, ExportAndRenderFollowThePracticeSettings) {
+    constexpr long kBar = 360, kChorusBars = 5; // 3/4, the scale up and down in quarters
+    const struct {
+        std::vector<std::pair<std::string, std::string>> settings;
+        int choruses;
+        std::vector<int> tempi;               // of each chorus
+        std::vector<std::pair<long, int>> map; // tick, tempo
+        int mutedEvery;                       // 0: every bar clicks
+    } cases[] = {
+        {{{"KeyLadder", "0"}, {"KeyMutedBars", "0"}}, 2, {200, 200}, {{0, 200}}, 0},
+        // Two choruses a step; the target is reached on the way and holds.
+        {{{"KeyLadder", "1"}, {"KeyLadderStart", "120"}, {"KeyLadderTarget", "190"},
+          {"KeyLadderStep", "40"}, {"KeyLadderChoruses", "2"}, {"KeyMutedBars", "1"},
+          {"KeyMutedEvery", "3"}},
+         5,
+         {120, 120, 160, 160, 190},
+         {{0, 120}, {(1 + 2 * kChorusBars) * kBar, 160}, {(1 + 4 * kChorusBars) * kBar, 190}},
+         3},
+    };
+    const std::string choice = Library() + " --instrument " + std::to_string(instrumentID) +
+                               " --tonic C --tempo 200 --choruses ";
+    const auto mid = tmp / "ex.mid", wav = tmp / "ex.wav";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choruses);
+        Settings(c.settings);
+        const std::string run = choice + std::to_string(c.choruses);
+        const CliRun exported = Cli("export " + run + " --midi '" + mid.string() + "'");
+        ASSERT_EQ(exported.exit, 0) << exported.err;
+        const test::MidiRead midi = test::ReadMidi(ReadAll(mid));
+        std::vector<std::pair<long, int>> map;
+        for (const test::MidiEvent& e : midi.Tracks.at(0).Events)
+            if (e.Status == 0xFF && e.Type == 0x51) {
+                auto byte = [&](int i) { return static_cast<unsigned char>(e.Data.at(i)); };
+                map.emplace_back(e.Tick, 60000000 / (byte(0) << 16 | byte(1) << 8 | byte(2)));
+            }
+        EXPECT_EQ(map, c.map);
+        std::set<long> clicked;
+        for (const test::MidiTrack& track : midi.Tracks)
+            for (const test::MidiEvent& e : track.Events)
+                if (e.Status == 0x99) // a note on channel 10
+                    clicked.insert(e.Tick / kBar);
+        for (long bar = 0; bar < 1 + c.choruses * kChorusBars; ++bar) {
+            const bool muted = c.mutedEvery && bar > 0 && bar % c.mutedEvery == 0;
+            EXPECT_EQ(clicked.count(bar), muted ? 0u : 1u) << "bar " << bar;
+        }
+
+        const CliRun rendered = Cli("render " + run + " --wav '" + wav.string() + "'");
+        ASSERT_EQ(rendered.exit, 0) << rendered.err;
+        double seconds = 3 * 60.0 / c.tempi.front();
+        for (int tempo : c.tempi)
+            seconds += kChorusBars * 3 * 60.0 / tempo;
+        EXPECT_NEAR(SoundSeconds(wav), seconds, 0.05);
     }
 }
 
