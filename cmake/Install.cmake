@@ -127,4 +127,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(ORVANEL_BUILD_GUI)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 endif()
+# The preview and the rendered sound play through a General MIDI sound font, and the Score
+# window engraves with LilyPond; without them those say what is missing and the rest works.
+if(ORVANEL_BUILD_EXPORT)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fluid-soundfont-gm, lilypond")
+endif()
 include(CPack)

@@ -16,8 +16,12 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = sound ] || fail "section $(field Section)"
 [[ $(field Maintainer) == *@* ]] || fail "maintainer $(field Maintainer)"
 depends=$(field Depends)
-for needed in libc6 libqt6widgets6 libsqlite3-0 libsdl2 qt6-qpa-plugins; do
+for needed in libc6 libqt6widgets6 libsqlite3-0 libsdl2 qt6-qpa-plugins libfluidsynth \
+              libsndfile1 libpugixml libqt6svg6; do
   grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
+for wanted in fluid-soundfont-gm lilypond; do
+  grep -q "$wanted" <<<"$(field Recommends)" || fail "Recommends lacks $wanted"
 done
 
 # Every file under /usr; no test, stand-in or build tool.
