@@ -44,9 +44,8 @@ void BM_ScoreToFirstPage(benchmark::State& state) {
         const BuiltSong song = BuildSong(in, params);
         const LilyPondStages stages =
             LilyPondStagesOf(BuildScore(in, params, song, "Ionian", "Trumpet in Bb"));
-        auto whole = std::async(std::launch::async, [&] {
-            return Engrave(stages.Whole, EngravedFormat::SvgPages);
-        });
+        auto whole = std::async(std::launch::async,
+                                [&] { return Engrave(stages.Whole, EngravedFormat::SvgPages); });
         const bool opening = state.range(0) == 1 && !stages.Opening.empty();
         if (opening)
             benchmark::DoNotOptimize(

@@ -53,8 +53,7 @@ std::vector<QByteArray> EngraveSvgPages(const std::string& input, const std::ato
 } // namespace
 
 TfmScore::TfmScore(UserPrompts& prompts, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts), askFile_(SaveFileDialog),
-      engraver_(EngraveSvgPages) {
+    : QMainWindow(parent), prompts_(prompts), askFile_(SaveFileDialog), engraver_(EngraveSvgPages) {
     setObjectName("TfmScore");
     setWindowFlag(Qt::Window);
     setWindowTitle(Tr("Score"));
@@ -299,7 +298,7 @@ void TfmScore::resizeEvent(QResizeEvent* event) {
 
 void TfmScore::UpdateControls() {
     const bool shown = !pages_.empty();
-    pageLabel_->setText(!shown         ? QString()
+    pageLabel_->setText(!shown          ? QString()
                         : showsOpening_ ? Tr("Page %1 of ...").arg(page_ + 1)
                                         : Tr("Page %1 of %2").arg(page_ + 1).arg(PageCount()));
     actPrevious_->setEnabled(shown && page_ > 0);

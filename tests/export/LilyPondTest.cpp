@@ -92,8 +92,9 @@ TEST(LilyPond, OpeningIsTheFirstKeys) {
         std::vector<int> tonics;
         std::vector<const char*> inOpening, notInOpening;
     };
-    for (const Case& c : {Case{{0}, {}, {}}, Case{{0, 5}, {}, {}},
-                          Case{{0, 5, 10, 3}, {"\"C\"", "\"F\"", "f4*"}, {"bes4*", "ees4*", "\\key bes"}}}) {
+    for (const Case& c :
+         {Case{{0}, {}, {}}, Case{{0, 5}, {}, {}},
+          Case{{0, 5, 10, 3}, {"\"C\"", "\"F\"", "f4*"}, {"bes4*", "ees4*", "\\key bes"}}}) {
         SCOPED_TRACE(c.tonics.size());
         const SongInputs in = Inputs(kMajorSteps, {kQuarter}, 60, 72);
         GenerationParams params = Params(c.tonics);
