@@ -151,9 +151,9 @@ void ScoreWindowTest::saysSoWithoutLilyPond() {
 }
 
 void ScoreWindowTest::showsTheOpeningUntilTheWholeIsThere() {
-    TestProgram p;
+    FakePrompts prompts;
     GatedEngraver engraver;
-    auto score = std::make_unique<TfmScore>(p.Prompts());
+    auto score = std::make_unique<TfmScore>(prompts);
     score->SetEngraver([&](const std::string& input, const std::atomic<bool>* cancel) {
         return engraver(input, cancel);
     });
