@@ -44,9 +44,11 @@ void BM_ScoreToFirstPage(benchmark::State& state) {
         const BuiltSong song = BuildSong(in, params);
         const LilyPondStages stages =
             LilyPondStagesOf(BuildScore(in, params, song, "Ionian", "Trumpet in Bb"));
-        auto whole = std::async(std::launch::async,
-                                [&] { return Engrave(stages.Whole, EngravedFormat::SvgPages); });
         const bool opening = state.range(0) == 1 && !stages.Opening.empty();
+        auto whole = std::async(std::launch::async, [&] {
+            return Engrave(stages.Whole, EngravedFormat::SvgPages, nullptr,
+                           opening ? kWholeBesideOpening : 0);
+        });
         if (opening)
             benchmark::DoNotOptimize(
                 Engrave(stages.Opening, EngravedFormat::SvgPages).Files().front());

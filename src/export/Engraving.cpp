@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -106,7 +107,7 @@ struct Spawn {
 // Runs the program in folder, its output in log, until it ends (its exit status) or cancel is
 // set (ends it and its children at once).
 int RunIn(const fs::path& folder, std::vector<std::string> args, const fs::path& log,
-          const std::atomic<bool>* cancel) {
+          const std::atomic<bool>* cancel, int niceness) {
     Spawn s;
     posix_spawn_file_actions_addchdir_np(&s.actions, folder.c_str());
     posix_spawn_file_actions_addopen(&s.actions, 0, "/dev/null", O_RDONLY, 0);
@@ -129,6 +130,8 @@ int RunIn(const fs::path& folder, std::vector<std::string> args, const fs::path&
     if (const int failed =
             ::posix_spawn(&pid, argv[0], &s.actions, &s.attributes, argv.data(), environ))
         throw EngravingError("cannot start " + args[0] + ": " + std::strerror(failed));
+    if (niceness > 0)
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), niceness); // best effort
     int status = 0;
     for (pid_t done = 0; done != pid;) {
         done = ::waitpid(pid, &status, cancel ? WNOHANG : 0);
@@ -187,7 +190,7 @@ fs::path FindLilyPond() {
 }
 
 Engraving Engrave(const std::string& lilypondInput, EngravedFormat format,
-                  const std::atomic<bool>* cancel) {
+                  const std::atomic<bool>* cancel, int niceness) {
     const fs::path program = FindLilyPond();
     Engraving out(PrivateFolder(), {});
     const fs::path input = out.Folder() / (std::string(kBaseName) + ".ly");
@@ -201,7 +204,7 @@ Engraving Engrave(const std::string& lilypondInput, EngravedFormat format,
         args.insert(args.end(), {"--svg", std::string("-dinclude-settings=") + kSvgSettings});
     }
     args.push_back(input.filename().string());
-    const int exit = RunIn(out.Folder(), std::move(args), log, cancel);
+    const int exit = RunIn(out.Folder(), std::move(args), log, cancel, niceness);
     out.files_ = OutputFiles(out.Folder(), format);
     if (exit != 0 || out.files_.empty())
         throw EngravingError("lilypond could not engrave the score:" + MessageTail(ReadText(log)));

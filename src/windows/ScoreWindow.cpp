@@ -42,8 +42,9 @@ QByteArray ReadBytes(const std::filesystem::path& file) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-std::vector<QByteArray> EngraveSvgPages(const std::string& input, const std::atomic<bool>* cancel) {
-    const orvanel::Engraving svg = Engrave(input, EngravedFormat::SvgPages, cancel);
+std::vector<QByteArray> EngraveSvgPages(const std::string& input, const std::atomic<bool>* cancel,
+                                        int niceness) {
+    const orvanel::Engraving svg = Engrave(input, EngravedFormat::SvgPages, cancel, niceness);
     std::vector<QByteArray> pages;
     for (const auto& page : svg.Files())
         pages.push_back(ReadBytes(page));
@@ -160,15 +161,16 @@ void TfmScore::CancelEngraving() {
 }
 
 QFutureWatcher<TfmScore::Pages>*
-TfmScore::StartEngraving(std::string input, void (TfmScore::*done)(QFutureWatcher<Pages>*)) {
+TfmScore::StartEngraving(std::string input, int niceness,
+                         void (TfmScore::*done)(QFutureWatcher<Pages>*)) {
     auto* watcher = new QFutureWatcher<Pages>(this);
     connect(watcher, &QFutureWatcherBase::finished, this,
             [this, watcher, done] { (this->*done)(watcher); });
-    watcher->setFuture(
-        QtConcurrent::run([input = std::move(input), cancel = cancel_, engrave = engraver_] {
+    watcher->setFuture(QtConcurrent::run(
+        [input = std::move(input), niceness, cancel = cancel_, engrave = engraver_] {
             Pages pages;
             try {
-                pages.Svg = engrave(input, cancel.get());
+                pages.Svg = engrave(input, cancel.get(), niceness);
             } catch (const EngravingCancelled&) {
                 // superseded or closed: nobody waits for it
             } catch (const std::exception& e) {
@@ -183,9 +185,11 @@ void TfmScore::ShowScore(std::string lilypondInput, std::string opening) {
     CancelEngraving();
     pending_ = std::move(lilypondInput);
     cancel_ = std::make_shared<std::atomic<bool>>(false);
-    engraving_ = StartEngraving(pending_, &TfmScore::Engraved);
+    // The opening first: where the thread pool has one thread, it is not queued behind the whole.
+    const int niceness = opening.empty() ? 0 : kWholeBesideOpening;
     if (!opening.empty())
-        opening_ = StartEngraving(std::move(opening), &TfmScore::OpeningEngraved);
+        opening_ = StartEngraving(std::move(opening), 0, &TfmScore::OpeningEngraved);
+    engraving_ = StartEngraving(pending_, niceness, &TfmScore::Engraved);
     if (pages_.empty()) {
         message_->setText(Tr("Engraving the score with LilyPond..."));
         stack_->setCurrentWidget(message_);

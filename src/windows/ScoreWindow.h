@@ -31,10 +31,10 @@ public:
     // The save-file dialog: caption, proposed file, filter; empty when cancelled.
     using AskFile = std::function<QString(QWidget* parent, const QString& caption,
                                           const QString& proposed, const QString& filter)>;
-    // Engraves LilyPond input into SVG pages (LilyPond itself unless replaced); throws
-    // EngravingError, EngravingCancelled once cancel is set.
-    using Engraver = std::function<std::vector<QByteArray>(const std::string& lilypondInput,
-                                                           const std::atomic<bool>* cancel)>;
+    // Engraves LilyPond input into SVG pages (LilyPond itself, at that niceness, unless
+    // replaced); throws EngravingError, EngravingCancelled once cancel is set.
+    using Engraver = std::function<std::vector<QByteArray>(
+        const std::string& lilypondInput, const std::atomic<bool>* cancel, int niceness)>;
 
     TfmScore(UserPrompts& prompts, QWidget* parent = nullptr);
     ~TfmScore() override;
@@ -79,7 +79,7 @@ private:
     QAction* AddAction(const char* name, const char* text, const QKeySequence& key);
     void BuildControls();
     void CancelEngraving();
-    QFutureWatcher<Pages>* StartEngraving(std::string input,
+    QFutureWatcher<Pages>* StartEngraving(std::string input, int niceness,
                                           void (TfmScore::*done)(QFutureWatcher<Pages>*));
     void Engraved(QFutureWatcher<Pages>* watcher);
     void OpeningEngraved(QFutureWatcher<Pages>* watcher);

@@ -49,9 +49,12 @@ QByteArray SvgPage(int width) {
 struct GatedEngraver {
     std::atomic<bool> release{false};
     std::atomic<int> cancelled{0};
-    std::vector<QByteArray> operator()(const std::string& input, const std::atomic<bool>* cancel) {
+    std::atomic<int> wholeNiceness{-1};
+    std::vector<QByteArray> operator()(const std::string& input, const std::atomic<bool>* cancel,
+                                       int niceness) {
         if (input == "opening")
             return {SvgPage(101)};
+        wholeNiceness = niceness;
         while (!release && !cancel->load())
             QThread::msleep(5);
         if (cancel->load()) {
@@ -154,9 +157,8 @@ void ScoreWindowTest::showsTheOpeningUntilTheWholeIsThere() {
     FakePrompts prompts;
     GatedEngraver engraver;
     auto score = std::make_unique<TfmScore>(prompts);
-    score->SetEngraver([&](const std::string& input, const std::atomic<bool>* cancel) {
-        return engraver(input, cancel);
-    });
+    score->SetEngraver([&](const std::string& input, const std::atomic<bool>* cancel,
+                           int niceness) { return engraver(input, cancel, niceness); });
     auto* page = Child<QLabel>(score.get(), "lblPage");
     QAction* exportPdf = Child<QAction>(score.get(), "actExportPdf");
 
@@ -166,6 +168,7 @@ void ScoreWindowTest::showsTheOpeningUntilTheWholeIsThere() {
     QVERIFY(score->IsEngraving());
     QCOMPARE(score->PageCount(), 1);
     QCOMPARE(page->text(), QString("Page 1 of ..."));
+    QTRY_COMPARE(engraver.wholeNiceness.load(), kWholeBesideOpening); // gives way to the opening
     QVERIFY(!exportPdf->isEnabled());
     QVERIFY(!Child<QAction>(score.get(), "actNextPage")->isEnabled());
 
