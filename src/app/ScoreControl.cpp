@@ -65,7 +65,8 @@ void ScoreControl::Refresh() {
     try {
         const Exercise e = BuildExercise(db_, params_());
         score_->setWindowTitle(Tr("Score") + kDash + FromUtf8(e.Title));
-        score_->ShowScore(LilyPondText(ScoreOf(e)));
+        LilyPondStages stages = LilyPondStagesOf(ScoreOf(e));
+        score_->ShowScore(std::move(stages.Whole), std::move(stages.Opening));
     } catch (const std::exception& e) {
         score_->setWindowTitle(Tr("Score"));
         score_->ShowError(QString::fromUtf8(e.what()));

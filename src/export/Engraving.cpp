@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -28,6 +29,37 @@ namespace {
 constexpr auto kCancelPoll = std::chrono::milliseconds(20);
 constexpr const char* kBaseName = "score";
 constexpr std::size_t kMessageLines = 12; // LilyPond's last lines kept for an error
+constexpr const char* kSvgSettings = "svg-glyphs.ly";
+
+// LilyPond 2.24 writes each glyph of an SVG page by searching its whole SVG font with a fresh
+// regular expression, which takes most of its time. This looks each glyph up once per font and
+// hands LilyPond only that glyph's element, so the pages come out byte for byte the same, several
+// times sooner. Versions without these functions are left as they are.
+constexpr const char* kSvgGlyphCache = R"(#(let ((svg (resolve-module '(lily output-svg)))
+       (found (make-hash-table)))
+   (if (and-map (lambda (name) (module-variable svg name))
+                '(cache-font svg-defs cached-file-contents glyph-element-regexp extract-glyph
+                  extract-glyph-info))
+       (let ((svg-defs (module-ref svg 'svg-defs))
+             (file-text (module-ref svg 'cached-file-contents))
+             (element-regexp (module-ref svg 'glyph-element-regexp))
+             (extract-glyph (module-ref svg 'extract-glyph))
+             (extract-glyph-info (module-ref svg 'extract-glyph-info)))
+         (define (glyph-element font-file name)
+           (let ((key (cons font-file name)))
+             (or (hash-ref found key)
+                 (let* ((all (svg-defs (file-text font-file)))
+                        (match (regexp-exec
+                                (element-regexp ((@ (ice-9 regex) regexp-quote) name)) all))
+                        (text (if match ((@ (ice-9 regex) match:substring) match) all)))
+                   (hash-set! found key text)
+                   text))))
+         (module-set! svg 'cache-font
+           (lambda (font-file size glyph)
+             (if (list? glyph)
+                 (extract-glyph-info (glyph-element font-file (car (reverse glyph))) glyph size)
+                 (extract-glyph (glyph-element font-file glyph) glyph size)))))))
+)";
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -75,7 +107,7 @@ struct Spawn {
 // Runs the program in folder, its output in log, until it ends (its exit status) or cancel is
 // set (ends it and its children at once).
 int RunIn(const fs::path& folder, std::vector<std::string> args, const fs::path& log,
-          const std::atomic<bool>* cancel) {
+          const std::atomic<bool>* cancel, int niceness) {
     Spawn s;
     posix_spawn_file_actions_addchdir_np(&s.actions, folder.c_str());
     posix_spawn_file_actions_addopen(&s.actions, 0, "/dev/null", O_RDONLY, 0);
@@ -98,6 +130,8 @@ int RunIn(const fs::path& folder, std::vector<std::string> args, const fs::path&
     if (const int failed =
             ::posix_spawn(&pid, argv[0], &s.actions, &s.attributes, argv.data(), environ))
         throw EngravingError("cannot start " + args[0] + ": " + std::strerror(failed));
+    if (niceness > 0)
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), niceness); // best effort
     int status = 0;
     for (pid_t done = 0; done != pid;) {
         done = ::waitpid(pid, &status, cancel ? WNOHANG : 0);
@@ -156,16 +190,21 @@ fs::path FindLilyPond() {
 }
 
 Engraving Engrave(const std::string& lilypondInput, EngravedFormat format,
-                  const std::atomic<bool>* cancel) {
+                  const std::atomic<bool>* cancel, int niceness) {
     const fs::path program = FindLilyPond();
     Engraving out(PrivateFolder(), {});
     const fs::path input = out.Folder() / (std::string(kBaseName) + ".ly");
     std::ofstream(input, std::ios::binary) << lilypondInput;
     const fs::path log = out.Folder() / "lilypond.log";
-    const int exit = RunIn(out.Folder(),
-                           {program.string(), format == EngravedFormat::Pdf ? "--pdf" : "--svg",
-                            "-dno-point-and-click", "-o", kBaseName, input.filename().string()},
-                           log, cancel);
+    std::vector<std::string> args{program.string(), "-dno-point-and-click", "-o", kBaseName};
+    if (format == EngravedFormat::Pdf) {
+        args.push_back("--pdf");
+    } else {
+        std::ofstream(out.Folder() / kSvgSettings, std::ios::binary) << kSvgGlyphCache;
+        args.insert(args.end(), {"--svg", std::string("-dinclude-settings=") + kSvgSettings});
+    }
+    args.push_back(input.filename().string());
+    const int exit = RunIn(out.Folder(), std::move(args), log, cancel, niceness);
     out.files_ = OutputFiles(out.Folder(), format);
     if (exit != 0 || out.files_.empty())
         throw EngravingError("lilypond could not engrave the score:" + MessageTail(ReadText(log)));

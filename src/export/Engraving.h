@@ -38,7 +38,7 @@ public:
     const std::filesystem::path& Folder() const { return folder_; }
 
 private:
-    friend Engraving Engrave(const std::string&, EngravedFormat, const std::atomic<bool>*);
+    friend Engraving Engrave(const std::string&, EngravedFormat, const std::atomic<bool>*, int);
     std::filesystem::path folder_;
     std::vector<std::filesystem::path> files_;
 };
@@ -49,9 +49,14 @@ std::filesystem::path FindLilyPond();
 
 // Engraves the input. LilyPond's own messages become the error's text when it fails. cancel,
 // when given, is watched while LilyPond works: once it is set, LilyPond is ended and
-// EngravingCancelled is thrown.
+// EngravingCancelled is thrown. A niceness above 0 lowers LilyPond's priority, so that another
+// engraving wanted sooner gets the processor first.
 Engraving Engrave(const std::string& lilypondInput, EngravedFormat format,
-                  const std::atomic<bool>* cancel = nullptr);
+                  const std::atomic<bool>* cancel = nullptr, int niceness = 0);
+
+// The niceness of a whole score's engraving while its opening is engraved beside it: on a busy
+// machine the opening's first page is not held up by the whole.
+constexpr int kWholeBesideOpening = 10;
 
 // Engraves the input as a PDF and writes it whole to file (or leaves file as it was).
 void WriteEngravedPdf(const std::string& lilypondInput, const std::filesystem::path& file,

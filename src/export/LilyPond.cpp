@@ -123,7 +123,30 @@ std::string ChordLine(const Score& score) {
     return out.str();
 }
 
+// Keys engraved in the opening: LilyPond's start-up takes most of its time, the first keys
+// little more.
+constexpr int kOpeningKeys = 2;
+
+// The bars before the first key that is not among the first keys; all of them when there is none.
+std::size_t OpeningBars(const Score& score, int keys) {
+    for (std::size_t b = 0; b < score.Bars.size(); ++b)
+        if (!score.Bars[b].Rehearsal.empty() && keys-- == 0)
+            return b;
+    return score.Bars.size();
+}
+
 } // namespace
+
+LilyPondStages LilyPondStagesOf(const Score& score) {
+    LilyPondStages stages{{}, LilyPondText(score)};
+    const std::size_t bars = OpeningBars(score, kOpeningKeys);
+    if (bars == 0 || bars >= score.Bars.size())
+        return stages;
+    Score opening = score;
+    opening.Bars.resize(bars);
+    stages.Opening = LilyPondText(opening);
+    return stages;
+}
 
 std::string LilyPondText(const Score& score) {
     std::ostringstream out;

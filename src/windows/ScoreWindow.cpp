@@ -42,10 +42,19 @@ QByteArray ReadBytes(const std::filesystem::path& file) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+std::vector<QByteArray> EngraveSvgPages(const std::string& input, const std::atomic<bool>* cancel,
+                                        int niceness) {
+    const orvanel::Engraving svg = Engrave(input, EngravedFormat::SvgPages, cancel, niceness);
+    std::vector<QByteArray> pages;
+    for (const auto& page : svg.Files())
+        pages.push_back(ReadBytes(page));
+    return pages;
+}
+
 } // namespace
 
 TfmScore::TfmScore(UserPrompts& prompts, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts), askFile_(SaveFileDialog) {
+    : QMainWindow(parent), prompts_(prompts), askFile_(SaveFileDialog), engraver_(EngraveSvgPages) {
     setObjectName("TfmScore");
     setWindowFlag(Qt::Window);
     setWindowTitle(Tr("Score"));
@@ -145,31 +154,42 @@ void TfmScore::CancelEngraving() {
     if (cancel_)
         cancel_->store(true);
     cancel_.reset();
-    if (engraving_)
-        engraving_->deleteLater();
-    engraving_ = nullptr;
+    for (auto* watcher : {engraving_, opening_})
+        if (watcher)
+            watcher->deleteLater();
+    engraving_ = opening_ = nullptr;
 }
 
-void TfmScore::ShowScore(std::string lilypondInput) {
+QFutureWatcher<TfmScore::Pages>*
+TfmScore::StartEngraving(std::string input, int niceness,
+                         void (TfmScore::*done)(QFutureWatcher<Pages>*)) {
+    auto* watcher = new QFutureWatcher<Pages>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            [this, watcher, done] { (this->*done)(watcher); });
+    watcher->setFuture(QtConcurrent::run(
+        [input = std::move(input), niceness, cancel = cancel_, engrave = engraver_] {
+            Pages pages;
+            try {
+                pages.Svg = engrave(input, cancel.get(), niceness);
+            } catch (const EngravingCancelled&) {
+                // superseded or closed: nobody waits for it
+            } catch (const std::exception& e) {
+                pages.Error = QString::fromUtf8(e.what());
+            }
+            return pages;
+        }));
+    return watcher;
+}
+
+void TfmScore::ShowScore(std::string lilypondInput, std::string opening) {
     CancelEngraving();
     pending_ = std::move(lilypondInput);
     cancel_ = std::make_shared<std::atomic<bool>>(false);
-    engraving_ = new QFutureWatcher<Pages>(this);
-    auto* watcher = engraving_;
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { Engraved(watcher); });
-    watcher->setFuture(QtConcurrent::run([input = pending_, cancel = cancel_] {
-        Pages pages;
-        try {
-            const orvanel::Engraving svg = Engrave(input, EngravedFormat::SvgPages, cancel.get());
-            for (const auto& page : svg.Files())
-                pages.Svg.push_back(ReadBytes(page));
-        } catch (const EngravingCancelled&) {
-            // superseded or closed: nobody waits for it
-        } catch (const std::exception& e) {
-            pages.Error = QString::fromUtf8(e.what());
-        }
-        return pages;
-    }));
+    // The opening first: where the thread pool has one thread, it is not queued behind the whole.
+    const int niceness = opening.empty() ? 0 : kWholeBesideOpening;
+    if (!opening.empty())
+        opening_ = StartEngraving(std::move(opening), 0, &TfmScore::OpeningEngraved);
+    engraving_ = StartEngraving(pending_, niceness, &TfmScore::Engraved);
     if (pages_.empty()) {
         message_->setText(Tr("Engraving the score with LilyPond..."));
         stack_->setCurrentWidget(message_);
@@ -183,25 +203,47 @@ void TfmScore::Engraved(QFutureWatcher<Pages>* watcher) {
     if (watcher != engraving_)
         return; // a newer score took its place
     engraving_ = nullptr;
-    cancel_.reset();
+    CancelEngraving(); // the opening, if still under way, is no longer needed
     Pages result = watcher->result();
     ShowBusy(false, {});
     if (!result.Error.isEmpty() || result.Svg.empty()) {
         ShowError(result.Error);
         return;
     }
-    pages_ = std::move(result.Svg);
     input_ = std::move(pending_);
+    showsOpening_ = false;
+    ShowPages(std::move(result.Svg));
+    emit ScoreShown();
+}
+
+void TfmScore::OpeningEngraved(QFutureWatcher<Pages>* watcher) {
+    watcher->deleteLater();
+    if (watcher != opening_)
+        return;
+    opening_ = nullptr;
+    Pages result = watcher->result();
+    // A failed opening says nothing the whole will not; a reader on a later page of the
+    // previous score keeps it until the whole is there.
+    if (!result.Error.isEmpty() || result.Svg.empty() ||
+        (!pages_.empty() && page_ >= static_cast<int>(result.Svg.size())))
+        return;
+    input_.clear(); // these pages are not the score a PDF would be made of
+    showsOpening_ = true;
+    ShowPages(std::move(result.Svg));
+}
+
+void TfmScore::ShowPages(std::vector<QByteArray> pages) {
+    pages_ = std::move(pages);
     page_ = std::clamp(page_, 0, PageCount() - 1);
     stack_->setCurrentWidget(scroll_);
     ShowPage();
-    emit ScoreShown();
 }
 
 void TfmScore::ShowError(const QString& message) {
     CancelEngraving();
     ShowBusy(false, {});
     pages_.clear();
+    showsOpening_ = false;
     input_.clear();
     pending_.clear();
     page_ = 0;
@@ -260,7 +302,9 @@ void TfmScore::resizeEvent(QResizeEvent* event) {
 
 void TfmScore::UpdateControls() {
     const bool shown = !pages_.empty();
-    pageLabel_->setText(shown ? Tr("Page %1 of %2").arg(page_ + 1).arg(PageCount()) : QString());
+    pageLabel_->setText(!shown          ? QString()
+                        : showsOpening_ ? Tr("Page %1 of ...").arg(page_ + 1)
+                                        : Tr("Page %1 of %2").arg(page_ + 1).arg(PageCount()));
     actPrevious_->setEnabled(shown && page_ > 0);
     actNext_->setEnabled(shown && page_ + 1 < PageCount());
     actZoomIn_->setEnabled(shown && zoom_ < kZoomHigh);

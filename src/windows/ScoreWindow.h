@@ -1,7 +1,8 @@
 #pragma once
 // The "Score" window: the exercise engraved by LilyPond, shown page by page. Engraving runs on
 // a background thread; a newer score supersedes one still being engraved (that LilyPond is
-// ended), and closing the window ends it too.
+// ended), and closing the window ends it too. The score's opening, engraved beside the whole,
+// gives a first page sooner; the whole's pages replace it.
 
 #include <QFutureWatcher>
 #include <QKeySequence>
@@ -30,19 +31,28 @@ public:
     // The save-file dialog: caption, proposed file, filter; empty when cancelled.
     using AskFile = std::function<QString(QWidget* parent, const QString& caption,
                                           const QString& proposed, const QString& filter)>;
+    // Engraves LilyPond input into SVG pages (LilyPond itself, at that niceness, unless
+    // replaced); throws EngravingError, EngravingCancelled once cancel is set.
+    using Engraver = std::function<std::vector<QByteArray>(
+        const std::string& lilypondInput, const std::atomic<bool>* cancel, int niceness)>;
 
     TfmScore(UserPrompts& prompts, QWidget* parent = nullptr);
     ~TfmScore() override;
 
-    // Engraves the LilyPond input and shows its pages once they are ready.
-    void ShowScore(std::string lilypondInput);
+    // Engraves the LilyPond input and shows its pages once they are ready. An opening (the
+    // score's first part) is engraved at the same time and its pages shown until the whole's
+    // are ready.
+    void ShowScore(std::string lilypondInput, std::string opening = {});
     // Shows message in place of the pages (the score could not be made).
     void ShowError(const QString& message);
     void SetAskFile(AskFile ask) { askFile_ = std::move(ask); }
+    void SetEngraver(Engraver engraver) { engraver_ = std::move(engraver); }
 
     int PageCount() const { return static_cast<int>(pages_.size()); }
     int Page() const { return page_; }
     bool IsEngraving() const { return engraving_ != nullptr; }
+    // The pages shown are the opening's; the whole score is still being engraved.
+    bool ShowsOpening() const { return showsOpening_; }
     QString ErrorText() const;
     double Zoom() const { return zoom_; }
 
@@ -69,23 +79,31 @@ private:
     QAction* AddAction(const char* name, const char* text, const QKeySequence& key);
     void BuildControls();
     void CancelEngraving();
+    QFutureWatcher<Pages>* StartEngraving(std::string input, int niceness,
+                                          void (TfmScore::*done)(QFutureWatcher<Pages>*));
     void Engraved(QFutureWatcher<Pages>* watcher);
+    void OpeningEngraved(QFutureWatcher<Pages>* watcher);
+    void ShowPages(std::vector<QByteArray> pages);
     void ShowPage();
     void UpdateControls();
     void ShowBusy(bool busy, const QString& what);
 
     UserPrompts& prompts_;
     AskFile askFile_;
+    Engraver engraver_;
     std::string input_;   // the LilyPond input of the pages shown
     std::string pending_; // the one being engraved
     std::vector<QByteArray> pages_;
+    bool showsOpening_ = false;
     int page_ = 0;
     double zoom_ = 1.0;
     bool fit_ = true;
     QString pdfFolder_;
 
-    // The engraving under way: its watcher and the flag that ends its LilyPond.
+    // The engraving under way: its watchers (the whole, the opening) and the flag that ends
+    // their LilyPonds.
     QFutureWatcher<Pages>* engraving_ = nullptr;
+    QFutureWatcher<Pages>* opening_ = nullptr;
     std::shared_ptr<std::atomic<bool>> cancel_;
     QFutureWatcher<QString>* exporting_ = nullptr;
     std::shared_ptr<std::atomic<bool>> exportCancel_;

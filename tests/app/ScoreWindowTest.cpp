@@ -1,10 +1,11 @@
 // The Score window: the circle of the current choices engraved by LilyPond in the background,
-// page by page; what it says when lilypond is missing.
+// page by page; its opening's page shown first; what it says when lilypond is missing.
 
 #include "windows/ScoreWindow.h"
 
 #include "app/AppFixture.h"
 #include "app/ScoreControl.h"
+#include "export/Engraving.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,6 +17,8 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QToolBar>
+#include <atomic>
+#include <memory>
 
 using namespace orvanel;
 using namespace orvanel::test;
@@ -34,6 +37,34 @@ TfmScore* OpenScore(TfrmScales& w) {
     return control ? control->Window() : nullptr;
 }
 
+// An SVG page told apart by its width.
+QByteArray SvgPage(int width) {
+    return QString("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"100\"/>")
+        .arg(width)
+        .toUtf8();
+}
+
+// Engraves "opening" at once into one page; anything else into three pages once released, or
+// not at all once cancelled.
+struct GatedEngraver {
+    std::atomic<bool> release{false};
+    std::atomic<int> cancelled{0};
+    std::atomic<int> wholeNiceness{-1};
+    std::vector<QByteArray> operator()(const std::string& input, const std::atomic<bool>* cancel,
+                                       int niceness) {
+        if (input == "opening")
+            return {SvgPage(101)};
+        wholeNiceness = niceness;
+        while (!release && !cancel->load())
+            QThread::msleep(5);
+        if (cancel->load()) {
+            ++cancelled;
+            throw EngravingCancelled();
+        }
+        return {SvgPage(201), SvgPage(202), SvgPage(203)};
+    }
+};
+
 } // namespace
 
 class ScoreWindowTest : public QObject {
@@ -41,6 +72,7 @@ class ScoreWindowTest : public QObject {
 private slots:
     void showsPagesOfTheCircleAndFollowsTheChoices();
     void saysSoWithoutLilyPond();
+    void showsTheOpeningUntilTheWholeIsThere();
 };
 
 void ScoreWindowTest::showsPagesOfTheCircleAndFollowsTheChoices() {
@@ -119,6 +151,54 @@ void ScoreWindowTest::saysSoWithoutLilyPond() {
     QVERIFY(!Child<QAction>(score, "actExportPdf")->isEnabled());
     QVERIFY(p.Prompts().Errors.isEmpty());
     QVERIFY(Child<QAction>(&w, "actPreview")->isEnabled());
+}
+
+void ScoreWindowTest::showsTheOpeningUntilTheWholeIsThere() {
+    FakePrompts prompts;
+    GatedEngraver engraver;
+    auto score = std::make_unique<TfmScore>(prompts);
+    score->SetEngraver([&](const std::string& input, const std::atomic<bool>* cancel,
+                           int niceness) { return engraver(input, cancel, niceness); });
+    auto* page = Child<QLabel>(score.get(), "lblPage");
+    QAction* exportPdf = Child<QAction>(score.get(), "actExportPdf");
+
+    // The opening's page, with the rest still coming: no PDF of a part of the score.
+    score->ShowScore("whole", "opening");
+    QTRY_VERIFY(score->ShowsOpening());
+    QVERIFY(score->IsEngraving());
+    QCOMPARE(score->PageCount(), 1);
+    QCOMPARE(page->text(), QString("Page 1 of ..."));
+    QTRY_COMPARE(engraver.wholeNiceness.load(), kWholeBesideOpening); // gives way to the opening
+    QVERIFY(!exportPdf->isEnabled());
+    QVERIFY(!Child<QAction>(score.get(), "actNextPage")->isEnabled());
+
+    // The whole replaces it.
+    engraver.release = true;
+    QTRY_VERIFY(!score->IsEngraving());
+    QVERIFY(!score->ShowsOpening());
+    QCOMPARE(score->PageCount(), 3);
+    QCOMPARE(page->text(), QString("Page 1 of 3"));
+    QVERIFY(exportPdf->isEnabled());
+
+    // A reader on page 3 stays there: the new opening has no page 3, so the old pages stay
+    // until the new whole's are there. A newer score ends both runs of the one it supersedes.
+    score->GoToPage(2);
+    engraver.release = false;
+    score->ShowScore("whole", "opening");
+    score->ShowScore("whole", "opening");
+    QTRY_COMPARE(engraver.cancelled.load(), 1);
+    QVERIFY(!score->ShowsOpening());
+    QCOMPARE(page->text(), QString("Page 3 of 3"));
+    engraver.release = true;
+    QTRY_VERIFY(!score->IsEngraving());
+    QCOMPARE(page->text(), QString("Page 3 of 3"));
+
+    // Closed while engraving: its run ends.
+    engraver.release = false;
+    score->ShowScore("whole", "opening");
+    score.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCOMPARE(engraver.cancelled.load(), 2);
 }
 
 QTEST_MAIN(ScoreWindowTest)

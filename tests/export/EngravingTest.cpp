@@ -84,6 +84,26 @@ TEST_F(EngravingTest, WritesSvgPagesAndPdf) {
     EXPECT_EQ(EngravingFolders(tmp_.Path()), 0);
 }
 
+// The pages are the ones LilyPond writes on its own, byte for byte (the glyph lookup it is given
+// only makes it quicker): music glyphs, text and chord names.
+TEST_F(EngravingTest, SvgPagesAreLilyPondsOwn) {
+    const std::string input = "\\version \"2.24.0\"\n"
+                              "\\header { title = \"Ionian\" tagline = ##f }\n"
+                              "<< \\new ChordNames \\chordmode { bes1:maj7 ees1:m7.5- }\n"
+                              "   { \\key bes \\major \\mark \\markup \\box \"Bb\" "
+                              "\\tuplet 3/2 { bes'8 c'' d'' } ees''2.~ | ees''1 } >>\n";
+    const Engraving pages = Engrave(input, EngravedFormat::SvgPages);
+    ASSERT_EQ(pages.Files().size(), 1u);
+    const std::filesystem::path own = tmp_ / "own";
+    std::filesystem::create_directory(own);
+    std::ofstream(own / "score.ly") << input;
+    const std::string run = "cd '" + own.string() +
+                            "' && lilypond --svg -dno-point-and-click -o score score.ly "
+                            ">lilypond.log 2>&1";
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    EXPECT_EQ(Head(pages.Files().front(), 1 << 20), Head(own / "score.svg", 1 << 20));
+}
+
 // Failures say what went wrong and leave nothing behind: no lilypond on PATH, input LilyPond
 // refuses (its own message shown), and a cancelled engraving.
 TEST_F(EngravingTest, FailuresAreClear) {

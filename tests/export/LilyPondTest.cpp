@@ -85,5 +85,38 @@ TEST(LilyPond, ChordLineAndClef) {
     }
 }
 
+// The opening holds the first two keys whole and nothing after them, on the same paper as the
+// whole score; a score of no more keys has no opening.
+TEST(LilyPond, OpeningIsTheFirstKeys) {
+    struct Case {
+        std::vector<int> tonics;
+        std::vector<const char*> inOpening, notInOpening;
+    };
+    for (const Case& c :
+         {Case{{0}, {}, {}}, Case{{0, 5}, {}, {}},
+          Case{{0, 5, 10, 3}, {"\"C\"", "\"F\"", "f4*"}, {"bes4*", "ees4*", "\\key bes"}}}) {
+        SCOPED_TRACE(c.tonics.size());
+        const SongInputs in = Inputs(kMajorSteps, {kQuarter}, 60, 72);
+        GenerationParams params = Params(c.tonics);
+        params.SilenceBars = 1;
+        const Score score = BuildScore(in, params, BuildSong(in, params), "T", "P");
+        const LilyPondStages stages = LilyPondStagesOf(score);
+        EXPECT_EQ(stages.Whole, LilyPondText(score));
+        if (c.inOpening.empty()) {
+            EXPECT_EQ(stages.Opening, "");
+            continue;
+        }
+        const std::size_t staff = stages.Whole.find("\\new Staff");
+        EXPECT_EQ(stages.Opening.substr(0, stages.Opening.find("\\chordmode")),
+                  stages.Whole.substr(0, stages.Whole.find("\\chordmode")));
+        EXPECT_EQ(stages.Opening.substr(stages.Opening.find("\\new Staff"), 60),
+                  stages.Whole.substr(staff, 60));
+        for (const char* text : c.inOpening)
+            EXPECT_NE(stages.Opening.find(text), std::string::npos) << text;
+        for (const char* text : c.notInOpening)
+            EXPECT_EQ(stages.Opening.find(text), std::string::npos) << text;
+    }
+}
+
 } // namespace
 } // namespace orvanel
