@@ -62,15 +62,14 @@ public:
     Performance Finish() {
         std::vector<PerformanceEvent>& all = perf_.Events;
         std::size_t total = 0;
+        std::array<std::size_t, kTracks> left{}; // events of each track not yet placed
         for (int t = 0; t < kTracks; ++t) {
             std::vector<PerformanceEvent>& track = Events(static_cast<PerformanceTrack>(t));
             if (!std::is_sorted(track.begin(), track.end(), Earlier))
                 std::stable_sort(track.begin(), track.end(), Earlier);
+            left[t] = track.size();
             total += track.size();
         }
-        std::array<std::size_t, kTracks> left{};
-        for (int t = 0; t < kTracks; ++t)
-            left[t] = Events(static_cast<PerformanceTrack>(t)).size();
         all.reserve(total); // nothing to do when the melody's reserve was right
         all.resize(total);
         // From the back, the latest event first; the melody's own events are read before
