@@ -42,9 +42,13 @@ public:
     }
     void Add(long tick, PerformanceTrack track, PerformanceKind kind, std::uint8_t channel,
              int value, int velocity = 0) {
-        Events(track).push_back({static_cast<std::int32_t>(tick), track, kind, channel,
-                                 static_cast<std::uint8_t>(velocity),
-                                 static_cast<std::int16_t>(value)});
+        PerformanceEvent& e = Events(track).emplace_back();
+        e.Tick = static_cast<std::int32_t>(tick);
+        e.Track = track;
+        e.Kind = kind;
+        e.Channel = channel & 0x0F;
+        e.Velocity = std::clamp(velocity, 0, 127); // a MIDI data byte
+        e.Value = static_cast<std::int16_t>(value);
     }
     void Note(long tick, long length, PerformanceTrack track, std::uint8_t channel, int key,
               int velocity) {
