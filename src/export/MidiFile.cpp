@@ -16,7 +16,8 @@ void PutBigEndian(std::string& out, unsigned long value, int bytes) {
         out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-void PutVariable(std::string& out, unsigned long value) {
+// Writes a variable-length quantity at `at`; returns the end.
+char* PutVariable(char* at, unsigned long value) {
     char bytes[5];
     int n = 0;
     do {
@@ -24,8 +25,14 @@ void PutVariable(std::string& out, unsigned long value) {
         value >>= 7;
     } while (value > 0);
     while (n > 1)
-        out.push_back(static_cast<char>(bytes[--n] | 0x80));
-    out.push_back(bytes[0]);
+        *at++ = static_cast<char>(bytes[--n] | 0x80);
+    *at++ = bytes[0];
+    return at;
+}
+
+void PutVariable(std::string& out, unsigned long value) {
+    char bytes[5];
+    out.append(bytes, PutVariable(bytes, value));
 }
 
 void PutMeta(std::string& out, std::uint8_t type, std::string_view data) {
@@ -53,15 +60,32 @@ std::string Latin1(std::string_view utf8) {
     return out;
 }
 
-std::string Bytes(std::initializer_list<int> values) {
-    std::string s;
+void PutBytes(std::string& out, std::initializer_list<int> values) {
     for (int v : values)
-        s.push_back(static_cast<char>(v));
-    return s;
+        out.push_back(static_cast<char>(v));
 }
 
-// One event without its delta time.
-void PutEvent(std::string& out, const Performance& p, const PerformanceEvent& e) {
+// One event with its delta time. Channel messages, nearly all of a file, go through a small
+// buffer in one append.
+void PutEvent(std::string& out, const Performance& p, const PerformanceEvent& e, long delta) {
+    char message[8];
+    char* end = PutVariable(message, static_cast<unsigned long>(delta));
+    const auto put = [&](std::initializer_list<int> values) {
+        for (int v : values)
+            *end++ = static_cast<char>(v);
+        out.append(message, end);
+    };
+    switch (e.Kind) {
+    case PerformanceKind::Program:
+        return put({0xC0 | e.Channel, e.Value});
+    case PerformanceKind::NoteOff:
+        return put({0x80 | e.Channel, e.Value, 0});
+    case PerformanceKind::NoteOn:
+        return put({0x90 | e.Channel, e.Value, e.Velocity});
+    default:
+        break;
+    }
+    out.append(message, end);
     switch (e.Kind) {
     case PerformanceKind::Tempo: {
         std::string data;
@@ -69,23 +93,22 @@ void PutEvent(std::string& out, const Performance& p, const PerformanceEvent& e)
         PutMeta(out, 0x51, data);
         break;
     }
-    case PerformanceKind::TimeSignature:
-        PutMeta(out, 0x58, Bytes({e.Value, 2, 24, 8})); // quarter-note beats, 24 clocks a click
+    case PerformanceKind::TimeSignature: {
+        std::string data;
+        PutBytes(data, {e.Value, 2, 24, 8}); // quarter-note beats, 24 clocks a click
+        PutMeta(out, 0x58, data);
         break;
-    case PerformanceKind::KeySignature:
-        PutMeta(out, 0x59, Bytes({e.Value, 0}));
+    }
+    case PerformanceKind::KeySignature: {
+        std::string data;
+        PutBytes(data, {e.Value, 0});
+        PutMeta(out, 0x59, data);
         break;
+    }
     case PerformanceKind::Marker:
         PutMeta(out, 0x06, Latin1(p.Texts.at(static_cast<std::size_t>(e.Value))));
         break;
-    case PerformanceKind::Program:
-        out += Bytes({0xC0 | e.Channel, e.Value});
-        break;
-    case PerformanceKind::NoteOff:
-        out += Bytes({0x80 | e.Channel, e.Value, 0});
-        break;
-    case PerformanceKind::NoteOn:
-        out += Bytes({0x90 | e.Channel, e.Value, e.Velocity});
+    default:
         break;
     }
 }
@@ -101,9 +124,8 @@ void PutTrack(std::string& out, const Performance& p, PerformanceTrack track, st
     for (const PerformanceEvent& e : p.Events) {
         if (e.Track != track)
             continue;
-        PutVariable(out, static_cast<unsigned long>(e.Tick - last));
+        PutEvent(out, p, e, e.Tick - last);
         last = e.Tick;
-        PutEvent(out, p, e);
     }
     PutVariable(out, static_cast<unsigned long>(std::max(p.EndTick - last, 0L)));
     PutMeta(out, 0x2F, {});

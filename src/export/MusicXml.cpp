@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <pugixml.hpp>
-#include <sstream>
 
 namespace orvanel {
 
@@ -13,6 +12,12 @@ namespace {
 
 constexpr std::string_view kTypeNames[] = {"whole", "half", "quarter", "eighth", "16th", "32nd"};
 constexpr std::string_view kSteps = "CDEFGAB";
+// About the text of a note and of a bar's own elements, to reserve the document's text.
+constexpr std::size_t kBytesPerNote = 300, kBytesPerBar = 400;
+constexpr const char* kIndent = "  ";
+// Not a MusicXML element; its tag cannot appear in text, where '<' is escaped.
+constexpr const char* kBarsHere = "bars-here";
+constexpr unsigned kMeasureDepth = 2;          // score-partwise, part, measure
 
 std::string Step(int letter) {
     return std::string(1, kSteps[letter]);
@@ -159,7 +164,26 @@ void AddNote(pugi::xml_node measure, const ScoreNote& n) {
         mark("articulations", nullptr).append_child("staccato");
 }
 
-void AddMeasure(pugi::xml_node part, const Score& score, std::size_t index) {
+// Collects the saved document in a string.
+class StringWriter : public pugi::xml_writer {
+public:
+    explicit StringWriter(std::string& out) : out_(out) {}
+    void write(const void* data, std::size_t size) override {
+        out_.append(static_cast<const char*>(data), size);
+    }
+
+private:
+    std::string& out_;
+};
+
+std::string DocumentText(const pugi::xml_document& doc) {
+    std::string text;
+    StringWriter out(text);
+    doc.save(out, kIndent, pugi::format_default, pugi::encoding_utf8);
+    return text;
+}
+
+pugi::xml_node AddMeasure(pugi::xml_node part, const Score& score, std::size_t index) {
     const ScoreBar& bar = score.Bars[index];
     pugi::xml_node measure = part.append_child("measure");
     measure.append_attribute("number") = static_cast<unsigned>(index + 1);
@@ -187,6 +211,7 @@ void AddMeasure(pugi::xml_node part, const Score& score, std::size_t index) {
         barline.append_attribute("location") = "right";
         Text(barline, "bar-style", "light-heavy");
     }
+    return measure;
 }
 
 } // namespace
@@ -212,11 +237,26 @@ std::string MusicXmlText(const Score& score) {
     Text(instrument, "instrument-name", score.PartName);
     pugi::xml_node part = root.append_child("part");
     part.append_attribute("id") = "P1";
-    for (std::size_t i = 0; i < score.Bars.size(); ++i)
-        AddMeasure(part, score, i);
-    std::ostringstream out;
-    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    return out.str();
+    if (score.Bars.empty())
+        return DocumentText(doc);
+    // A long score's document would take megabytes: the bars are added, written and removed
+    // one at a time, in the place an element standing for them takes in the document's text.
+    part.append_child(kBarsHere);
+    const std::string outline = DocumentText(doc);
+    const std::size_t barsAt = outline.rfind('\n', outline.find(std::string("<") + kBarsHere)) + 1;
+    std::string text = outline.substr(0, barsAt);
+    std::size_t notes = 0;
+    for (const ScoreBar& bar : score.Bars)
+        notes += bar.Notes.size();
+    text.reserve(kBytesPerNote * notes + kBytesPerBar * score.Bars.size() + outline.size());
+    StringWriter out(text);
+    for (std::size_t i = 0; i < score.Bars.size(); ++i) {
+        const pugi::xml_node measure = AddMeasure(part, score, i);
+        measure.print(out, kIndent, pugi::format_default, pugi::encoding_utf8, kMeasureDepth);
+        part.remove_child(measure);
+    }
+    text.append(outline, outline.find('\n', barsAt) + 1);
+    return text;
 }
 
 void WriteMusicXml(const std::filesystem::path& file, const Score& score) {

@@ -20,20 +20,35 @@ bool Earlier(const PerformanceEvent& a, const PerformanceEvent& b) {
     return a.Tick != b.Tick ? a.Tick < b.Tick : a.Kind < b.Kind;
 }
 
+// Order of the whole performance: on equal ticks and kinds the tracks keep their order
+// (conductor first), and each track the order its events came in.
+bool Later(const PerformanceEvent& a, const PerformanceEvent& b) {
+    if (a.Tick != b.Tick)
+        return a.Tick > b.Tick;
+    return a.Kind != b.Kind ? a.Kind > b.Kind : a.Track > b.Track;
+}
+
 // Collects each track's events, which mostly come in order, and merges them at the end: a
-// sort of the whole performance would cost more than everything else.
+// sort of the whole performance would cost more than everything else. The melody, the
+// longest track, is collected in the performance's own list, reserved for all events, and the
+// other tracks are merged into it from the back, so no event list of the whole performance is
+// built twice.
 class Builder {
 public:
     explicit Builder(const Performance& shape) : perf_(shape) {}
 
     void Reserve(PerformanceTrack track, std::size_t events) {
-        tracks_[static_cast<int>(track)].reserve(events);
+        Events(track).reserve(events);
     }
     void Add(long tick, PerformanceTrack track, PerformanceKind kind, std::uint8_t channel,
              int value, int velocity = 0) {
-        tracks_[static_cast<int>(track)].push_back(
-            {static_cast<std::int32_t>(tick), track, kind, channel,
-             static_cast<std::uint8_t>(velocity), static_cast<std::int16_t>(value)});
+        PerformanceEvent& e = Events(track).emplace_back();
+        e.Tick = static_cast<std::int32_t>(tick);
+        e.Track = track;
+        e.Kind = kind;
+        e.Channel = channel & 0x0F;
+        e.Velocity = std::clamp(velocity, 0, 127); // a MIDI data byte
+        e.Value = static_cast<std::int16_t>(value);
     }
     void Note(long tick, long length, PerformanceTrack track, std::uint8_t channel, int key,
               int velocity) {
@@ -48,31 +63,46 @@ public:
         perf_.Texts.push_back(std::move(text));
     }
 
-    // Each track in order, then all merged; on equal ticks and kinds the tracks keep their
-    // order (conductor first).
     Performance Finish() {
+        std::vector<PerformanceEvent>& all = perf_.Events;
         std::size_t total = 0;
-        for (std::vector<PerformanceEvent>& track : tracks_) {
+        std::array<std::size_t, kTracks> left{}; // events of each track not yet placed
+        for (int t = 0; t < kTracks; ++t) {
+            std::vector<PerformanceEvent>& track = Events(static_cast<PerformanceTrack>(t));
             if (!std::is_sorted(track.begin(), track.end(), Earlier))
                 std::stable_sort(track.begin(), track.end(), Earlier);
+            left[t] = track.size();
             total += track.size();
         }
-        std::array<std::size_t, 4> next{};
-        perf_.Events.reserve(total);
-        while (perf_.Events.size() < total) {
+        all.reserve(total); // nothing to do when the melody's reserve was right
+        all.resize(total);
+        // From the back, the latest event first; the melody's own events are read before
+        // they are overwritten since the write position never falls below theirs.
+        for (std::size_t at = total; at-- > 0;) {
             int from = -1;
-            for (int t = 0; t < 4; ++t)
-                if (next[t] < tracks_[t].size() &&
-                    (from < 0 || Earlier(tracks_[t][next[t]], tracks_[from][next[from]])))
+            for (int t = kTracks - 1; t >= 0; --t)
+                if (left[t] > 0 &&
+                    (from < 0 || Later(Last(t, left[t]), Last(from, left[from]))))
                     from = t;
-            perf_.Events.push_back(tracks_[from][next[from]++]);
+            all[at] = Last(from, left[from]--);
         }
         return std::move(perf_);
     }
 
 private:
+    static constexpr int kTracks = 4;
+
+    std::vector<PerformanceEvent>& Events(PerformanceTrack track) {
+        return track == PerformanceTrack::Melody ? perf_.Events
+                                                 : others_[static_cast<int>(track)];
+    }
+    // The last of a track's first `count` events.
+    const PerformanceEvent& Last(int track, std::size_t count) {
+        return Events(static_cast<PerformanceTrack>(track))[count - 1];
+    }
+
     Performance perf_;
-    std::array<std::vector<PerformanceEvent>, 4> tracks_;
+    std::array<std::vector<PerformanceEvent>, kTracks> others_; // the melody's stays empty
 };
 
 // Within what a MIDI file can state (a quarter note of at most 2^24 microseconds).
@@ -149,12 +179,17 @@ Performance BuildPerformance(const SongInputs& inputs, const GenerationParams& p
     shape.EndTick = bars * barTicks;
 
     Builder b(shape);
-    // Two events a note.
+    // Two events a note, a chord or a click; the conductor's few: a key, a marker a section.
+    const std::size_t chords = 8 * shape.Choruses * song.Chords.size() + 1;
+    const std::size_t clicks = 2 * static_cast<std::size_t>(bars) * params.BeatsPerBar;
+    const std::size_t conductor = 2 + 2 * shape.Choruses * (song.Sections.size() + 1);
+    b.Reserve(PerformanceTrack::Chords, chords);
+    b.Reserve(PerformanceTrack::Metronome, clicks);
+    b.Reserve(PerformanceTrack::Conductor, conductor);
+    // The melody's list becomes the whole performance's.
     b.Reserve(PerformanceTrack::Melody,
-              2 * shape.Choruses * static_cast<std::size_t>(song.Notes) + 1);
-    b.Reserve(PerformanceTrack::Chords, 8 * shape.Choruses * song.Chords.size() + 1);
-    b.Reserve(PerformanceTrack::Metronome,
-              2 * static_cast<std::size_t>(bars) * params.BeatsPerBar);
+              2 * shape.Choruses * static_cast<std::size_t>(song.Notes) + 1 + chords + clicks +
+                  conductor);
     b.Conductor(0, PerformanceKind::TimeSignature, params.BeatsPerBar);
     b.Add(0, PerformanceTrack::Melody, PerformanceKind::Program, kMelodyChannel, o.MelodyProgram);
     if (o.ChordPad)

@@ -24,16 +24,17 @@ enum class PerformanceKind : std::uint8_t {
     NoteOn,        // Value: key, Velocity
 };
 
-// Small on purpose: a long performance holds hundreds of thousands of them.
+// Small on purpose: a long performance holds hundreds of thousands of them, eight bytes each.
 struct PerformanceEvent {
     std::int32_t Tick = 0;
-    PerformanceTrack Track = PerformanceTrack::Conductor;
-    PerformanceKind Kind = PerformanceKind::Tempo;
-    std::uint8_t Channel = 0; // 0-based; the metronome plays on 9 (channel 10)
-    std::uint8_t Velocity = 0;
+    PerformanceTrack Track : 2 = PerformanceTrack::Conductor;
+    PerformanceKind Kind : 3 = PerformanceKind::Tempo;
+    std::uint16_t Channel : 4 = 0; // 0-based; the metronome plays on 9 (channel 10)
+    std::uint16_t Velocity : 7 = 0; // MIDI's 0..127
     std::int16_t Value = 0;
     bool operator==(const PerformanceEvent&) const = default;
 };
+static_assert(sizeof(PerformanceEvent) == 8);
 
 inline constexpr std::uint8_t kMelodyChannel = 0;
 inline constexpr std::uint8_t kChordChannel = 1;

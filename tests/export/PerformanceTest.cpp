@@ -94,6 +94,18 @@ TEST(Performance, MetronomeClicksEveryBeatWithTheAccentOnTheFirst) {
     }
 }
 
+// A MIDI velocity is one data byte: a velocity out of 0..127 must not spill into the status bit.
+TEST(Performance, VelocitiesStayWithinWhatMidiHolds) {
+    const SongInputs in = Inputs(kMajorSteps, {kQuarter}, 60, 72);
+    const GenerationParams params = Params({0}, 4);
+    PerformanceOptions o;
+    o.AccentVelocity = 300;
+    o.BeatVelocity = -5;
+    const Performance perf = BuildPerformance(in, params, BuildSong(in, params), o);
+    for (const PerformanceEvent& e : Of(perf, T::Metronome, K::NoteOn))
+        EXPECT_EQ(e.Velocity, e.Tick % perf.BarTicks() == 0 ? 127 : 0) << e.Tick;
+}
+
 TEST(Performance, TempoOfEachChorus) {
     const SongInputs in = Inputs(kMajorSteps, {kQuarter}, 60, 72); // 4 bars
     const GenerationParams params = Params({0}, 4, 4);
