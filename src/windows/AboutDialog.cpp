@@ -5,19 +5,41 @@
 #include "windows/Texts.h"
 
 #include <QDialogButtonBox>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace orvanel {
 
+namespace {
+
+// The program's icon, built into the program; the drawn note where it is not (the windows'
+// own tests).
+QPixmap ProgramPicture(int side, qreal ratio) {
+    QSvgRenderer icon(QStringLiteral(":/icons/orvanel.svg"));
+    if (!icon.isValid())
+        return GlyphIcon(QString(QChar(0x266B)), QColor(0x2f, 0x5d, 0x8c))
+            .pixmap(QSize(side, side), ratio);
+    QPixmap picture(QSize(side, side) * ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    icon.render(&painter);
+    painter.end();
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
+} // namespace
+
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmAbout");
     setWindowTitle(Tr("About Orvanel"));
 
     auto* picture = new QLabel(this);
-    picture->setPixmap(GlyphIcon(QString(QChar(0x266B)), QColor(0x2f, 0x5d, 0x8c))
-                           .pixmap(QSize(64, 64), devicePixelRatioF()));
+    picture->setObjectName("lblPicture");
+    picture->setPixmap(ProgramPicture(64, devicePixelRatioF()));
     picture->setAlignment(Qt::AlignTop);
 
     auto* name = new QLabel("<b style='font-size:16pt'>Orvanel</b>", this);

@@ -22,6 +22,7 @@
 #include "windows/Texts.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -69,6 +70,7 @@ private slots:
     void styleChooserTreeAndPreselection();
     void styleChooserOkGivesTheMainWindowItsStyle();
     void frenchLocaleTranslatesTheWindows();
+    void aboutShowsTheVersionAndTheProgramsIcon();
 };
 
 void DialogsTest::circlesWithoutSettingsShowFifthsAndAFreshList() {
@@ -339,6 +341,17 @@ void DialogsTest::frenchLocaleTranslatesTheWindows() {
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Annuler"));
     InstallTranslations(QLocale(QLocale::English, QLocale::UnitedStates));
     QCOMPARE(Child<QAction>(&p.Start(), "actEditScales")->text(), QString("Scales"));
+}
+
+void DialogsTest::aboutShowsTheVersionAndTheProgramsIcon() {
+    TfrmAbout about;
+    QVERIFY(Child<QLabel>(&about, "lblVersion")
+                ->text()
+                .contains(QString::fromStdString(ProgramVersion())));
+    // A note head of the program's icon (128 units wide), not the drawn note's tile.
+    const QImage picture = Child<QLabel>(&about, "lblPicture")->pixmap().toImage();
+    const QPoint head = (QPointF(51, 87) * picture.width() / 128).toPoint();
+    QCOMPARE(picture.pixelColor(head).name(), QString("#ffd35c"));
 }
 
 QTEST_MAIN(DialogsTest)
