@@ -1,6 +1,7 @@
 #include "windows/EditorSupport.h"
 
 #include "artwork/ListPaper.h"
+#include "store/LibraryStore.h"
 #include "store/LibraryUses.h"
 #include "windows/ArtImages.h"
 #include "windows/Texts.h"
@@ -59,6 +60,12 @@ bool MayClose(UserPrompts& prompts, QWidget* editor, const std::function<bool()>
         prompts.ShowError(editor, QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+QString LibraryLockedReason(TdmDB& db) {
+    if (!db.IsReadOnly())
+        return {};
+    return Tr("The library file is read-only: changes cannot be saved");
 }
 
 void ReportFailure(UserPrompts& prompts, QWidget* parent, const std::exception& failure) {

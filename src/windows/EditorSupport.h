@@ -13,6 +13,7 @@ class QWidget;
 namespace orvanel {
 
 struct EntryUses;
+class TdmDB;
 class UserPrompts;
 
 // The list's rows are drawn over the pale staff paper (FOND).
@@ -32,6 +33,10 @@ bool ConfirmDelete(UserPrompts& prompts, QWidget* parent, const QString& entry,
 // Runs the editor's "Save changes ?" before it closes; true when it may close. A library
 // failure is reported here: it never travels out of the window's event handler.
 bool MayClose(UserPrompts& prompts, QWidget* editor, const std::function<bool()>& saveIfWanted);
+
+// Why nothing an editor holds can be stored (a read-only library file), empty when it can.
+// An editor keeps "Validate" off with this as its reason, and so never asks to save.
+QString LibraryLockedReason(TdmDB& db);
 
 // Why a change was not saved, shown to the user; what they typed stays in the window.
 void ReportFailure(UserPrompts& prompts, QWidget* parent, const std::exception& failure);

@@ -74,6 +74,7 @@ TfmInstruments::TfmInstruments(TdmDB& db, UserPrompts& prompts, std::int32_t pre
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     resize(439, 346);
+    libraryLocked_ = LibraryLockedReason(db_);
     BuildControls();
     FillList();
 }
@@ -346,26 +347,49 @@ void TfmInstruments::ShowCurrent() {
     ShowChosen();
 }
 
+// Why the fields cannot be stored, empty when they can.
+QString TfmInstruments::ValidateProblem() const {
+    if (!libraryLocked_.isEmpty())
+        return libraryLocked_;
+    if (edtInstName_->text().trimmed().isEmpty())
+        return Tr("Type a name for the instrument");
+    // Both range entries must be chosen: -1 is "none", never a note to store.
+    const int low = cbxRangeLow_->currentIndex();
+    if (low < 0 || cbxRangeHigh_->currentIndex() < 0)
+        return Tr("Choose both ends of the range");
+    if (low >= cbxRangeHigh_->currentIndex())
+        return Tr("The lowest note must be below the highest");
+    if (cbxTone_->currentIndex() < 0)
+        return Tr("Choose the tone of the instrument");
+    return {};
+}
+
 void TfmInstruments::SetUpdated() {
     modified_ = true;
-    const int low = cbxRangeLow_->currentIndex();
-    // Both range entries must be chosen: -1 is "none", never a note to store.
-    btnValidate_->setEnabled(!edtInstName_->text().trimmed().isEmpty() && low >= 0 &&
-                             low < cbxRangeHigh_->currentIndex() && cbxTone_->currentIndex() >= 0);
+    const QString problem = ValidateProblem();
+    btnValidate_->setEnabled(problem.isEmpty());
+    btnValidate_->setToolTip(problem);
+    if (!problem.isEmpty())
+        StatusBar1_->showMessage(problem);
 }
 
 bool TfmInstruments::SaveIfWanted() {
     if (!modified_ || !btnValidate_->isEnabled())
         return true;
-    if (prompts_.Confirm(this, Tr("Save changes ?"))) {
+    switch (prompts_.AskSaveChanges(this)) {
+    case SaveChoice::Cancel:
+        return false; // back to the fields, as they were typed
+    case SaveChoice::Save:
         try {
             Store();
         } catch (const std::exception& e) {
             ReportFailure(prompts_, this, e); // the fields and the "modified" flag stay
             return false;
         }
-    } else {
+        break;
+    case SaveChoice::Discard:
         ShowCurrent();
+        break;
     }
     modified_ = false;
     return true;

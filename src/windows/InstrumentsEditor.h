@@ -47,6 +47,7 @@ private:
     void FormShow();
     void ClearFields();
     void ShowCurrent(); // vtInstrumentsChange
+    QString ValidateProblem() const;
     void SetUpdated();
     void AskSave();
     // "Save changes ?" when there are some; false when saving was wanted and failed.
@@ -69,6 +70,7 @@ private:
     bool newEntry_ = true;
     bool holdFields_ = false;
     std::int32_t chosenId_ = -1; // last instrument shown or stored
+    QString libraryLocked_;      // why nothing can be stored, empty when it can
 
     QListWidget* vtInstruments_;
     QLineEdit* edtInstName_;

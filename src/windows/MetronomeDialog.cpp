@@ -24,7 +24,7 @@ TfmMetronome::TfmMetronome(const std::array<std::uint8_t, 4>& accents, std::uint
     panel->setFrameShadow(QFrame::Sunken);
     auto* grid = new QGridLayout(panel);
     static constexpr const char* kLabels[] = {
-        "1er Time :", "2nd Time :", "3hd Time :", "4th Time :"};
+        "1st Beat :", "2nd Beat :", "3rd Beat :", "4th Beat :"};
     for (int i = 0; i < 4; ++i) {
         auto* slider = new QSlider(Qt::Horizontal, panel);
         slider->setObjectName(QString("slideT%1").arg(i + 1));
@@ -63,6 +63,9 @@ TfmMetronome::TfmMetronome(const std::array<std::uint8_t, 4>& accents, std::uint
     btnOK->setObjectName("btnOK");
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    auto* btnCancel = new QPushButton(Tr("Cancel"), this);
+    btnCancel->setObjectName("btnCancel");
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* bottom = new QHBoxLayout;
     auto* timebaseLabel = new QLabel(Tr("Timebase :"), this);
@@ -71,6 +74,7 @@ TfmMetronome::TfmMetronome(const std::array<std::uint8_t, 4>& accents, std::uint
     bottom->addWidget(cbxTimeBase_);
     bottom->addStretch();
     bottom->addWidget(btnOK);
+    bottom->addWidget(btnCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel);

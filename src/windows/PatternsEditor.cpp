@@ -188,6 +188,7 @@ TfmArticul::TfmArticul(TdmDB& db, UserPrompts& prompts, QWidget* parent)
     : QDialog(parent), db_(db), prompts_(prompts) {
     setObjectName("TfmArticul");
     setWindowTitle(Tr("Patterns"));
+    libraryLocked_ = LibraryLockedReason(db_);
 
     vtArticul_ = new QListWidget(this);
     vtArticul_->setObjectName("vtArticul");
@@ -557,12 +558,25 @@ void TfmArticul::MoveNote(TImgNote* note, int by) {
     note->setFocus();
 }
 
+// Why the row cannot be stored, empty when it can.
+QString TfmArticul::ValidateProblem() const {
+    if (!libraryLocked_.isEmpty())
+        return libraryLocked_;
+    if (RowNotes().empty())
+        return Tr("Add at least one note to the pattern");
+    return {};
+}
+
 void TfmArticul::SetUpdated() {
     stbArticul_->setText(Tr(kRowHelp));
     patternModified_ = true;
-    btnValidate_->setEnabled(!RowNotes().empty());
+    const QString problem = ValidateProblem();
+    btnValidate_->setEnabled(problem.isEmpty());
+    btnValidate_->setToolTip(problem);
     if (btnValidate_->isEnabled())
         btnValidate_->setFocus();
+    else
+        stbArticul_->setText(problem);
     btnDelete_->setEnabled(vtArticul_->currentItem() != nullptr);
 }
 
@@ -618,13 +632,19 @@ bool TfmArticul::SaveIfWanted() {
     if (!patternModified_ || !btnValidate_->isEnabled())
         return true;
     patternModified_ = false; // the focus coming back after the question does not ask again
-    if (prompts_.Confirm(this, Tr("Save changes ?"))) {
+    switch (prompts_.AskSaveChanges(this)) {
+    case SaveChoice::Cancel:
+        patternModified_ = true; // back to the row, as it was composed
+        return false;
+    case SaveChoice::Save:
         if (!StoreRow()) {
             patternModified_ = true;
             return false;
         }
-    } else {
+        break;
+    case SaveChoice::Discard:
         vtArticulChange(vtArticul_->currentItem());
+        break;
     }
     patternModified_ = false;
     return true;
@@ -638,6 +658,8 @@ void TfmArticul::reject() {
 // The new pattern is composed with no row current, so no stored pattern can be deleted or
 // overwritten meanwhile.
 void TfmArticul::btnNewClick() {
+    if (!SaveIfWanted())
+        return;
     {
         const QSignalBlocker block(vtArticul_);
         vtArticul_->setCurrentItem(nullptr);

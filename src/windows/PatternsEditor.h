@@ -97,6 +97,7 @@ private:
     void InsertNoteBefore(const TImgNote* source, TImgNote* target);
     void RequestNoteRemoval(TImgNote* note);
     void RemoveNoteAt(int x);
+    QString ValidateProblem() const;
     void SetUpdated();
     void NoteKey(TImgNote* note, int key, Qt::KeyboardModifiers modifiers);
     void MoveNote(TImgNote* note, int by);
@@ -132,6 +133,7 @@ private:
     QPushButton* btnValidate_ = nullptr;
     QPushButton* btnClose_ = nullptr;
     bool patternIsNew_ = true;
+    QString libraryLocked_; // why nothing can be stored, empty when it can
     bool patternModified_ = false;
     bool shown_ = false;
     bool holdRow_ = false;

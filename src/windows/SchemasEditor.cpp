@@ -62,6 +62,7 @@ TfmSchemas::TfmSchemas(TdmDB& db, UserPrompts& prompts, QWidget* parent)
     setObjectName("TfmSchemas");
     setWindowTitle(Tr("Schemas"));
     setSizeGripEnabled(true);
+    libraryLocked_ = LibraryLockedReason(db_);
 
     vtSchemas_ = new QListWidget(this);
     vtSchemas_->setObjectName("vtSchemas");
@@ -302,15 +303,20 @@ void TfmSchemas::AskSave() {
 
 bool TfmSchemas::SaveIfWanted() {
     if (modified_ && btnValidate_->isEnabled()) {
-        if (prompts_.Confirm(this, Tr("Save changes ?"))) {
+        switch (prompts_.AskSaveChanges(this)) {
+        case SaveChoice::Cancel:
+            return false; // back to the fields, as they were typed
+        case SaveChoice::Save:
             try {
                 btnValidateClick();
             } catch (const std::exception& e) {
                 ReportFailure(prompts_, this, e);
                 return false;
             }
-        } else {
+            break;
+        case SaveChoice::Discard:
             vtSchemasChange();
+            break;
         }
     }
     modified_ = false;
@@ -330,6 +336,8 @@ void TfmSchemas::SetUpdated() {
 // Why the fields cannot be stored yet, empty when they can. Both figures may be empty: the
 // walk then plays the plain scale.
 QString TfmSchemas::ValidateProblem() const {
+    if (!libraryLocked_.isEmpty())
+        return libraryLocked_;
     if (edtName_->text().trimmed().isEmpty())
         return Tr("Type a name for the schema");
     for (const QLineEdit* figure : {edtUpSchema_, edtDownSchema_})
@@ -380,6 +388,8 @@ void TfmSchemas::SetCurrentQuietly(QListWidgetItem* item) {
 }
 
 void TfmSchemas::btnNewClick() {
+    if (!SaveIfWanted())
+        return;
     SetCurrentQuietly(nullptr);
     ClearFields();
     edtName_->setFocus();
@@ -394,6 +404,8 @@ void TfmSchemas::btnDuplicateClick() {
     const QString down = edtDownSchema_->text();
     const QString upStep = edtUpStep_->text();
     const QString downStep = edtDownStep_->text();
+    if (!SaveIfWanted())
+        return;
     btnNewClick();
     SetText(edtUpSchema_, up);
     SetText(edtDownSchema_, down);

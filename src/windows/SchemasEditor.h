@@ -68,6 +68,7 @@ private:
     bool modified_ = false;
     bool newEntry_ = true;
     bool holdFields_ = false;
+    QString libraryLocked_; // why nothing can be stored, empty when it can
 
     QListWidget* vtSchemas_;
     QLineEdit* edtName_;

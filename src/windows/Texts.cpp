@@ -9,6 +9,12 @@ QString Tr(const char* english) {
     return QCoreApplication::translate("", english);
 }
 
+QString AsSentence(const QString& message) {
+    if (message.isEmpty() || !message.front().isLower())
+        return message;
+    return message.front().toUpper() + message.mid(1);
+}
+
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }

@@ -30,12 +30,27 @@ QString UserPrompts::AskBiabProgram(QWidget* parent, const QString& startFolder)
 }
 
 void UserPrompts::ShowError(QWidget* parent, const QString& message) {
-    QMessageBox::critical(parent, QStringLiteral("Orvanel"), message);
+    QMessageBox::critical(parent, QStringLiteral("Orvanel"), AsSentence(message));
 }
 
 bool UserPrompts::Confirm(QWidget* parent, const QString& question) {
     return QMessageBox::question(parent, QStringLiteral("Orvanel"), question,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+SaveChoice UserPrompts::AskSaveChanges(QWidget* parent) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Orvanel"), Tr("Save changes ?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
 }
 
 void UserPrompts::OpenUrl(const QUrl& url) {

@@ -10,6 +10,9 @@ class QWidget;
 
 namespace orvanel {
 
+// The answer to "Save changes ?": Cancel goes back to the editor with the changes kept.
+enum class SaveChoice { Save, Discard, Cancel };
+
 class UserPrompts {
 public:
     virtual ~UserPrompts() = default;
@@ -20,8 +23,10 @@ public:
     // when one is given; empty when cancelled.
     virtual QString AskBiabProgram(QWidget* parent, const QString& startFolder = {});
     virtual void ShowError(QWidget* parent, const QString& message);
-    // A confirmation box with Yes and No ("Save changes ?"); true for Yes.
+    // A confirmation box with Yes and No; true for Yes.
     virtual bool Confirm(QWidget* parent, const QString& question);
+    // "Save changes ?" with Save, Discard and Cancel; Escape is Cancel.
+    virtual SaveChoice AskSaveChanges(QWidget* parent);
     // Opens a web page, a local page or a new mail with the system's handler.
     virtual void OpenUrl(const QUrl& url);
 };

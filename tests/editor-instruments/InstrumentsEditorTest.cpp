@@ -37,6 +37,17 @@ public:
         answers.pop_front();
         return answer;
     }
+    // When not empty, answers "Save changes ?" in place of `answers`.
+    std::deque<SaveChoice> choices;
+    SaveChoice AskSaveChanges(QWidget* parent) override {
+        if (choices.empty())
+            return Confirm(parent, "Save changes ?") ? SaveChoice::Save : SaveChoice::Discard;
+        ++asked;
+        lastQuestion = "Save changes ?";
+        const SaveChoice choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
     QStringList errors;
     void ShowError(QWidget*, const QString& message) override { errors << message; }
 };

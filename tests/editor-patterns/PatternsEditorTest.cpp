@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace orvanel;
@@ -34,6 +35,13 @@ public:
         return answer;
     }
     void ShowError(QWidget*, const QString& message) override { errors << message; }
+    SaveChoice AskSaveChanges(QWidget*) override {
+        questions << "Save changes ?";
+        if (choice)
+            return *choice;
+        return answer ? SaveChoice::Save : SaveChoice::Discard;
+    }
+    std::optional<SaveChoice> choice; // the answer to "Save changes ?" when set, else `answer`
     bool answer = true;
     QStringList questions;
     QStringList errors;
@@ -101,6 +109,7 @@ private slots:
         TdmDB::CreateEmpty(TdmDB::PathIn(dir_->path().toStdString()));
         db_ = std::make_unique<TdmDB>(dir_->path().toStdString());
         prompts_.answer = true;
+        prompts_.choice.reset();
         prompts_.questions.clear();
         prompts_.errors.clear();
     }

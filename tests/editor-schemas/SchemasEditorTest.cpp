@@ -34,6 +34,16 @@ public:
         yes.pop_front();
         return answer;
     }
+    // When not empty, answers "Save changes ?" in place of `yes`.
+    std::deque<SaveChoice> choices;
+    SaveChoice AskSaveChanges(QWidget* parent) override {
+        if (choices.empty())
+            return Confirm(parent, "Save changes ?") ? SaveChoice::Save : SaveChoice::Discard;
+        asked.append("Save changes ?");
+        const SaveChoice choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
     std::deque<bool> yes;
     QStringList asked;
     QStringList errors;
