@@ -22,6 +22,7 @@
 #include "windows/Actions.h"
 #include "windows/CirclesDialog.h"
 #include "windows/InstrumentsEditor.h"
+#include "windows/PatternNames.h"
 #include "windows/PatternsEditor.h"
 #include "windows/ScalesEditor.h"
 #include "windows/SchemasEditor.h"
@@ -390,8 +391,8 @@ void TfrmScales::BuildControls() {
     btnAddPreset_->setMaximumWidth(40);
     btnDelPreset_ = button("btnDelPreset", Tr("Delete"), "Delete selected preset");
     btnRenPreset_ = button("btnRenPreset", Tr("Rename"), "Rename selected preset");
-    btnUp_ = button("btnUp", "", "Move item to top");
-    btnDown_ = button("btnDown", "", "Move item to bottom");
+    btnUp_ = button("btnUp", "", "Move up one place");
+    btnDown_ = button("btnDown", "", "Move down one place");
     btnUp_->setIcon(GlyphIcon(QString(QChar(0x25B2)), QColor(0x3b, 0x6e, 0xa8)));
     btnDown_->setIcon(GlyphIcon(QString(QChar(0x25BC)), QColor(0x3b, 0x6e, 0xa8)));
 
@@ -534,7 +535,7 @@ void TfrmScales::ReadSettings() {
 }
 
 void TfrmScales::showEvent(QShowEvent* event) {
-    setWindowTitle(QString("Orvanel  v.%1").arg(QString::fromStdString(ProgramVersion())));
+    setWindowTitle(QString("Orvanel v.%1").arg(QString::fromStdString(ProgramVersion())));
     QMainWindow::showEvent(event);
 }
 
@@ -608,7 +609,7 @@ void TfrmScales::FillScales(std::int32_t categoryId, std::int32_t modeId) {
     const std::vector<ModeCategRow> categories = db_.ModeCategs().List();
     cbxScales_->clear();
     for (const ModeCategRow& c : categories)
-        cbxScales_->addItem(FromUtf8(c.Name), c.ID);
+        cbxScales_->addItem(LibraryName(c.Name), c.ID);
     SelectById(cbxScales_, categoryId);
     FillModes(modeId);
 }
@@ -620,7 +621,7 @@ void TfrmScales::FillModes(std::int32_t modeId) {
     cbxMode_->clear();
     if (category) {
         for (const ModeRow& m : modes)
-            cbxMode_->addItem(FromUtf8(m.Name), m.ID);
+            cbxMode_->addItem(LibraryName(m.Name), m.ID);
         SelectById(cbxMode_, modeId);
     }
     UpdateGoButtons();
@@ -630,7 +631,7 @@ void TfrmScales::FillSchemas(std::int32_t schemaId) {
     const std::vector<SchemaRow> schemas = db_.Schemas().List();
     cbxSchema_->clear();
     for (const SchemaRow& s : schemas)
-        cbxSchema_->addItem(FromUtf8(s.Name), s.ID);
+        cbxSchema_->addItem(LibraryName(s.Name), s.ID);
     SelectById(cbxSchema_, schemaId);
     UpdateGoButtons();
 }
@@ -642,7 +643,7 @@ void TfrmScales::FillPatterns(std::int32_t patternId) {
     std::vector<QImage> pictures;
     QSize iconSize(16, kPatternItemHeight - 3);
     for (const RhythmRow& r : rows) {
-        pictures.push_back(QImage::fromData(r.Graphic.data(), static_cast<int>(r.Graphic.size())));
+        pictures.push_back(PatternPicture(r.Data));
         iconSize = iconSize.expandedTo(pictures.back().size());
         patternIds_.push_back(r.ID);
     }
@@ -653,7 +654,7 @@ void TfrmScales::FillPatterns(std::int32_t patternId) {
         QPainter painter(&item);
         painter.drawImage(0, 0, pictures[i]);
         painter.end();
-        cbxRhythms_->addItem(QIcon(item), QString(), patternIds_[i]);
+        cbxRhythms_->addItem(QIcon(item), PatternName(rows[i].Data), patternIds_[i]);
     }
     cbxRhythms_->setIconSize(iconSize);
     const auto at = std::find(patternIds_.begin(), patternIds_.end(), patternId);

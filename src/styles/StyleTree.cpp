@@ -204,7 +204,7 @@ StyleTree BuildTree(const std::filesystem::path& biabFolder, const TDividerList&
 }
 
 std::string StyleCountSuffix(std::size_t count) {
-    return " (" + std::to_string(count) + " styles)";
+    return " (" + std::to_string(count) + (count == 1 ? " style)" : " styles)");
 }
 
 namespace {

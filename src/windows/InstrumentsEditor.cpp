@@ -230,7 +230,7 @@ void TfmInstruments::Guard(void (TfmInstruments::*handler)()) {
 void TfmInstruments::FillList() {
     const QSignalBlocker block(vtInstruments_);
     for (const InstrumentRow& row : db_.Instruments().List()) {
-        auto* item = new QListWidgetItem(FromUtf8(row.Name), vtInstruments_);
+        auto* item = new QListWidgetItem(LibraryName(row.Name), vtInstruments_);
         item->setData(kIdRole, row.ID);
     }
     vtInstruments_->setCurrentRow(-1);
@@ -333,12 +333,12 @@ void TfmInstruments::ShowCurrent() {
     const std::optional<InstrumentRow> row = db_.Instruments().Find(RowId(current));
     if (row) {
         chosenId_ = row->ID;
-        edtInstName_->setText(FromUtf8(row->Name));
+        edtInstName_->setText(LibraryName(row->Name));
         // Values outside the lists (a file written by other means) leave the list unchosen.
         cbxRangeLow_->setCurrentIndex(row->MinRange < kRangeNoteCount ? row->MinRange : -1);
         cbxRangeHigh_->setCurrentIndex(row->MaxRange < kRangeNoteCount ? row->MaxRange : -1);
         cbxTone_->setCurrentIndex(row->Transpose < kPitchClasses ? row->Transpose : -1);
-        edtMemoBiab_->setText(FromUtf8(row->BiabTranspose));
+        edtMemoBiab_->setText(LibraryName(row->BiabTranspose));
     }
     btnDelete_->setEnabled(true);
     modified_ = false;
@@ -406,12 +406,19 @@ void TfmInstruments::AskSave() {
 
 void TfmInstruments::Store() {
     InstrumentRow row;
+    QListWidgetItem* shown = vtInstruments_->currentItem();
+    const InstrumentRow before = newEntry_ || shown == nullptr
+                                     ? InstrumentRow{}
+                                     : db_.Instruments()
+                                           .Find(RowId(vtInstruments_->row(shown)))
+                                           .value_or(InstrumentRow{});
     // Taken as the library keeps them, so the list row shows the name as stored.
-    row.Name = LibraryText(edtInstName_->text().trimmed().toStdString(), kNameLength);
+    row.Name = LibraryText(NameToStore(edtInstName_->text().trimmed(), before.Name), kNameLength);
     row.MinRange = static_cast<std::int16_t>(cbxRangeLow_->currentIndex());
     row.MaxRange = static_cast<std::int16_t>(cbxRangeHigh_->currentIndex());
     row.Transpose = static_cast<std::int16_t>(cbxTone_->currentIndex());
-    row.BiabTranspose = LibraryText(edtMemoBiab_->text().toStdString(), kBiabNoteLength);
+    row.BiabTranspose =
+        LibraryText(NameToStore(edtMemoBiab_->text(), before.BiabTranspose), kBiabNoteLength);
 
     QListWidgetItem* item = vtInstruments_->currentItem();
     if (newEntry_ || item == nullptr) {
@@ -422,7 +429,7 @@ void TfmInstruments::Store() {
         db_.Instruments().Update(row);
     }
     item->setData(kIdRole, row.ID);
-    item->setText(FromUtf8(row.Name));
+    item->setText(LibraryName(row.Name));
     {
         // The stored fields already show this instrument; "Your instrument" stays as it was.
         const QSignalBlocker block(vtInstruments_);

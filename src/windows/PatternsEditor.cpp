@@ -6,6 +6,7 @@
 #include "store/LibraryUses.h"
 #include "windows/ArtImages.h"
 #include "windows/EditorSupport.h"
+#include "windows/PatternNames.h"
 #include "windows/Texts.h"
 #include "windows/UserPrompts.h"
 
@@ -24,7 +25,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QHelpEvent>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -34,7 +37,11 @@ namespace {
 
 constexpr const char* kNoteMime = "application/x-orvanel-note";
 constexpr int kIdRole = Qt::UserRole;
-constexpr int kRowHeight = kPatternHeight;
+// A row: the pattern's picture at the palette's size, its name in a line below.
+constexpr int kPictureHeight = kDottedHalfArtHeight;
+constexpr int kNameHeight = 16;
+constexpr int kRowHeight = kPictureHeight + kNameHeight + 2;
+constexpr int kListWidth = 230;
 // The longest pattern the loader reads back whole: it counts notes in one byte.
 constexpr std::size_t kMaxNotes = 255;
 const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
@@ -63,20 +70,6 @@ constexpr PalettePlace kPalette[] = {
     {112, 120, TNoteType::ntQuartSoupir},
 };
 
-// A stored bitmap file with its bottom-left colour made see-through.
-QImage KeyedFromBmp(const Bytes& file) {
-    QImage image = QImage::fromData(file.data(), static_cast<int>(file.size()))
-                       .convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull())
-        return image;
-    const QRgb key = image.pixel(0, image.height() - 1);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == key)
-                image.setPixel(x, y, 0u);
-    return image;
-}
-
 QString HintOf(TNoteType type) {
     return Tr(std::string(PaletteHint(type)).c_str());
 }
@@ -94,11 +87,30 @@ public:
                              (option.widget != nullptr && option.widget->hasFocus());
         if (selected)
             painter->fillRect(option.rect, focused ? kMoneyGreen : kListRule);
-        painter->drawImage(option.rect.topLeft(), editor_->PictureFor(index.data(kIdRole).toInt()));
+        const TfmArticul::PatternLook& look = editor_->LookOf(index.data(kIdRole).toInt());
+        painter->save();
+        painter->setClipRect(option.rect);
+        painter->drawImage(option.rect.topLeft() + QPoint(2, 1), look.Picture);
+        const QRect name(option.rect.left() + 4, option.rect.top() + kPictureHeight + 1,
+                         option.rect.width() - 8, kNameHeight);
+        painter->setPen(option.palette.color(QPalette::Text));
+        painter->drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
+                          option.fontMetrics.elidedText(look.Name, Qt::ElideRight, name.width()));
+        painter->restore();
+    }
+
+    // The name as the row's hint too, for a name too long for the row.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QToolTip::showText(event->globalPos(), editor_->LookOf(index.data(kIdRole).toInt()).Name,
+                           view);
+        return true;
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return {kPatternCellWidth, kRowHeight};
+        return {kListWidth, kRowHeight};
     }
 
 private:
@@ -196,7 +208,7 @@ TfmArticul::TfmArticul(TdmDB& db, UserPrompts& prompts, QWidget* parent)
     vtArticul_->setSelectionBehavior(QAbstractItemView::SelectRows);
     vtArticul_->setUniformItemSizes(true);
     vtArticul_->setItemDelegate(new PatternRowDelegate(this));
-    vtArticul_->setFixedWidth(150);
+    vtArticul_->setFixedWidth(kListWidth + 24);
     ApplyListPaper(vtArticul_);
     vtArticul_->installEventFilter(this);
 
@@ -338,17 +350,17 @@ TImgNote* TfmArticul::PaletteNote(TNoteType type) const {
     return nullptr;
 }
 
-const QImage& TfmArticul::PictureFor(std::int32_t id) {
-    auto at = pictures_.find(id);
-    if (at == pictures_.end()) {
-        QImage picture;
+const TfmArticul::PatternLook& TfmArticul::LookOf(std::int32_t id) {
+    auto at = looks_.find(id);
+    if (at == looks_.end()) {
+        PatternLook look;
         try {
             if (const std::optional<RhythmRow> row = db_.Rhythms().Find(id))
-                picture = KeyedFromBmp(row->Graphic);
+                look = {PatternPicture(row->Data), PatternName(row->Data)};
         } catch (const std::exception&) {
             // Called while painting, where no message can be shown: the row stays blank.
         }
-        at = pictures_.emplace(id, picture).first;
+        at = looks_.emplace(id, look).first;
     }
     return at->second;
 }
@@ -695,7 +707,7 @@ bool TfmArticul::StoreRow() {
         ReportFailure(prompts_, this, e);
         return false;
     }
-    pictures_[record.ID] = KeyedFromBmp(record.Graphic);
+    looks_[record.ID] = {PatternPicture(record.Data), PatternName(record.Data)};
     {
         const QSignalBlocker block(vtArticul_);
         vtArticul_->setCurrentItem(row);
@@ -736,7 +748,7 @@ void TfmArticul::btnDeleteClick() {
         vtArticul_->setCurrentItem(nullptr);
         vtArticul_->clearSelection();
     }
-    pictures_.erase(id);
+    looks_.erase(id);
     ClearRow();
     vtArticul_->setFocus();
 }
@@ -744,7 +756,7 @@ void TfmArticul::btnDeleteClick() {
 QListWidgetItem* TfmArticul::AddListRow(std::int32_t id) {
     auto* row = new QListWidgetItem(vtArticul_);
     row->setData(kIdRole, id);
-    row->setSizeHint({kPatternCellWidth, kRowHeight});
+    row->setSizeHint({kListWidth, kRowHeight});
     return row;
 }
 

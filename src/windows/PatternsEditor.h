@@ -74,10 +74,15 @@ public:
     TImgNote* PaletteNote(TNoteType type) const;
     bool PatternIsNew() const { return patternIsNew_; }
     bool PatternModified() const { return patternModified_; }
-    // How many list pictures have been read from the library so far.
-    int LoadedPictureCount() const { return static_cast<int>(pictures_.size()); }
-    // A list row's picture, read from the library the first time it is needed.
-    const QImage& PictureFor(std::int32_t id);
+    // How a list row shows its pattern: the picture and the name.
+    struct PatternLook {
+        QImage Picture;
+        QString Name;
+    };
+    // How many list rows have been read from the library so far.
+    int LoadedPictureCount() const { return static_cast<int>(looks_.size()); }
+    // A list row's look, read from the library the first time it is needed.
+    const PatternLook& LookOf(std::int32_t id);
 
     // Close, Escape and the close box ask about unsaved changes first.
     void reject() override;
@@ -120,7 +125,7 @@ private:
     TdmDB& db_;
     UserPrompts& prompts_;
     std::vector<TImgNote*> palette_;
-    std::map<std::int32_t, QImage> pictures_;
+    std::map<std::int32_t, PatternLook> looks_;
     QFrame* pnlData_ = nullptr;
     QFrame* pnlNotes_ = nullptr;
     QScrollArea* scrNotes_ = nullptr;

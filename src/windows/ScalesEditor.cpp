@@ -169,7 +169,7 @@ void TfmModes::MakeFirstCategoryCurrent() {
 QTreeWidgetItem* TfmModes::AddCategRow(const ModeCategRow& row) {
     auto* item = new QTreeWidgetItem(vtCateg_);
     item->setData(0, kIdRole, row.ID);
-    item->setText(CategName, FromUtf8(row.Name));
+    item->setText(CategName, LibraryName(row.Name));
     item->setText(CategSteps, StepsText(row.Data));
     return item;
 }
@@ -178,7 +178,7 @@ void TfmModes::ShowModeRow(QTreeWidgetItem* item, const ModeRow& row) {
     item->setData(0, kIdRole, row.ID);
     item->setText(ModeDegree, DegreeNumeral(row.Degree));
     item->setTextAlignment(ModeDegree, Qt::AlignCenter);
-    item->setText(ModeName, FromUtf8(row.Name));
+    item->setText(ModeName, LibraryName(row.Name));
     item->setText(ModeSteps, StepsText(row.Data));
 }
 
@@ -262,9 +262,9 @@ void TfmModes::btnEditCategClick() {
     std::optional<ModeCategRow> row = db_.ModeCategs().Find(RowId(item));
     if (!row)
         return;
-    row->Name = answer->toStdString();
+    row->Name = NameToStore(*answer, row->Name);
     db_.ModeCategs().Update(*row);
-    item->setText(CategName, FromUtf8(db_.ModeCategs().Find(row->ID).value_or(*row).Name));
+    item->setText(CategName, LibraryName(db_.ModeCategs().Find(row->ID).value_or(*row).Name));
 }
 
 void TfmModes::btnDelCategClick() {
@@ -324,12 +324,12 @@ void TfmModes::btnEditScaleClick() {
     const std::optional<ModeCategRow> categ = db_.ModeCategs().Find(row->Category);
     dialog.SetDegreeCount(std::max({static_cast<int>(row->Data.size()), row->Degree + 1,
                                     categ ? static_cast<int>(categ->Data.size()) : 0}));
-    dialog.SetScaleName(FromUtf8(row->Name));
+    dialog.SetScaleName(LibraryName(row->Name));
     dialog.ShowDegreeChoice(true);
     dialog.SetDegree(row->Degree);
     if (!RunDegrees(dialog))
         return;
-    row->Name = dialog.ScaleName().trimmed().toStdString();
+    row->Name = NameToStore(dialog.ScaleName().trimmed(), row->Name);
     row->Degree = static_cast<std::int16_t>(dialog.Degree());
     row->Data = dialog.GetSteps();
     db_.Modes().Update(*row);

@@ -94,7 +94,7 @@ TfmSchemas::TfmSchemas(TdmDB& db, UserPrompts& prompts, QWidget* parent)
     StatusBar1_ = new QStatusBar(this);
     StatusBar1_->setObjectName("StatusBar1");
     StatusBar1_->setSizeGripEnabled(false);
-    ShowStatus(Tr("schema = distances between notes | step = distance between 2 groups of notes"));
+    ShowStatus(Tr("Schema = distances between notes | Step = distance between 2 groups of notes"));
 
     LayOut();
 
@@ -122,7 +122,7 @@ TfmSchemas::TfmSchemas(TdmDB& db, UserPrompts& prompts, QWidget* parent)
     {
         const QSignalBlocker block(vtSchemas_);
         for (const SchemaRow& row : db_.Schemas().List()) {
-            auto* item = new QListWidgetItem(FromUtf8(row.Name), vtSchemas_);
+            auto* item = new QListWidgetItem(LibraryName(row.Name), vtSchemas_);
             item->setData(kIdRole, row.ID);
         }
         vtSchemas_->setCurrentItem(nullptr);
@@ -275,7 +275,7 @@ void TfmSchemas::vtSchemasChange() {
     const std::optional<SchemaRow> row = db_.Schemas().Find(item->data(kIdRole).toInt());
     if (!row)
         return; // gone from the library behind the window's back: show it as a new entry
-    SetText(edtName_, FromUtf8(row->Name));
+    SetText(edtName_, LibraryName(row->Name));
     SetText(edtUpStep_, QString::number(row->StepUp));
     SetText(edtDownStep_, QString::number(row->StepDown));
     SetText(edtUpSchema_, FromUtf8(FigureText(row->SemiTonesUp)));
@@ -436,7 +436,9 @@ void TfmSchemas::btnValidateClick() {
     QListWidgetItem* item = newEntry_ ? nullptr : vtSchemas_->currentItem();
     if (item)
         row.ID = item->data(kIdRole).toInt();
-    row.Name = edtName_->text().trimmed().toStdString();
+    const std::optional<SchemaRow> before =
+        item ? db_.Schemas().Find(row.ID) : std::optional<SchemaRow>();
+    row.Name = NameToStore(edtName_->text().trimmed(), before ? before->Name : std::string());
     row.StepUp = static_cast<std::int16_t>(std::stoi(CheckedStep(FieldText(edtUpStep_))));
     row.StepDown = static_cast<std::int16_t>(std::stoi(CheckedStep(FieldText(edtDownStep_))));
     row.SemiTonesUp = StoredFigure(edtUpSchema_);
@@ -450,7 +452,7 @@ void TfmSchemas::btnValidateClick() {
         item->setData(kIdRole, row.ID);
     }
     const std::optional<SchemaRow> stored = db_.Schemas().Find(row.ID);
-    item->setText(FromUtf8(stored ? stored->Name : row.Name));
+    item->setText(LibraryName(stored ? stored->Name : row.Name));
     SetCurrentQuietly(item);
     item->setSelected(true);
     modified_ = false;

@@ -94,7 +94,7 @@ void MainWindowTest::firstStartShowsTheDefaults() {
     QVERIFY(Action(&w, "actAutoLoad")->isChecked());
     QCOMPARE(w.CircleTonics(), CircleOfFifths());
     QCOMPARE(Button(&w, "btnGenCycle")->toolTip(), QString("Generate circle of fifths"));
-    QCOMPARE(w.windowTitle(), QString("Orvanel  v.") + QString::fromStdString(ProgramVersion()));
+    QCOMPARE(w.windowTitle(), QString("Orvanel v.") + QString::fromStdString(ProgramVersion()));
     for (const char* name : {"actBiabPlay", "actBiabStop", "actBiabTempo", "actMail"})
         QVERIFY2(!Action(&w, name)->isEnabled(), name);
     for (const char* name :

@@ -446,7 +446,9 @@ private slots:
         QCOMPARE(e->LoadedPictureCount(), 0);
         const QImage shot = e->grab().toImage();
         QCOMPARE(e->LoadedPictureCount(), 2);
-        QCOMPARE(e->PictureFor(db_->Rhythms().IDs()[1]).size(), QSize(24, 18));
+        const TfmArticul::PatternLook& look = e->LookOf(db_->Rhythms().IDs()[1]);
+        QCOMPARE(look.Picture.size(), QSize(32, 29));
+        QCOMPARE(look.Name, QString("Quarter, eighth"));
         if (const QByteArray out = qgetenv("ORVANEL_SHOT"); !out.isEmpty())
             shot.save(QString::fromUtf8(out));
     }

@@ -42,6 +42,13 @@ TEST_F(TreeFixture, FourLineListExample) {
     EXPECT_EQ(StyleCountSuffix(tree.StyleCount), " (2 styles)");
 }
 
+TEST(StyleCount, OneStyleIsSingular) {
+    const std::pair<std::size_t, const char*> cases[] = {
+        {0, " (0 styles)"}, {1, " (1 style)"}, {2, " (2 styles)"}, {11, " (11 styles)"}};
+    for (const auto& [count, text] : cases)
+        EXPECT_EQ(StyleCountSuffix(count), text) << count;
+}
+
 TEST_F(TreeFixture, GroupsAndStylesFromTheList) {
     Styles({"A.STY", "B.sty", "C.STY", "D.STY"});
     List("@A.STY,\\before any group^\n"       // no group yet: ignored

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
+#include <string_view>
 
 namespace orvanel::test {
 
@@ -12,7 +13,11 @@ class MissingTexts : public QTranslator {
 public:
     mutable QStringList Texts;
     bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char*, int) const override {
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int) const override {
+        // Library names the user typed have no translation, rightly.
+        if (disambiguation && std::string_view(disambiguation) == "library")
+            return {};
         if (context && !*context && source && *source)
             Texts << QString::fromUtf8(source);
         return {};
