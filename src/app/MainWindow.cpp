@@ -22,6 +22,7 @@
 #include "windows/Actions.h"
 #include "windows/CirclesDialog.h"
 #include "windows/InstrumentsEditor.h"
+#include "windows/HelpWindow.h"
 #include "windows/PatternNames.h"
 #include "windows/PatternsEditor.h"
 #include "windows/ScalesEditor.h"
@@ -51,7 +52,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QStyle>
@@ -202,24 +202,8 @@ void TfrmScales::BuildActions() {
     connect(actBiabStop_, &QAction::triggered, this, [this] { RunLinkAction(&BiabLink::Stop); });
     connect(actBiabTempo_, &QAction::triggered, this, [this] { actBiabTempoExecute(); });
     connect(actQuit_, &QAction::triggered, this, &QWidget::close);
-    connect(actHelp_, &QAction::triggered, this, [this] {
-        // The help page travels inside the program; the browser gets a copy of it.
-        const QString language = QLocale().language() == QLocale::French ? "-fr" : "";
-        QString source = QString(":/help/orvanel-help%1.html").arg(language);
-        if (!QFile::exists(source))
-            source = ":/help/orvanel-help.html";
-        const QString target = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                                   .filePath(QFileInfo(source).fileName());
-        QFile::remove(target);
-        if (QFile::copy(source, target)) {
-            // A copy of a built-in file is read-only; the next copy must be able to replace it
-            // (a read-only file cannot be removed on every system).
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-            prompts_->OpenUrl(QUrl::fromLocalFile(target));
-        } else {
-            prompts_->ShowError(this, Tr("The help page could not be opened"));
-        }
-    });
+    // The help opens in a window of its own, inside the program.
+    connect(actHelp_, &QAction::triggered, this, [this] { ShowHelp(this); });
     connect(actMail_, &QAction::triggered, this, [this] {
         const QString address = FromUtf8(db_.ReadConfigString(kMailSetting)).trimmed();
         if (address.isEmpty())

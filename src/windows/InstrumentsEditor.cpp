@@ -181,7 +181,7 @@ void TfmInstruments::BuildControls() {
     top->addLayout(fields, 1);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(Tr("Your instrument  :"), this));
+    bottom->addWidget(new QLabel(Tr("Your instrument :"), this));
     bottom->addWidget(lblInstru_, 1);
     bottom->addStretch();
     bottom->addWidget(btnClose_);
@@ -407,11 +407,10 @@ void TfmInstruments::AskSave() {
 void TfmInstruments::Store() {
     InstrumentRow row;
     QListWidgetItem* shown = vtInstruments_->currentItem();
-    const InstrumentRow before = newEntry_ || shown == nullptr
-                                     ? InstrumentRow{}
-                                     : db_.Instruments()
-                                           .Find(RowId(vtInstruments_->row(shown)))
-                                           .value_or(InstrumentRow{});
+    const InstrumentRow before =
+        newEntry_ || shown == nullptr
+            ? InstrumentRow{}
+            : db_.Instruments().Find(RowId(vtInstruments_->row(shown))).value_or(InstrumentRow{});
     // Taken as the library keeps them, so the list row shows the name as stored.
     row.Name = LibraryText(NameToStore(edtInstName_->text().trimmed(), before.Name), kNameLength);
     row.MinRange = static_cast<std::int16_t>(cbxRangeLow_->currentIndex());

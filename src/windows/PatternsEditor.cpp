@@ -16,6 +16,7 @@
 #include <QDropEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -25,7 +26,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QHelpEvent>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>

@@ -7,6 +7,7 @@
 #include "biabfiles/MetronomeStyle.h"
 #include "generator/SongAssembly.h"
 #include "store/RememberedSettings.h"
+#include "windows/HelpWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -477,29 +478,24 @@ void MainWindowTest::helpAndMailOpenTheirPages() {
     TestProgram p;
     p.Db().WriteConfigString("KeyMailTo", "maker@example.org");
     TfrmScales& w = p.Start();
-    // The browser gets a copy of the page in the temporary folder: a private one here.
-    QTemporaryDir temp;
-    const QByteArray formerTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    // The help opens inside the program, once however often it is asked for; nothing goes to
+    // the system's browser or to a shared folder.
     Action(&w, "actHelp")->trigger();
+    Action(&w, "actHelp")->trigger();
+    const QList<HelpWindow*> helps = w.findChildren<HelpWindow*>();
+    QCOMPARE(helps.size(), 1);
+    QVERIFY(helps[0]->isVisible());
+    QVERIFY(helps[0]->Sections().contains("Your first song"));
     QVERIFY(Action(&w, "actMail")->isEnabled());
     Action(&w, "actMail")->trigger();
-    QCOMPARE(p.Prompts().Opened.size(), std::size_t{2});
-    const QUrl help = p.Prompts().Opened[0];
-    QVERIFY(help.isLocalFile());
-    QFile page(help.toLocalFile());
-    QVERIFY(page.open(QIODevice::ReadOnly));
-    QVERIFY(page.readAll().contains("Go !"));
-    QVERIFY(page.permissions() & QFileDevice::WriteOwner); // the next copy replaces it
-    QCOMPARE(p.Prompts().Opened[1], QUrl("mailto:maker@example.org?subject=Orvanel"));
+    QCOMPARE(p.Prompts().Opened.size(), std::size_t{1});
+    QCOMPARE(p.Prompts().Opened[0], QUrl("mailto:maker@example.org?subject=Orvanel"));
     // Whatever the address holds stays the recipient: no extra fields ride along.
     p.Db().WriteConfigString("KeyMailTo", "a@b.org?attach=/etc/passwd");
     Action(&w, "actMail")->trigger();
     const QUrl odd = p.Prompts().Opened.back();
     QCOMPARE(odd.path(), QString("a@b.org?attach=/etc/passwd"));
     QCOMPARE(odd.query(), QString("subject=Orvanel"));
-    QVERIFY(help.toLocalFile().startsWith(temp.path()));
-    qputenv("TMPDIR", formerTemp);
 }
 
 QTEST_MAIN(MainWindowTest)
@@ -510,9 +506,9 @@ void MainWindowTest::libraryEditorsRefillTheListsAfterwards() {
     TestProgram p;
     TfrmScales& w = p.Start();
     const LibraryIds ids = p.Ids();
-    Combo(&w, "cbxMode")->setCurrentIndex(1);     // Dorian
-    Combo(&w, "cbxSchema")->setCurrentIndex(1);   // Thirds
-    Combo(&w, "cbxRhythms")->setCurrentIndex(1);  // Eighths
+    Combo(&w, "cbxMode")->setCurrentIndex(1);    // Dorian
+    Combo(&w, "cbxSchema")->setCurrentIndex(1);  // Thirds
+    Combo(&w, "cbxRhythms")->setCurrentIndex(1); // Eighths
     QCOMPARE(w.InstrumentID(), -1);
 
     const auto runEditor = [&](const char* action, const QString& caption,

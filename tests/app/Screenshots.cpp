@@ -8,21 +8,23 @@
 #include "app/PreviewControl.h"
 #include "app/ScoreControl.h"
 #include "biabfiles/MetronomeStyle.h"
+#include "practice/PracticeSession.h"
 #include "styles/StyleCatalogue.h"
 #include "windows/AboutDialog.h"
 #include "windows/CirclesDialog.h"
 #include "windows/DegreesDialog.h"
+#include "windows/HelpWindow.h"
 #include "windows/InstrumentsEditor.h"
 #include "windows/MetronomeDialog.h"
 #include "windows/PatternsEditor.h"
 #include "windows/PracticeOptionsDialog.h"
 #include "windows/PracticeWindow.h"
-#include "practice/PracticeSession.h"
 #include "windows/ScalesEditor.h"
 #include "windows/SchemasEditor.h"
 #include "windows/ScoreWindow.h"
 #include "windows/StyleChooserWindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -107,11 +109,16 @@ void ShootPractice(TdmDB& db, const QString& folder, const QString& language, QW
     };
     std::vector<PracticeEntry> history = {
         played({0, 5, 10, 3, 8, 1, 6, 11, 4, 9, 2, 7}, 72, "2026-11-20 18:05"),
-        played({0}, 96, "2026-11-22 18:10"),  played({5}, 92, "2026-11-22 18:20"),
-        played({10}, 88, "2026-11-24 19:00"), played({3}, 84, "2026-11-26 18:40"),
-        played({8}, 80, "2026-11-28 18:15"),  played({7}, 108, "2026-12-01 18:30"),
-        played({2}, 104, "2026-12-03 18:45"), played({9}, 98, "2026-12-05 18:00"),
-        played({4}, 90, "2026-12-08 18:25"),  played({1}, 68, "2026-12-10 18:35"),
+        played({0}, 96, "2026-11-22 18:10"),
+        played({5}, 92, "2026-11-22 18:20"),
+        played({10}, 88, "2026-11-24 19:00"),
+        played({3}, 84, "2026-11-26 18:40"),
+        played({8}, 80, "2026-11-28 18:15"),
+        played({7}, 108, "2026-12-01 18:30"),
+        played({2}, 104, "2026-12-03 18:45"),
+        played({9}, 98, "2026-12-05 18:00"),
+        played({4}, 90, "2026-12-08 18:25"),
+        played({1}, 68, "2026-12-10 18:35"),
         played({6}, 76, "2026-12-12 18:50")};
     std::vector<PracticeEntry> partial;
     for (const PracticeEntry& e : history)
@@ -162,6 +169,24 @@ void ShootPreview(TfrmScales& w, const FakePrompts& prompts, const QString& fold
     preview->Stop();
 }
 
+// The main window's list of patterns, open.
+void ShootPatternList(TfrmScales& w, const QString& folder, const QString& language) {
+    auto* patterns = w.findChild<QComboBox*>("cbxRhythms");
+    patterns->showPopup();
+    QTest::qWait(50);
+    Save(patterns->view()->window(), folder, "pattern-list-" + language);
+    patterns->hidePopup();
+}
+
+// The help window at its start, then searching.
+void ShootHelp(TfrmScales& w, const QString& folder, const QString& language) {
+    HelpWindow* help = ShowHelp(&w);
+    Save(help, folder, "help-" + language);
+    help->findChild<QLineEdit*>("edtSearch")->setText(language == "fr" ? "Valider" : "Validate");
+    Save(help, folder, "help-search-" + language);
+    help->close();
+}
+
 // The main window over a copy of the library the program ships with.
 void ShootStarter(const QString& folder, const QString& language, const QString& library) {
     QTemporaryDir dir;
@@ -188,6 +213,8 @@ void ShootStarter(const QString& folder, const QString& language, const QString&
         Save(&instruments, folder, "instruments-" + language);
         TfmArticul patterns(db, prompts, &w);
         Save(&patterns, folder, "patterns-" + language);
+        ShootPatternList(w, folder, language);
+        ShootHelp(w, folder, language);
         ShootPractice(db, folder, language, &w);
     }
     w.close();
