@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class QLabel;
 class QLineEdit;

@@ -7,7 +7,9 @@
 
 #include <QPainter>
 #include <QStringList>
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace orvanel {
 namespace {
@@ -55,8 +57,9 @@ constexpr int kInkWidth = 16;
 
 QString ValueText(std::uint8_t value, int count, bool wholePattern) {
     // A byte no note value has is played as an eighth, so it is named as one.
-    const ValueName& name =
-        kValueNames[value < kNoteTypeCount ? value : static_cast<int>(TNoteType::ntCroche)];
+    const std::size_t index =
+        value < kNoteTypeCount ? value : static_cast<std::size_t>(TNoteType::ntCroche);
+    const ValueName& name = kValueNames[index];
     if (count == 1 && !wholePattern)
         return Tr(name.One);
     if (wholePattern)

@@ -367,7 +367,8 @@ const TfmArticul::PatternLook& TfmArticul::LookOf(std::int32_t id) {
 
 bool TfmArticul::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == vtArticul_ && type == QEvent::FocusIn) {
+    // Focus coming back from the question's box is not entering the list anew.
+    if (watched == vtArticul_ && type == QEvent::FocusIn && MovesWithinWindow(this, event)) {
         vtArticulEnter();
     } else if (watched == pnlData_ && type == QEvent::Resize) {
         scrNotes_->resize(std::max(pnlData_->width() - 16, 1), scrNotes_->height());
@@ -638,6 +639,8 @@ void TfmArticul::vtArticulEnter() {
     // The click that entered the list must not load another pattern over the composed one.
     holdRow_ = true;
     QTimer::singleShot(0, this, [this] { holdRow_ = false; });
+    if (btnValidate_->isEnabled())
+        btnValidate_->setFocus();
 }
 
 bool TfmArticul::SaveIfWanted() {
