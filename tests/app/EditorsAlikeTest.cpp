@@ -79,9 +79,10 @@ const std::vector<Editor>& Editors() {
          [](TestProgram& p) {
              QStringList rows;
              for (const RhythmRow& row : p.Db().Rhythms().List())
-                 rows << QByteArray(reinterpret_cast<const char*>(row.Data.data()),
-                                    static_cast<qsizetype>(row.Data.size()))
-                             .toHex();
+                 rows << QString::fromLatin1(
+                     QByteArray(reinterpret_cast<const char*>(row.Data.data()),
+                                static_cast<qsizetype>(row.Data.size()))
+                         .toHex());
              return rows.join('|');
          },
          [](QDialog* d) {
@@ -101,7 +102,7 @@ std::unique_ptr<QDialog> Shown(const Editor& editor, TestProgram& p, UserPrompts
 
 } // namespace
 
-Q_DECLARE_METATYPE(SaveChoice)
+Q_DECLARE_METATYPE(orvanel::SaveChoice)
 Q_DECLARE_METATYPE(std::function<void(QDialog*)>)
 
 class EditorsAlikeTest : public QObject {

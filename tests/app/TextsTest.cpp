@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <functional>
 
@@ -33,7 +34,7 @@ QString MetronomeTexts() {
     TfmMetronome d({80, 80, 80, 80}, 16);
     QStringList texts;
     for (const QLabel* label : d.findChildren<QLabel*>())
-        if (label->buddy() != nullptr)
+        if (qobject_cast<QSlider*>(label->buddy()) != nullptr)
             texts << label->text();
     texts << Child<QPushButton>(&d, "btnCancel")->text();
     return texts.join('|');
@@ -123,9 +124,9 @@ private slots:
         const Probe help = [] {
             const QString page = HelpPage();
             return QString("%1 %2 %3")
-                .arg(page.contains("1 chord / mesure"))
-                .arg(page.contains("lang=\"fr\""))
-                .arg(page.contains("Ionian (major)") || page.contains("Ionien (majeur)"));
+                .arg(int(page.contains("1 chord / mesure")))
+                .arg(int(page.contains("lang=\"fr\"")))
+                .arg(int(page.contains("Ionian (major)") || page.contains("Ionien (majeur)")));
         };
         QTest::newRow("help page en") << "en" << help << "0 0 1";
         QTest::newRow("help page fr") << "fr" << help << "0 1 1";
