@@ -369,7 +369,9 @@ void TfmInstruments::SetUpdated() {
     const QString problem = ValidateProblem();
     btnValidate_->setEnabled(problem.isEmpty());
     btnValidate_->setToolTip(problem);
-    if (!problem.isEmpty())
+    // Said on the status line while a field is being changed, not while a row is loaded.
+    const QWidget* focus = focusWidget();
+    if (!problem.isEmpty() && focus != nullptr && focus != vtInstruments_)
         StatusBar1_->showMessage(problem);
 }
 

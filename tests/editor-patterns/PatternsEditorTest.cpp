@@ -311,7 +311,8 @@ private slots:
         e->findChild<QListWidget*>("vtArticul")->setCurrentRow(1);
         QCOMPARE(prompts_.errors.size(), 1);
         QVERIFY(e->RowNotes().empty());
-        QVERIFY(e->PictureFor(first).isNull());
+        QVERIFY(e->LookOf(first).Picture.isNull());
+        QVERIFY(e->LookOf(first).Name.isEmpty());
     }
 
     // After New, Delete cannot reach a stored pattern: nothing is current while composing.

@@ -181,7 +181,7 @@ private slots:
 
     void zeroDistanceSurvivesARename() {
         Editor e({Schema("Still", {0x00}, {}, 3, 0)});
-        QCOMPARE(e.Status(), "schema = distances between notes | step = distance between 2 groups "
+        QCOMPARE(e.Status(), "Schema = distances between notes | Step = distance between 2 groups "
                              "of notes");
         QCOMPARE(e.Field("edtUpSchema")->text(), "0");
         QCOMPARE(e.Field("edtUpStep")->text(), "3");
@@ -196,7 +196,7 @@ private slots:
     }
 
     void unsavedChangesOnEnteringTheList() {
-        // Yes stores the changes; No shows the stored schema again; New never asks.
+        // Yes stores the changes; No shows the stored schema again; New asks as well.
         for (const bool yes : {true, false}) {
             Editor e({Schema("A", {0x01}, {0xFF}), Schema("B", {0x02}, {0xFE})});
             e.prompts.yes = {yes};
@@ -209,10 +209,13 @@ private slots:
             QCOMPARE(e.Status(), "Choose a schema to edit");
 
             e.Type("edtName", "B2");
+            e.prompts.yes = {yes};
             e.Click("btnNew");
-            e.List()->setFocus();
-            QCOMPARE(e.prompts.asked.size(), 1);
-            QCOMPARE(e.db->Schemas().List().at(1).Name, std::string("B"));
+            e.List()->setFocus(); // nothing left to ask about
+            QCOMPARE(e.prompts.asked.size(), 2);
+            QCOMPARE(e.db->Schemas().List().at(1).Name, std::string(yes ? "B2" : "B"));
+            QVERIFY(e.window->NewEntry());
+            QCOMPARE(e.Field("edtName")->text(), "");
         }
     }
 
