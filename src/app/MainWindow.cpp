@@ -695,7 +695,7 @@ void TfrmScales::LoadPresetList() {
                          });
     }
     for (const PresetRow& p : presets) {
-        auto* item = new QListWidgetItem(FromUtf8(p.Caption), lstPresets_);
+        auto* item = new QListWidgetItem(LibraryName(p.Caption), lstPresets_);
         item->setData(kIdRole, p.ID);
     }
     presetOrderChanged_ = presets.size() > order.size();

@@ -37,11 +37,10 @@ namespace {
 
 constexpr const char* kNoteMime = "application/x-orvanel-note";
 constexpr int kIdRole = Qt::UserRole;
-// A row: the pattern's picture at the palette's size, its name in a line below.
-constexpr int kPictureHeight = kDottedHalfArtHeight;
-constexpr int kNameHeight = 16;
-constexpr int kRowHeight = kPictureHeight + kNameHeight + 2;
-constexpr int kListWidth = 230;
+// A row: the pattern's picture at the palette's size, its name beside it.
+constexpr int kRowHeight = kDottedHalfArtHeight + 2;
+constexpr int kNameGap = 10;
+constexpr int kListWidth = 250;
 // The longest pattern the loader reads back whole: it counts notes in one byte.
 constexpr std::size_t kMaxNotes = 255;
 const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
@@ -91,8 +90,9 @@ public:
         painter->save();
         painter->setClipRect(option.rect);
         painter->drawImage(option.rect.topLeft() + QPoint(2, 1), look.Picture);
-        const QRect name(option.rect.left() + 4, option.rect.top() + kPictureHeight + 1,
-                         option.rect.width() - 8, kNameHeight);
+        const int nameLeft = look.Picture.width() + kNameGap;
+        const QRect name(option.rect.left() + nameLeft, option.rect.top(),
+                         option.rect.width() - nameLeft - 4, option.rect.height());
         painter->setPen(option.palette.color(QPalette::Text));
         painter->drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
                           option.fontMetrics.elidedText(look.Name, Qt::ElideRight, name.width()));

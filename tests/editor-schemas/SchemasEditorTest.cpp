@@ -211,11 +211,11 @@ private slots:
             e.Type("edtName", "B2");
             e.prompts.yes = {yes};
             e.Click("btnNew");
+            QVERIFY(e.window->NewEntry());
+            QCOMPARE(e.Field("edtName")->text(), "");
             e.List()->setFocus(); // nothing left to ask about
             QCOMPARE(e.prompts.asked.size(), 2);
             QCOMPARE(e.db->Schemas().List().at(1).Name, std::string(yes ? "B2" : "B"));
-            QVERIFY(e.window->NewEntry());
-            QCOMPARE(e.Field("edtName")->text(), "");
         }
     }
 
