@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
@@ -38,6 +39,7 @@ public:
 // holds of that kind, and what the window shows of the change.
 struct Editor {
     const char* Name;
+    const char* List; // the list of entries
     std::function<QDialog*(TestProgram&, UserPrompts&)> Open;
     std::function<void(QDialog*)> Change;
     std::function<QString(TestProgram&)> Stored;
@@ -48,13 +50,19 @@ QLineEdit* Field(QDialog* d, const char* name) {
     return Child<QLineEdit>(d, name);
 }
 
+// Typing goes where the user clicked first.
+void Type(QLineEdit* field, const QString& text) {
+    field->setFocus(Qt::MouseFocusReason);
+    field->setText(text);
+}
+
 const std::vector<Editor>& Editors() {
     static const std::vector<Editor> editors = {
-        {"Instruments",
+        {"Instruments", "vtInstruments",
          [](TestProgram& p, UserPrompts& a) {
              return new TfmInstruments(p.Db(), a, p.Ids().Flute);
          },
-         [](QDialog* d) { Field(d, "edtInstName")->setText("Alto flute"); },
+         [](QDialog* d) { Type(Field(d, "edtInstName"), "Alto flute"); },
          [](TestProgram& p) {
              QStringList names;
              for (const InstrumentRow& row : p.Db().Instruments().List())
@@ -62,8 +70,9 @@ const std::vector<Editor>& Editors() {
              return names.join('|');
          },
          [](QDialog* d) { return Field(d, "edtInstName")->text(); }},
-        {"Schemas", [](TestProgram& p, UserPrompts& a) { return new TfmSchemas(p.Db(), a); },
-         [](QDialog* d) { Field(d, "edtName")->setText("Thirds up"); },
+        {"Schemas", "vtSchemas",
+         [](TestProgram& p, UserPrompts& a) { return new TfmSchemas(p.Db(), a); },
+         [](QDialog* d) { Type(Field(d, "edtName"), "Thirds up"); },
          [](TestProgram& p) {
              QStringList names;
              for (const SchemaRow& row : p.Db().Schemas().List())
@@ -71,7 +80,8 @@ const std::vector<Editor>& Editors() {
              return names.join('|');
          },
          [](QDialog* d) { return Field(d, "edtName")->text(); }},
-        {"Patterns", [](TestProgram& p, UserPrompts& a) { return new TfmArticul(p.Db(), a); },
+        {"Patterns", "vtArticul",
+         [](TestProgram& p, UserPrompts& a) { return new TfmArticul(p.Db(), a); },
          [](QDialog* d) {
              auto* e = static_cast<TfmArticul*>(d);
              QTest::mouseDClick(e->PaletteNote(TNoteType::ntCroche), Qt::LeftButton);
@@ -95,7 +105,7 @@ const std::vector<Editor>& Editors() {
 std::unique_ptr<QDialog> Shown(const Editor& editor, TestProgram& p, UserPrompts& answers) {
     std::unique_ptr<QDialog> d(editor.Open(p, answers));
     d->show();
-    if (!QTest::qWaitForWindowExposed(d.get()))
+    if (!QTest::qWaitForWindowActive(d.get()))
         throw std::runtime_error("the editor was not shown");
     return d;
 }
@@ -124,7 +134,7 @@ void EditorsAlikeTest::unsavedChangesAskSaveDiscardOrCancel_data() {
                                                           {"Discard", SaveChoice::Discard},
                                                           {"Cancel", SaveChoice::Cancel}};
     for (int e = 0; e < static_cast<int>(Editors().size()); ++e)
-        for (const char* button : {"btnClose", "btnNew"})
+        for (const char* button : {"btnClose", "btnNew", "another row"})
             for (const auto& [name, choice] : choices)
                 QTest::addRow("%s %s %s", Editors()[e].Name, button, name)
                     << e << QString(button) << choice;
@@ -136,6 +146,11 @@ void EditorsAlikeTest::unsavedChangesAskSaveDiscardOrCancel() {
     QFETCH(SaveChoice, choice);
     const Editor& kind = Editors()[static_cast<std::size_t>(editor)];
     TestProgram p;
+    InstrumentRow oboe;
+    oboe.Name = "Oboe";
+    oboe.MinRange = 58;
+    oboe.MaxRange = 91;
+    p.Db().Instruments().Append(oboe); // every list has another row to go to
     SaveAnswers answers;
     answers.Choice = choice;
     auto d = Shown(kind, p, answers);
@@ -145,7 +160,13 @@ void EditorsAlikeTest::unsavedChangesAskSaveDiscardOrCancel() {
     const QString typed = kind.Shown(d.get());
     QVERIFY(typed != untouched);
 
-    QTest::mouseClick(Child<QPushButton>(d.get(), qPrintable(button)), Qt::LeftButton);
+    if (button == "another row") {
+        auto* list = Child<QListWidget>(d.get(), kind.List);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+    } else {
+        QTest::mouseClick(Child<QPushButton>(d.get(), qPrintable(button)), Qt::LeftButton);
+    }
     QCOMPARE(answers.Asked, 1);
     QVERIFY(answers.Errors.isEmpty());
     const QString after = kind.Stored(p);
@@ -156,6 +177,8 @@ void EditorsAlikeTest::unsavedChangesAskSaveDiscardOrCancel() {
     if (choice == SaveChoice::Cancel) {
         // Back in the editor with the change still there, and still unsaved.
         QVERIFY(d->isVisible());
+        QCOMPARE(kind.Shown(d.get()), typed);
+        QTest::qWait(10); // a click held back from loading another row is let go
         QCOMPARE(kind.Shown(d.get()), typed);
         answers.Choice = SaveChoice::Discard;
         QTest::mouseClick(Child<QPushButton>(d.get(), "btnClose"), Qt::LeftButton);
