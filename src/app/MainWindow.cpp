@@ -792,9 +792,9 @@ void TfrmScales::RenamePreset() {
     auto preset = db_.Presets().Find(item->data(kIdRole).toInt());
     if (!preset)
         return;
-    preset->Caption = LibraryText(ToUtf8(*name), 50);
+    preset->Caption = LibraryText(NameToStore(*name, preset->Caption), 50);
     db_.Presets().Update(*preset);
-    item->setText(*name);
+    item->setText(LibraryName(preset->Caption));
 }
 
 void TfrmScales::DeletePreset() {
