@@ -93,6 +93,12 @@ TfmModes::TfmModes(TdmDB& db, UserPrompts& prompts, QWidget* parent)
     btnClose_ = makeButton("btnClose", "Close", ButtonIcon(ButtonPicture::Close));
     for (QPushButton* b : {btnEditCateg_, btnDelCateg_, btnNewScale_, btnEditScale_, btnDelScale_})
         b->setEnabled(false);
+    // A library that cannot take changes is shown, not offered for changing.
+    libraryLocked_ = LibraryLockedReason(db_);
+    btnNewCateg_->setEnabled(libraryLocked_.isEmpty());
+    for (QPushButton* b :
+         {btnNewCateg_, btnEditCateg_, btnDelCateg_, btnNewScale_, btnEditScale_, btnDelScale_})
+        b->setToolTip(libraryLocked_);
 
     const auto group = [this](const char* caption, QTreeWidget* list,
                               std::initializer_list<QPushButton*> buttons) {
@@ -193,11 +199,11 @@ void TfmModes::MakeCurrentCategory(QTreeWidgetItem* item) {
 
 void TfmModes::vtCategChange() {
     vtModes_->clear();
-    const bool current = vtCateg_->currentItem() != nullptr;
+    const bool current = vtCateg_->currentItem() != nullptr && libraryLocked_.isEmpty();
     btnEditCateg_->setEnabled(current);
     btnDelCateg_->setEnabled(current);
     btnNewScale_->setEnabled(current);
-    if (current)
+    if (vtCateg_->currentItem() != nullptr)
         ListModes();
     vtModesChange();
 }
@@ -212,7 +218,7 @@ void TfmModes::ListModes() {
 }
 
 void TfmModes::vtModesChange() {
-    const bool current = vtModes_->currentItem() != nullptr;
+    const bool current = vtModes_->currentItem() != nullptr && libraryLocked_.isEmpty();
     btnEditScale_->setEnabled(current);
     btnDelScale_->setEnabled(current);
 }

@@ -58,6 +58,7 @@ private:
     TdmDB& db_;
     UserPrompts& prompts_;
     bool shown_ = false;
+    QString libraryLocked_; // why nothing can be changed, empty when it can
     QTreeWidget* vtCateg_;
     QTreeWidget* vtModes_;
     QPushButton* btnNewCateg_;

@@ -1,11 +1,13 @@
 // What the library editors share: "Save changes ?" with Save, Discard and Cancel before
-// closing or starting a new entry, no question a read-only library could not honour, a
+// closing, starting a new entry or going to another row, no question or change that a
+// read-only library could not honour, a
 // "Validate" that says why it is off, and the Metronome dialog's Cancel.
 
 #include "app/AppFixture.h"
 #include "windows/InstrumentsEditor.h"
 #include "windows/MetronomeDialog.h"
 #include "windows/PatternsEditor.h"
+#include "windows/ScalesEditor.h"
 #include "windows/SchemasEditor.h"
 
 #include <QAction>
@@ -205,6 +207,17 @@ void EditorsAlikeTest::readOnlyLibraryNeverAsksToSave() {
         QVERIFY2(answers.Errors.isEmpty(), qPrintable(answers.Errors.join('|')));
         QVERIFY2(!d->isVisible(), kind.Name);
         QCOMPARE(kind.Stored(p), before);
+    }
+    // The scales editor stores each change at once: none is offered.
+    SaveAnswers answers;
+    TfmModes scales(p.Db(), answers);
+    scales.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scales));
+    for (const char* name : {"btnNewCateg", "btnEditCateg", "btnDelCateg", "btnNewScale",
+                             "btnEditScale", "btnDelScale"}) {
+        auto* button = Child<QPushButton>(&scales, name);
+        QVERIFY2(!button->isEnabled(), name);
+        QVERIFY2(button->toolTip().contains("read-only"), name);
     }
 }
 
