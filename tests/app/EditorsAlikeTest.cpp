@@ -1,7 +1,7 @@
 // What the library editors share: "Save changes ?" with Save, Discard and Cancel before
 // closing, starting a new entry or going to another row, no question or change that a
-// read-only library could not honour, a
-// "Validate" that says why it is off, and the Metronome dialog's Cancel.
+// read-only library could not honour, a "Validate" that says why it is off, and the
+// Metronome dialog's Cancel.
 
 #include "app/AppFixture.h"
 #include "windows/InstrumentsEditor.h"
