@@ -67,8 +67,12 @@ void Synth::Write(int frames, float* left, float* right) {
     fluid_synth_write_float(synth_, frames, left, 0, 1, right, 0, 1);
 }
 
-void Synth::Silence() { fluid_synth_all_sounds_off(synth_, -1); }
+void Synth::Silence() {
+    fluid_synth_all_sounds_off(synth_, -1);
+}
 
-int Synth::ActiveVoices() const { return fluid_synth_get_active_voice_count(synth_); }
+int Synth::ActiveVoices() const {
+    return fluid_synth_get_active_voice_count(synth_);
+}
 
 } // namespace orvanel

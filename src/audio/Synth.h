@@ -12,6 +12,12 @@ struct _fluid_synth_t;
 namespace orvanel {
 
 inline constexpr int kSampleRate = 44100;
+// FluidSynth renders 64 frames at a time, and an event takes effect at the start of the next
+// block. Its reverberation (1 Hz, stepped every 50 frames) and chorus (0.3 Hz) modulate their
+// delays from the synthesiser's first frame on: after this many frames, 80 seconds, both are
+// back where they started, on a block boundary. A synthesiser that starts at a multiple of it
+// sounds as one that has rendered from the start.
+inline constexpr int kSynthCycleFrames = 80 * kSampleRate;
 
 class Synth {
 public:
