@@ -133,7 +133,7 @@ std::optional<Split> SplitOf(const Performance& p) {
 }
 
 void RenderWhole(const Performance& performance, const fs::path& soundFont, SoundFile& out) {
-    Synth synth(soundFont);
+    Synth synth(soundFont, true);
     PerformanceCursor cursor(performance, synth);
     Pour(cursor, 0, 0, kToTheEnd, out);
 }
@@ -145,7 +145,7 @@ void RenderSplit(const Performance& performance, const fs::path& soundFont, cons
     std::exception_ptr failure;
     std::jthread second([&] {
         try {
-            Synth synth(soundFont);
+            Synth synth(soundFont, true);
             PerformanceCursor cursor(performance, synth);
             SoundFile half(secondPath, format);
             Pour(cursor, cursor.SkipTo(split.Tick), split.Join, kToTheEnd, half);
@@ -155,7 +155,7 @@ void RenderSplit(const Performance& performance, const fs::path& soundFont, cons
         }
     });
     {
-        Synth synth(soundFont);
+        Synth synth(soundFont, true);
         PerformanceCursor cursor(performance, synth);
         Pour(cursor, 0, 0, split.Join, out);
     }

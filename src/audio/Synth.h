@@ -21,8 +21,10 @@ inline constexpr int kSynthCycleFrames = 80 * kSampleRate;
 
 class Synth {
 public:
-    // Throws when the sound font is missing or FluidSynth cannot read it.
-    explicit Synth(const std::filesystem::path& soundFont);
+    // Throws when the sound font is missing or FluidSynth cannot read it. samplesOnDemand:
+    // only the samples of the programs chosen are read, when they are chosen (a render reads
+    // a few of the font's many megabytes; a live player keeps them all ready).
+    explicit Synth(const std::filesystem::path& soundFont, bool samplesOnDemand = false);
     ~Synth();
     Synth(const Synth&) = delete;
     Synth& operator=(const Synth&) = delete;
