@@ -1,5 +1,6 @@
-// Sheet music and MIDI file of the largest song the program makes. Goal: both files in
-// under 20 ms.
+// Sheet music and MIDI file of the largest song the program makes. Goals: both files in
+// under 20 ms, the MIDI file alone in under 5 ms; the MIDI export written to the disk beside
+// its floor, the same number of bytes written, flushed and renamed ("vs_raw_write").
 
 #include "export/MidiFile.h"
 #include "export/MusicXml.h"
@@ -8,6 +9,11 @@
 #include "support/LargestSong.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
 
 namespace orvanel {
 namespace {
@@ -50,8 +56,65 @@ void BM_Midi(benchmark::State& state) {
     const Largest& s = Song();
     for (auto _ : state)
         benchmark::DoNotOptimize(MidiFileBytes(BuildPerformance(s.in, s.params, s.song), "C"));
+    const Performance perf = BuildPerformance(s.in, s.params, s.song);
+    state.counters["events"] = static_cast<double>(perf.Events.size());
+    state.counters["bytes"] = static_cast<double>(MidiFileBytes(perf, "C").size());
 }
 BENCHMARK(BM_Midi)->Unit(benchmark::kMillisecond);
+
+struct Folder {
+    Folder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orvanel-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        path = pattern;
+    }
+    ~Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+template <typename Run> double PerIteration(benchmark::State& state, Run run) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+           static_cast<double>(state.iterations());
+}
+
+double rawWriteSeconds = 0; // the MIDI export's floor, measured first
+
+void BM_MidiRawWrite(benchmark::State& state) {
+    const Largest& s = Song();
+    const std::string bytes(MidiFileBytes(BuildPerformance(s.in, s.params, s.song), "C").size(),
+                            'x');
+    Folder f;
+    const std::filesystem::path temp = f.path / "raw.tmp", file = f.path / "raw.mid";
+    rawWriteSeconds = PerIteration(state, [&] {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0 ||
+            ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), file.c_str()) != 0)
+            state.SkipWithError("cannot write");
+    });
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_MidiRawWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole MIDI export: performance, bytes, file replaced.
+void BM_MidiExport(benchmark::State& state) {
+    const Largest& s = Song();
+    Folder f;
+    const double seconds = PerIteration(state, [&] {
+        WriteMidiFile(f.path / "largest.mid", BuildPerformance(s.in, s.params, s.song), "C");
+    });
+    if (rawWriteSeconds > 0)
+        state.counters["vs_raw_write"] = seconds / rawWriteSeconds;
+}
+BENCHMARK(BM_MidiExport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace orvanel

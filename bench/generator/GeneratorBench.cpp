@@ -6,7 +6,10 @@
 #include "support/LargestSong.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace orvanel {
 namespace {
@@ -57,14 +60,45 @@ void Report(benchmark::State& state, const BuiltSong& song, int choruses) {
     state.counters["file_bytes"] = static_cast<double>(song.Bytes.size());
 }
 
-// The whole "Go !": library rows, song in memory, file written.
+// Wall seconds an iteration of the loop took.
+template <typename Run> double PerIteration(benchmark::State& state, Run run) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+           static_cast<double>(state.iterations());
+}
+
+double bareWriteSeconds = 0; // the floor of a "Go !", measured first
+
+// The floor of a "Go !": the song's bytes written to a new file, flushed to the disk and
+// renamed over the former song, with nothing else.
+void BM_BareWrite(benchmark::State& state) {
+    Workspace w;
+    const std::string bytes = BuildSong(LargestInputs(), w.params).Bytes;
+    const std::filesystem::path temp = w.folder / "song.tmp", file = w.folder / "song.mgu";
+    bareWriteSeconds = PerIteration(state, [&] {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0 ||
+            ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), file.c_str()) != 0)
+            state.SkipWithError("cannot write");
+    });
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_BareWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The whole "Go !": library rows, song in memory, file written; "vs_bare_write" is its time
+// over the floor's.
 void BM_GenerateLargestSong(benchmark::State& state) {
     Workspace w;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(GenerateSong(*w.db, w.params));
+    const double seconds =
+        PerIteration(state, [&] { benchmark::DoNotOptimize(GenerateSong(*w.db, w.params)); });
     Report(state, BuildSong(LoadSongInputs(*w.db, w.params), w.params), w.params.Choruses);
+    if (bareWriteSeconds > 0)
+        state.counters["vs_bare_write"] = seconds / bareWriteSeconds;
 }
-BENCHMARK(BM_GenerateLargestSong)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenerateLargestSong)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The library lookups of one generation.
 void BM_LoadSongInputs(benchmark::State& state) {

@@ -9,7 +9,9 @@ namespace {
 
 constexpr double kTicksPerQuarter = 120;
 
-double FramesPerTick(double tempo) { return kSampleRate * 60.0 / (tempo * kTicksPerQuarter); }
+double FramesPerTick(double tempo) {
+    return kSampleRate * 60.0 / (tempo * kTicksPerQuarter);
+}
 
 } // namespace
 
@@ -30,16 +32,34 @@ std::int64_t PerformanceCursor::FrameOf(long tick) const {
     return std::llround(anchorFrame_ + (static_cast<double>(tick) - anchorTick_) * framesPerTick_);
 }
 
-std::int64_t PerformanceCursor::TotalFrames() const {
+std::int64_t FrameAt(const Performance& performance, long tick) {
     double frames = 0, tempo = 120;
     long from = 0;
-    for (const PerformanceEvent& e : performance_.Events)
+    for (const PerformanceEvent& e : performance.Events) {
+        if (e.Tick >= tick)
+            break;
         if (e.Kind == PerformanceKind::Tempo) {
             frames += (e.Tick - from) * FramesPerTick(tempo);
             from = e.Tick;
             tempo = e.Value;
         }
-    return std::llround(frames + (performance_.EndTick - from) * FramesPerTick(tempo));
+    }
+    return std::llround(frames + (tick - from) * FramesPerTick(tempo));
+}
+
+std::int64_t PerformanceCursor::SkipTo(long tick) {
+    // Programs and tempos apply; notes are left out.
+    const std::vector<PerformanceEvent>& events = performance_.Events;
+    for (; next_ < events.size() && events[next_].Tick < tick; ++next_) {
+        const PerformanceEvent& e = events[next_];
+        if (e.Kind == PerformanceKind::Tempo)
+            Anchor(e.Tick, FrameOf(e.Tick), e.Value);
+        else if (e.Kind != PerformanceKind::NoteOn && e.Kind != PerformanceKind::NoteOff)
+            synth_.Apply(e);
+    }
+    frame_ = std::max<std::int64_t>(frame_, FrameOf(tick) / kSynthCycleFrames * kSynthCycleFrames);
+    tick_.store(tick);
+    return frame_;
 }
 
 int PerformanceCursor::Render(int frames, float* left, float* right) {
@@ -50,7 +70,8 @@ int PerformanceCursor::Render(int frames, float* left, float* right) {
     if (finished_)
         return 0;
     if (const double scale = requestedScale_.load(); scale > 0 && scale != scale_) {
-        const double tick = anchorTick_ + (static_cast<double>(frame_) - anchorFrame_) / framesPerTick_;
+        const double tick =
+            anchorTick_ + (static_cast<double>(frame_) - anchorFrame_) / framesPerTick_;
         scale_ = scale;
         anchorTick_ = tick;
         anchorFrame_ = static_cast<double>(frame_);
@@ -73,7 +94,8 @@ int PerformanceCursor::Render(int frames, float* left, float* right) {
             tick_.store(performance_.EndTick);
             break;
         }
-        const std::int64_t until = next_ < events.size() ? std::min(FrameOf(events[next_].Tick), end) : end;
+        const std::int64_t until =
+            next_ < events.size() ? std::min(FrameOf(events[next_].Tick), end) : end;
         const int chunk = static_cast<int>(std::min<std::int64_t>(frames - done, until - frame_));
         synth_.Write(chunk, left + done, right + done);
         frame_ += chunk;

@@ -11,6 +11,9 @@
 
 namespace orvanel {
 
+// Frames from the start to the tick at the performance's own tempos.
+std::int64_t FrameAt(const Performance& performance, long tick);
+
 class PerformanceCursor {
 public:
     PerformanceCursor(Performance performance, Synth& synth);
@@ -19,7 +22,13 @@ public:
     int Render(int frames, float* left, float* right);
     bool Finished() const { return finished_; }
     // Frames the whole performance lasts at its own tempos.
-    std::int64_t TotalFrames() const;
+    std::int64_t TotalFrames() const { return FrameAt(performance_, performance_.EndTick); }
+
+    // Goes without a sound to the synthesiser cycle (kSynthCycleFrames) in which the tick
+    // lies: the tempos and programs before the tick take effect, its notes before it are left
+    // out. From the tick on, once the notes before it have died away, the sound is that of a
+    // render from the start. Returns the frame rendering resumes at.
+    std::int64_t SkipTo(long tick);
 
     // Plays every tempo this many times faster from the next block on (the Tempo box moved
     // while the preview plays); any thread may call it.
@@ -49,10 +58,10 @@ private:
 
 // Where a tick of the performance lies, for the user.
 struct PlaybackPlace {
-    std::string Key;   // the marker's text of the key played ("" in the count-in)
-    int Bar = 0;       // 1-based within the choruses; 0 in the count-in
-    int Chorus = 0;    // 1-based; 0 in the count-in
-    int Tempo = 0;     // quarter notes per minute there, at the performance's own tempos
+    std::string Key; // the marker's text of the key played ("" in the count-in)
+    int Bar = 0;     // 1-based within the choruses; 0 in the count-in
+    int Chorus = 0;  // 1-based; 0 in the count-in
+    int Tempo = 0;   // quarter notes per minute there, at the performance's own tempos
 };
 
 PlaybackPlace PlaceAt(const Performance& performance, long tick);

@@ -22,7 +22,7 @@ void QuietFluidSynth() {
 
 } // namespace
 
-Synth::Synth(const std::filesystem::path& soundFont) {
+Synth::Synth(const std::filesystem::path& soundFont, bool samplesOnDemand) {
     QuietFluidSynth();
     CheckedSoundFont(soundFont);
     settings_ = new_fluid_settings();
@@ -31,6 +31,7 @@ Synth::Synth(const std::filesystem::path& soundFont) {
     fluid_settings_setint(settings_, "synth.polyphony", 256);
     // FluidSynth's default gain leaves a General MIDI piano far below full scale.
     fluid_settings_setnum(settings_, "synth.gain", 0.5);
+    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", samplesOnDemand ? 1 : 0);
     synth_ = new_fluid_synth(settings_);
     if (!synth_ || fluid_synth_sfload(synth_, soundFont.string().c_str(), 1) == FLUID_FAILED) {
         this->~Synth();
@@ -67,8 +68,12 @@ void Synth::Write(int frames, float* left, float* right) {
     fluid_synth_write_float(synth_, frames, left, 0, 1, right, 0, 1);
 }
 
-void Synth::Silence() { fluid_synth_all_sounds_off(synth_, -1); }
+void Synth::Silence() {
+    fluid_synth_all_sounds_off(synth_, -1);
+}
 
-int Synth::ActiveVoices() const { return fluid_synth_get_active_voice_count(synth_); }
+int Synth::ActiveVoices() const {
+    return fluid_synth_get_active_voice_count(synth_);
+}
 
 } // namespace orvanel

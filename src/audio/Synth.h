@@ -12,11 +12,19 @@ struct _fluid_synth_t;
 namespace orvanel {
 
 inline constexpr int kSampleRate = 44100;
+// FluidSynth renders 64 frames at a time, and an event takes effect at the start of the next
+// block. Its reverberation (1 Hz, stepped every 50 frames) and chorus (0.3 Hz) modulate their
+// delays from the synthesiser's first frame on: after this many frames, 80 seconds, both are
+// back where they started, on a block boundary. A synthesiser that starts at a multiple of it
+// sounds as one that has rendered from the start.
+inline constexpr int kSynthCycleFrames = 80 * kSampleRate;
 
 class Synth {
 public:
-    // Throws when the sound font is missing or FluidSynth cannot read it.
-    explicit Synth(const std::filesystem::path& soundFont);
+    // Throws when the sound font is missing or FluidSynth cannot read it. samplesOnDemand:
+    // only the samples of the programs chosen are read, when they are chosen (a render reads
+    // a few of the font's many megabytes; a live player keeps them all ready).
+    explicit Synth(const std::filesystem::path& soundFont, bool samplesOnDemand = false);
     ~Synth();
     Synth(const Synth&) = delete;
     Synth& operator=(const Synth&) = delete;

@@ -2,6 +2,7 @@
 
 #include "biabfiles/FileBytes.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orvanel {
@@ -11,13 +12,42 @@ namespace {
 constexpr std::array<std::string_view, 4> kTrackNames = {"", "Melody", "Chords", "Metronome"};
 constexpr long kMicrosecondsPerMinute = 60'000'000;
 
-void PutBigEndian(std::string& out, unsigned long value, int bytes) {
+// The file's bytes, written through a pointer into room made ahead: appending to a string
+// piece by piece costs more than everything else in a MIDI export.
+class MidiBytes {
+public:
+    explicit MidiBytes(std::size_t expected) { buffer_.resize(expected); }
+    // Room for at least n more bytes; Advance(end) keeps what was written up to end.
+    char* Room(std::size_t n) {
+        if (at_ + n > buffer_.size())
+            buffer_.resize(std::max(2 * buffer_.size(), at_ + n));
+        return buffer_.data() + at_;
+    }
+    void Advance(const char* end) { at_ = static_cast<std::size_t>(end - buffer_.data()); }
+    std::size_t Size() const { return at_; }
+    char* At(std::size_t offset) { return buffer_.data() + offset; }
+    std::string Take() {
+        buffer_.resize(at_);
+        return std::move(buffer_);
+    }
+
+private:
+    std::string buffer_;
+    std::size_t at_ = 0;
+};
+
+char* PutBigEndian(char* at, unsigned long value, int bytes) {
     for (int i = bytes - 1; i >= 0; --i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        *at++ = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return at;
 }
 
 // Writes a variable-length quantity at `at`; returns the end.
 char* PutVariable(char* at, unsigned long value) {
+    if (value < 0x80) { // nearly every delta time
+        *at = static_cast<char>(value);
+        return at + 1;
+    }
     char bytes[5];
     int n = 0;
     do {
@@ -30,16 +60,13 @@ char* PutVariable(char* at, unsigned long value) {
     return at;
 }
 
-void PutVariable(std::string& out, unsigned long value) {
-    char bytes[5];
-    out.append(bytes, PutVariable(bytes, value));
-}
-
-void PutMeta(std::string& out, std::uint8_t type, std::string_view data) {
-    out.push_back(static_cast<char>(0xFF));
-    out.push_back(static_cast<char>(type));
-    PutVariable(out, data.size());
-    out.append(data);
+// A delta time, then a meta event with its data.
+void PutMeta(MidiBytes& out, unsigned long delta, std::uint8_t type, std::string_view data) {
+    char* at = PutVariable(out.Room(data.size() + 16), delta);
+    *at++ = static_cast<char>(0xFF);
+    *at++ = static_cast<char>(type);
+    at = PutVariable(at, data.size());
+    out.Advance(std::copy(data.begin(), data.end(), at));
 }
 
 // MIDI texts are single bytes: Latin-1 where the character has one, a dash for dashes and a
@@ -60,105 +87,101 @@ std::string Latin1(std::string_view utf8) {
     return out;
 }
 
-void PutBytes(std::string& out, std::initializer_list<int> values) {
-    for (int v : values)
-        out.push_back(static_cast<char>(v));
+// A channel message, nearly all of a file: one data byte, or two.
+void PutChannel(MidiBytes& out, long delta, int status, int data1, int data2 = -1) {
+    char* at = PutVariable(out.Room(8), static_cast<unsigned long>(delta));
+    *at++ = static_cast<char>(status);
+    *at++ = static_cast<char>(data1);
+    if (data2 >= 0)
+        *at++ = static_cast<char>(data2);
+    out.Advance(at);
 }
 
-// One event with its delta time. Channel messages, nearly all of a file, go through a small
-// buffer in one append.
-void PutEvent(std::string& out, const Performance& p, const PerformanceEvent& e, long delta) {
-    char message[8];
-    char* end = PutVariable(message, static_cast<unsigned long>(delta));
-    const auto put = [&](std::initializer_list<int> values) {
+// One event with its delta time.
+void PutEvent(MidiBytes& out, const Performance& p, const PerformanceEvent& e, long delta) {
+    const auto meta = [&](std::uint8_t type, std::initializer_list<int> values) {
+        char data[4];
+        char* end = data;
         for (int v : values)
             *end++ = static_cast<char>(v);
-        out.append(message, end);
+        PutMeta(out, static_cast<unsigned long>(delta), type, {data, end});
     };
     switch (e.Kind) {
     case PerformanceKind::Program:
-        return put({0xC0 | e.Channel, e.Value});
+        return PutChannel(out, delta, 0xC0 | e.Channel, e.Value);
     case PerformanceKind::NoteOff:
-        return put({0x80 | e.Channel, e.Value, 0});
+        return PutChannel(out, delta, 0x80 | e.Channel, e.Value, 0);
     case PerformanceKind::NoteOn:
-        return put({0x90 | e.Channel, e.Value, e.Velocity});
-    default:
-        break;
-    }
-    out.append(message, end);
-    switch (e.Kind) {
+        return PutChannel(out, delta, 0x90 | e.Channel, e.Value, e.Velocity);
     case PerformanceKind::Tempo: {
-        std::string data;
-        PutBigEndian(data, static_cast<unsigned long>(kMicrosecondsPerMinute / e.Value), 3);
-        PutMeta(out, 0x51, data);
-        break;
+        const long micros = kMicrosecondsPerMinute / e.Value;
+        return meta(0x51, {static_cast<int>(micros >> 16 & 0xFF),
+                           static_cast<int>(micros >> 8 & 0xFF), static_cast<int>(micros & 0xFF)});
     }
-    case PerformanceKind::TimeSignature: {
-        std::string data;
-        PutBytes(data, {e.Value, 2, 24, 8}); // quarter-note beats, 24 clocks a click
-        PutMeta(out, 0x58, data);
-        break;
-    }
-    case PerformanceKind::KeySignature: {
-        std::string data;
-        PutBytes(data, {e.Value, 0});
-        PutMeta(out, 0x59, data);
-        break;
-    }
+    case PerformanceKind::TimeSignature:
+        return meta(0x58, {e.Value, 2, 24, 8}); // quarter-note beats, 24 clocks a click
+    case PerformanceKind::KeySignature:
+        return meta(0x59, {e.Value, 0});
     case PerformanceKind::Marker:
-        PutMeta(out, 0x06, Latin1(p.Texts.at(static_cast<std::size_t>(e.Value))));
-        break;
-    default:
-        break;
+        return PutMeta(out, static_cast<unsigned long>(delta), 0x06,
+                       Latin1(p.Texts.at(static_cast<std::size_t>(e.Value))));
     }
 }
 
-// Appends one track chunk: its name, its events, the end of track at the performance's end.
-void PutTrack(std::string& out, const Performance& p, PerformanceTrack track, std::string_view name) {
-    out += "MTrk";
-    const std::size_t lengthAt = out.size();
-    PutBigEndian(out, 0, 4); // the length, filled in below
-    PutVariable(out, 0);
-    PutMeta(out, 0x03, Latin1(name));
-    long last = 0;
-    for (const PerformanceEvent& e : p.Events) {
-        if (e.Track != track)
-            continue;
-        PutEvent(out, p, e, e.Tick - last);
-        last = e.Tick;
+// One track chunk: its name, its events, the end of track at the performance's end.
+class TrackChunk {
+public:
+    TrackChunk(std::size_t expected, std::string_view name) : bytes_(expected) {
+        bytes_.Advance(bytes_.Room(8) + 8); // "MTrk" and the length, filled in at the end
+        PutMeta(bytes_, 0, 0x03, Latin1(name));
     }
-    PutVariable(out, static_cast<unsigned long>(std::max(p.EndTick - last, 0L)));
-    PutMeta(out, 0x2F, {});
-    std::string length;
-    PutBigEndian(length, out.size() - lengthAt - 4, 4);
-    out.replace(lengthAt, 4, length);
-}
+    void Add(const Performance& p, const PerformanceEvent& e) {
+        PutEvent(bytes_, p, e, e.Tick - last_);
+        last_ = e.Tick;
+    }
+    std::string Finish(long endTick) {
+        PutMeta(bytes_, static_cast<unsigned long>(std::max(endTick - last_, 0L)), 0x2F, {});
+        std::copy_n("MTrk", 4, bytes_.At(0));
+        PutBigEndian(bytes_.At(4), bytes_.Size() - 8, 4);
+        return bytes_.Take();
+    }
 
-bool HasEvents(const Performance& p, PerformanceTrack track) {
-    for (const PerformanceEvent& e : p.Events)
-        if (e.Track == track)
-            return true;
-    return false;
-}
+private:
+    MidiBytes bytes_;
+    long last_ = 0;
+};
 
 } // namespace
 
 std::string MidiFileBytes(const Performance& performance, std::string_view title) {
-    std::vector<PerformanceTrack> parts;
-    for (auto track : {PerformanceTrack::Melody, PerformanceTrack::Chords,
-                       PerformanceTrack::Metronome})
-        if (HasEvents(performance, track))
-            parts.push_back(track);
-    std::string out = "MThd";
-    out.reserve(5 * performance.Events.size() + 256); // about a note's bytes an event
-    PutBigEndian(out, 6, 4);
-    PutBigEndian(out, 1, 2);
-    PutBigEndian(out, 1 + parts.size(), 2);
-    PutBigEndian(out, kMidiTicksPerQuarter, 2);
-    PutTrack(out, performance, PerformanceTrack::Conductor, title);
-    for (PerformanceTrack track : parts)
-        PutTrack(out, performance, track, kTrackNames[static_cast<int>(track)]);
-    return out;
+    // Every track's events in one pass over the performance.
+    constexpr int kTracks = static_cast<int>(kTrackNames.size());
+    std::array<std::size_t, kTracks> counts{};
+    for (const PerformanceEvent& e : performance.Events)
+        ++counts[static_cast<int>(e.Track)];
+    std::vector<TrackChunk> chunks;
+    for (int t = 0; t < kTracks; ++t)
+        chunks.emplace_back(5 * counts[t] + 64, // about a note's bytes an event
+                            t == 0 ? title : kTrackNames[t]);
+    for (const PerformanceEvent& e : performance.Events)
+        chunks[static_cast<int>(e.Track)].Add(performance, e);
+    // The conductor, then each part that plays.
+    std::vector<std::string> tracks;
+    std::size_t size = 14;
+    for (int t = 0; t < kTracks; ++t)
+        if (t == 0 || counts[t] > 0)
+            size += tracks.emplace_back(chunks[t].Finish(performance.EndTick)).size();
+    MidiBytes out(size);
+    char* at = out.Room(14);
+    at = std::copy_n("MThd", 4, at);
+    at = PutBigEndian(at, 6, 4);
+    at = PutBigEndian(at, 1, 2);
+    at = PutBigEndian(at, tracks.size(), 2);
+    at = PutBigEndian(at, kMidiTicksPerQuarter, 2);
+    for (const std::string& track : tracks)
+        at = std::copy(track.begin(), track.end(), at);
+    out.Advance(at);
+    return out.Take();
 }
 
 void WriteMidiFile(const std::filesystem::path& file, const Performance& performance,

@@ -22,33 +22,32 @@ bool Earlier(const PerformanceEvent& a, const PerformanceEvent& b) {
 
 // Order of the whole performance: on equal ticks and kinds the tracks keep their order
 // (conductor first), and each track the order its events came in.
-bool Later(const PerformanceEvent& a, const PerformanceEvent& b) {
+bool Before(const PerformanceEvent& a, const PerformanceEvent& b) {
     if (a.Tick != b.Tick)
-        return a.Tick > b.Tick;
-    return a.Kind != b.Kind ? a.Kind > b.Kind : a.Track > b.Track;
+        return a.Tick < b.Tick;
+    return a.Kind != b.Kind ? a.Kind < b.Kind : a.Track < b.Track;
 }
 
 // Collects each track's events, which mostly come in order, and merges them at the end: a
 // sort of the whole performance would cost more than everything else. The melody, the
-// longest track, is collected in the performance's own list, reserved for all events, and the
-// other tracks are merged into it from the back, so no event list of the whole performance is
-// built twice.
+// longest track, is collected in the performance's own list, reserved for all events; the
+// other, short tracks are merged together, then into the melody's list from the back, so no
+// event list of the whole performance is built twice.
 class Builder {
 public:
     explicit Builder(const Performance& shape) : perf_(shape) {}
 
-    void Reserve(PerformanceTrack track, std::size_t events) {
-        Events(track).reserve(events);
-    }
+    void Reserve(PerformanceTrack track, std::size_t events) { Events(track).reserve(events); }
     void Add(long tick, PerformanceTrack track, PerformanceKind kind, std::uint8_t channel,
              int value, int velocity = 0) {
-        PerformanceEvent& e = Events(track).emplace_back();
+        PerformanceEvent e;
         e.Tick = static_cast<std::int32_t>(tick);
         e.Track = track;
         e.Kind = kind;
         e.Channel = channel & 0x0F;
         e.Velocity = std::clamp(velocity, 0, 127); // a MIDI data byte
         e.Value = static_cast<std::int16_t>(value);
+        Events(track).push_back(e);
     }
     void Note(long tick, long length, PerformanceTrack track, std::uint8_t channel, int key,
               int velocity) {
@@ -64,28 +63,20 @@ public:
     }
 
     Performance Finish() {
-        std::vector<PerformanceEvent>& all = perf_.Events;
-        std::size_t total = 0;
-        std::array<std::size_t, kTracks> left{}; // events of each track not yet placed
+        std::vector<PerformanceEvent>& melody = perf_.Events;
         for (int t = 0; t < kTracks; ++t) {
             std::vector<PerformanceEvent>& track = Events(static_cast<PerformanceTrack>(t));
             if (!std::is_sorted(track.begin(), track.end(), Earlier))
                 std::stable_sort(track.begin(), track.end(), Earlier);
-            left[t] = track.size();
-            total += track.size();
         }
-        all.reserve(total); // nothing to do when the melody's reserve was right
-        all.resize(total);
-        // From the back, the latest event first; the melody's own events are read before
-        // they are overwritten since the write position never falls below theirs.
-        for (std::size_t at = total; at-- > 0;) {
-            int from = -1;
-            for (int t = kTracks - 1; t >= 0; --t)
-                if (left[t] > 0 &&
-                    (from < 0 || Later(Last(t, left[t]), Last(from, left[from]))))
-                    from = t;
-            all[at] = Last(from, left[from]--);
-        }
+        std::vector<PerformanceEvent> others = Merged(Merged(others_[0], others_[2]), others_[3]);
+        std::size_t left = melody.size(), at = left + others.size();
+        melody.resize(at); // nothing to allocate when the melody's reserve was right
+        // The latest event first; the melody's own events are read before they are
+        // overwritten since the write position never falls below theirs.
+        for (std::size_t next = others.size(); next > 0;)
+            melody[--at] = left > 0 && Before(others[next - 1], melody[left - 1]) ? melody[--left]
+                                                                                  : others[--next];
         return std::move(perf_);
     }
 
@@ -93,12 +84,13 @@ private:
     static constexpr int kTracks = 4;
 
     std::vector<PerformanceEvent>& Events(PerformanceTrack track) {
-        return track == PerformanceTrack::Melody ? perf_.Events
-                                                 : others_[static_cast<int>(track)];
+        return track == PerformanceTrack::Melody ? perf_.Events : others_[static_cast<int>(track)];
     }
-    // The last of a track's first `count` events.
-    const PerformanceEvent& Last(int track, std::size_t count) {
-        return Events(static_cast<PerformanceTrack>(track))[count - 1];
+    static std::vector<PerformanceEvent> Merged(const std::vector<PerformanceEvent>& a,
+                                                const std::vector<PerformanceEvent>& b) {
+        std::vector<PerformanceEvent> both(a.size() + b.size());
+        std::merge(a.begin(), a.end(), b.begin(), b.end(), both.begin(), Before);
+        return both;
     }
 
     Performance perf_;
@@ -109,9 +101,10 @@ private:
 constexpr int kSlowestTempo = 4, kFastestTempo = 1000;
 
 int ChorusTempo(const PerformanceOptions& o, int songTempo, int chorus) {
-    const int tempo = o.ChorusTempos.empty()
-                          ? songTempo
-                          : o.ChorusTempos[std::min<std::size_t>(chorus, o.ChorusTempos.size() - 1)];
+    const int tempo =
+        o.ChorusTempos.empty()
+            ? songTempo
+            : o.ChorusTempos[std::min<std::size_t>(chorus, o.ChorusTempos.size() - 1)];
     return std::clamp(tempo, kSlowestTempo, kFastestTempo);
 }
 
@@ -142,8 +135,8 @@ void AddChords(Builder& b, const BuiltSong& song, long start, long barTicks,
         // All starts, then all ends, so the track comes in order.
         for (int key : keys)
             if (key >= 0)
-                b.Add(from, PerformanceTrack::Chords, PerformanceKind::NoteOn, kChordChannel,
-                      key, o.ChordVelocity);
+                b.Add(from, PerformanceTrack::Chords, PerformanceKind::NoteOn, kChordChannel, key,
+                      o.ChordVelocity);
         for (int key : keys)
             if (key >= 0)
                 b.Add(to, PerformanceTrack::Chords, PerformanceKind::NoteOff, kChordChannel, key);
@@ -158,9 +151,8 @@ void AddMetronome(Builder& b, long bars, int beatsPerBar, const PerformanceOptio
         if (std::binary_search(muted.begin(), muted.end(), bar))
             continue;
         for (int beat = 0; beat < beatsPerBar; ++beat)
-            b.Note(bar * barTicks + beat * kTicksPerBeat, kClickTicks,
-                   PerformanceTrack::Metronome, kMetronomeChannel,
-                   beat == 0 ? kAccentClick : kBeatClick,
+            b.Note(bar * barTicks + beat * kTicksPerBeat, kClickTicks, PerformanceTrack::Metronome,
+                   kMetronomeChannel, beat == 0 ? kAccentClick : kBeatClick,
                    beat == 0 ? o.AccentVelocity : o.BeatVelocity);
     }
 }
@@ -187,14 +179,12 @@ Performance BuildPerformance(const SongInputs& inputs, const GenerationParams& p
     b.Reserve(PerformanceTrack::Metronome, clicks);
     b.Reserve(PerformanceTrack::Conductor, conductor);
     // The melody's list becomes the whole performance's.
-    b.Reserve(PerformanceTrack::Melody,
-              2 * shape.Choruses * static_cast<std::size_t>(song.Notes) + 1 + chords + clicks +
-                  conductor);
+    b.Reserve(PerformanceTrack::Melody, 2 * shape.Choruses * static_cast<std::size_t>(song.Notes) +
+                                            1 + chords + clicks + conductor);
     b.Conductor(0, PerformanceKind::TimeSignature, params.BeatsPerBar);
     b.Add(0, PerformanceTrack::Melody, PerformanceKind::Program, kMelodyChannel, o.MelodyProgram);
     if (o.ChordPad)
-        b.Add(0, PerformanceTrack::Chords, PerformanceKind::Program, kChordChannel,
-              o.ChordProgram);
+        b.Add(0, PerformanceTrack::Chords, PerformanceKind::Program, kChordChannel, o.ChordProgram);
     int tempo = 0;
     std::optional<int> fifths;
     for (int chorus = 0; chorus < shape.Choruses; ++chorus) {

@@ -1,7 +1,7 @@
 #include "audio/AudioRender.h"
+
 #include "audio/SoundFont.h"
 #include "practice/PracticePlan.h"
-
 #include "support/SongFixtures.h"
 #include "support/TempDir.h"
 
@@ -101,11 +101,12 @@ TEST_F(RenderedExercise, LastsTheCountInAndTheChorusesAtTheirTempos) {
         const double bar = c.beats * 60.0;
         double expected = bar / (c.chorusTempos.empty() ? c.tempo : c.chorusTempos[0]);
         for (int chorus = 0; chorus < c.choruses; ++chorus)
-            expected += perf.ChorusBars * bar /
-                        (c.chorusTempos.empty() ? c.tempo : c.chorusTempos[chorus]);
+            expected +=
+                perf.ChorusBars * bar / (c.chorusTempos.empty() ? c.tempo : c.chorusTempos[chorus]);
         EXPECT_NEAR(s.Seconds(), expected, 0.05);
-        const float peak = *std::max_element(s.Mono.begin(), s.Mono.end(),
-                                             [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+        const float peak = *std::max_element(s.Mono.begin(), s.Mono.end(), [](float a, float b) {
+            return std::fabs(a) < std::fabs(b);
+        });
         EXPECT_GT(std::fabs(peak), 0.1f);
     }
 }
@@ -175,6 +176,74 @@ TEST_F(RenderedExercise, MutedBarsAreSilentAndTheOthersHeard) {
                 EXPECT_GT(energy, 2e-5) << "bar " << bar;
             start = end;
         }
+    }
+}
+
+// Two synthesisers side by side give the file one synthesiser gives: as long to the sample,
+// and what differs lies far below the music, through a key circle and a tempo ladder.
+TEST_F(RenderedExercise, TwoSynthesisersSoundAsOne) {
+    struct Case {
+        int beats, tempo;
+        std::vector<int> chorusTempos;
+        AudioFileFormat format;
+    };
+    for (const Case& c : std::vector<Case>{{4, 100, {}, AudioFileFormat::Wav},
+                                           {3, 150, {150, 90}, AudioFileFormat::Flac}}) {
+        SCOPED_TRACE(testing::Message() << c.beats << "/4 at " << c.tempo);
+        GenerationParams params = Params({0, 7, 2, 9, 4, 11, 6, 1, 8, 3, 10, 5}, c.beats,
+                                         std::max<int>(3, c.chorusTempos.size()));
+        params.Tempo = c.tempo;
+        params.ChordPerBar = true;
+        PerformanceOptions options;
+        options.ChorusTempos = c.chorusTempos;
+        song = BuildSong(in, params);
+        perf = BuildPerformance(in, params, song, options);
+        const auto one = dir / "one.wav", two = dir / "two.wav";
+        RenderPerformance(perf, kDefaultSoundFont, one, c.format, 1);
+        RenderPerformance(perf, kDefaultSoundFont, two, c.format, 2);
+        const Sound a = ReadSound(one), b = ReadSound(two);
+        ASSERT_EQ(a.Mono.size(), b.Mono.size());
+        double signal = 0, difference = 0;
+        for (std::size_t i = 0; i < a.Mono.size(); ++i) {
+            signal += a.Mono[i] * a.Mono[i];
+            difference += (a.Mono[i] - b.Mono[i]) * (a.Mono[i] - b.Mono[i]);
+        }
+        ASSERT_GT(signal, 0);
+        EXPECT_LT(10 * std::log10(difference / signal + 1e-30), -80) << "dB below the music";
+    }
+}
+
+// Where a second synthesiser may take over: no note sounds across the tick.
+TEST(QuietTick, NoNoteIsHeldAcrossIt) {
+    // Notes as (start, end) ticks; the performance ends at 960.
+    struct Case {
+        std::vector<std::pair<int, int>> notes;
+        long near;
+        std::optional<long> quiet;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{{0, 120}, {120, 240}, {240, 360}}, 130, 120}, // one ends where the next starts
+             {{{0, 120}, {120, 240}, {240, 360}}, 500, 500}, // silence after the notes
+             {{{0, 480}, {0, 120}, {120, 240}}, 130, 480},   // a held pad chord
+             {{{0, 240}, {120, 360}, {240, 480}}, 250, 480}, // overlapping notes
+             {{{0, 120}, {240, 360}}, 0, 120},               // the nearest after the start
+             {{{0, 960}, {100, 200}}, 480, std::nullopt},    // one note holds throughout
+         }) {
+        SCOPED_TRACE(c.near);
+        Performance p;
+        p.EndTick = 960;
+        for (auto [on, off] : c.notes)
+            for (auto [tick, kind] : {std::pair{on, PerformanceKind::NoteOn},
+                                      std::pair{off, PerformanceKind::NoteOff}}) {
+                PerformanceEvent& e = p.Events.emplace_back();
+                e.Tick = tick;
+                e.Kind = kind;
+                e.Value = 60;
+            }
+        std::stable_sort(p.Events.begin(), p.Events.end(), [](const auto& x, const auto& y) {
+            return x.Tick != y.Tick ? x.Tick < y.Tick : x.Kind < y.Kind;
+        });
+        EXPECT_EQ(QuietTickNear(p, c.near), c.quiet);
     }
 }
 

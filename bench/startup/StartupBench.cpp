@@ -1,0 +1,167 @@
+// The windowed program started as a process until its first window is shown, beside a Qt
+// window with one label started the same way ("vs_hello": the program's time over the
+// label's). Both run under a private X server; the program runs from a private copy of its
+// folder with its starter library, its desktop and data folders private too.
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path PrivateFolder() {
+    std::string pattern = (fs::temp_directory_path() / "orvanel-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        std::abort();
+    return pattern;
+}
+
+// A private X server on the first free display, for the whole run.
+class XServer {
+public:
+    XServer() {
+        int pipe[2];
+        if (::pipe(pipe) != 0)
+            std::abort();
+        pid_ = fork();
+        if (pid_ == 0) {
+            ::close(pipe[0]);
+            const std::string fd = std::to_string(pipe[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ::close(pipe[1]);
+        char number[16] = {};
+        const ssize_t n = ::read(pipe[0], number, sizeof number - 1);
+        ::close(pipe[0]);
+        if (n > 0)
+            display_ = ":" + std::to_string(std::atoi(number));
+    }
+    ~XServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+const XServer& Server() {
+    static const XServer server;
+    return server;
+}
+
+struct Folders {
+    Folders() : root(PrivateFolder()) {
+        fs::create_directories(root / "program");
+        fs::create_directories(root / "home" / "runtime");
+        fs::permissions(root / "home" / "runtime", fs::perms::owner_all);
+        fs::copy_file(ORVANEL_PROGRAM, root / "program" / "orvanel");
+        fs::copy_file(ORVANEL_STARTER_LIBRARY, root / "program" / "Orvanel.tdb");
+    }
+    ~Folders() {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    fs::path root;
+};
+
+// Seconds from starting the program to the first top-level window mapped on the server; the
+// program is ended then.
+double TimeToFirstWindow(const std::string& program, const Folders& folders) {
+    xcb_connection_t* x = xcb_connect(Server().Display().c_str(), nullptr);
+    if (xcb_connection_has_error(x))
+        return -1;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(x);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const fs::path home = folders.root / "home";
+        setenv("DISPLAY", Server().Display().c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
+        setenv("ORVANEL_DESKTOP", (folders.root / "desktop").c_str(), 1);
+        // Its messages would mix with the benchmark's table.
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    double seconds = -1;
+    while (xcb_generic_event_t* event = xcb_wait_for_event(x)) {
+        const bool mapped = (event->response_type & 0x7F) == XCB_MAP_NOTIFY &&
+                            !reinterpret_cast<xcb_map_notify_event_t*>(event)->override_redirect;
+        std::free(event);
+        if (mapped) {
+            seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            break;
+        }
+    }
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    xcb_disconnect(x);
+    return seconds;
+}
+
+double helloSeconds = 0; // the floor, measured first
+
+// The program's private copy, or the label's window.
+double Run(benchmark::State& state, bool theProgram) {
+    Folders folders;
+    const std::string program =
+        theProgram ? (folders.root / "program" / "orvanel").string() : ORVANEL_HELLO;
+    if (Server().Display().empty()) {
+        state.SkipWithError("no private X server (Xvfb)");
+        return 0;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        const double seconds = TimeToFirstWindow(program, folders);
+        if (seconds < 0) {
+            state.SkipWithError("no window shown");
+            return 0;
+        }
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    return total / static_cast<double>(state.iterations());
+}
+
+void BM_HelloWindow(benchmark::State& state) {
+    helloSeconds = Run(state, false);
+}
+BENCHMARK(BM_HelloWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+void BM_ProgramStart(benchmark::State& state) {
+    const double seconds = Run(state, true);
+    if (helloSeconds > 0 && seconds > 0)
+        state.counters["vs_hello"] = seconds / helloSeconds;
+}
+BENCHMARK(BM_ProgramStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+} // namespace
+
+BENCHMARK_MAIN();
