@@ -39,8 +39,10 @@ void ScoreControl::RefreshOnChange(const QList<QObject*>& widgets) {
 }
 
 void ScoreControl::ChoicesChanged() {
-    if (score_)
-        refresh_->start();
+    if (!score_)
+        return;
+    score_->Supersede();
+    refresh_->start();
 }
 
 TfmScore* ScoreControl::Window() const {
@@ -48,18 +50,31 @@ TfmScore* ScoreControl::Window() const {
 }
 
 void ScoreControl::Open() {
+    // A new window is painted with its placeholder first; the score is built and engraved once
+    // it is on screen (or a moment later, whatever the window system does).
+    refresh_->start(kRefreshDelayMs);
     if (!score_) {
         score_ = new TfmScore(prompts_, window_);
         score_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(
+            score_, &TfmScore::FirstPainted, this,
+            [this] {
+                if (refresh_->isActive())
+                    Refresh();
+            },
+            Qt::QueuedConnection);
+    } else {
+        refresh_->start(0);
     }
+    score_->Supersede();
     score_->show();
     score_->raise();
     score_->activateWindow();
-    Refresh();
 }
 
 void ScoreControl::Refresh() {
     refresh_->stop();
+    refresh_->setInterval(kRefreshDelayMs);
     if (!score_)
         return;
     try {

@@ -145,8 +145,8 @@ private:
 WarmLilyPond::WarmLilyPond() {
     try {
         idle_.push_back(std::make_unique<Process>());
-    } catch (const EngravingError&) {
-        // no lilypond: Engrave says so when asked
+    } catch (const std::exception&) {
+        // no lilypond, or no room for it: Engrave says so when asked
     }
 }
 
@@ -172,7 +172,7 @@ std::unique_ptr<WarmLilyPond::Process> WarmLilyPond::Take() {
     if (idle_.empty()) {
         try {
             idle_.push_back(std::make_unique<Process>());
-        } catch (const EngravingError&) {
+        } catch (const std::exception&) {
             // the busy one serves; the next input starts its own
         }
     }
