@@ -78,7 +78,7 @@ void MarkSlurs(const std::vector<Element>& elements, std::vector<bool>& start,
 // A piece of an element inside one bar (or beat).
 struct Piece {
     std::size_t Index = 0; // of the element
-    long Start = 0; // ticks from the bar's start
+    long Start = 0;        // ticks from the bar's start
     long Length = 0;
     bool TieStart = false;
     bool TieStop = false;
@@ -91,8 +91,8 @@ std::vector<Piece> CutAt(const std::vector<Piece>& pieces, long every) {
         const long end = p.Start + p.Length;
         while (from < end) {
             const long to = std::min(end, (from / every + 1) * every);
-            out.push_back({p.Index, from, to - from, p.TieStart || to < end,
-                           p.TieStop || from > p.Start});
+            out.push_back(
+                {p.Index, from, to - from, p.TieStart || to < end, p.TieStop || from > p.Start});
             from = to;
         }
     }
@@ -115,9 +115,8 @@ public:
                const ScaleSpelling& spelling) {
         spelling_ = &spelling;
         accidentals_.clear();
-        const bool silent = std::all_of(pieces.begin(), pieces.end(), [&](const Piece& p) {
-            return elements_[p.Index].IsRest;
-        });
+        const bool silent = std::all_of(pieces.begin(), pieces.end(),
+                                        [&](const Piece& p) { return elements_[p.Index].IsRest; });
         if (silent) {
             ScoreNote rest;
             rest.IsRest = rest.WholeBarRest = true;
@@ -211,6 +210,21 @@ private:
     std::map<std::pair<int, int>, int> accidentals_;
 };
 
+// A clef change where a note would need more ledger lines than the part is written with; the
+// clef holds while the notes fit it.
+void MarkClefChanges(Score& score) {
+    ClefKind current = score.Part.Clef;
+    for (ScoreBar& bar : score.Bars)
+        for (ScoreNote& n : bar.Notes) {
+            if (n.IsRest)
+                continue;
+            const ClefKind clef =
+                ClefForNote(score.Part.Clef, current, n.Written.Name.Letter, n.Written.Octave);
+            if (clef != current)
+                n.Clef = current = clef;
+        }
+}
+
 std::string KeyText(const NoteName& name) {
     std::string text(1, "CDEFGAB"[name.Letter]);
     for (int i = 0; i < std::abs(name.Alter); ++i)
@@ -266,16 +280,16 @@ Score BuildScore(const SongInputs& inputs, const GenerationParams& params, const
         }
         writer.Write(bar, inBar, barTicks, key.Spelling);
     }
+    MarkClefChanges(score);
 
     for (const BiabChord& c : song.Chords) {
         const int b = c.Position / kChordSlotsPerBar;
         if (b >= song.Bars)
             continue;
         const int writtenRoot = WrapPitchClass(c.Root - 1 + score.Part.Offset);
-        score.Bars[b].Chords.push_back({static_cast<int>(c.Position % kChordSlotsPerBar *
-                                                         barTicks / kChordSlotsPerBar),
-                                        keys[b].Spelling.ByPitchClass[writtenRoot],
-                                        ChordShapeOf(c.ChordType)});
+        score.Bars[b].Chords.push_back(
+            {static_cast<int>(c.Position % kChordSlotsPerBar * barTicks / kChordSlotsPerBar),
+             keys[b].Spelling.ByPitchClass[writtenRoot], ChordShapeOf(c.ChordType)});
     }
     return score;
 }

@@ -70,9 +70,9 @@ TEST(LilyPond, ChordLineAndClef) {
         const char* clef;
     };
     for (const Case& c :
-         {Case{60, 72, {0, 7}, "\\chordmode { c4*20:maj7 g4*16:maj7 }", "\\clef treble"},
-          Case{60, 72, {10}, "\\chordmode { bes4*4:maj7 g4*4:m7 c4*4:m7 ", "\\clef treble"},
-          Case{36, 48, {5}, "\\chordmode { f4*4:maj7 ", "\\clef bass"}}) {
+         {Case{60, 72, {0, 7}, "\\chordmode { c4*20:maj7 g4*16:maj7 }", "\\clef \"treble\""},
+          Case{60, 72, {10}, "\\chordmode { bes4*4:maj7 g4*4:m7 c4*4:m7 ", "\\clef \"treble\""},
+          Case{36, 48, {5}, "\\chordmode { f4*4:maj7 ", "\\clef \"bass\""}}) {
         SCOPED_TRACE(c.chords);
         const SongInputs in = Inputs(kMajorSteps, {kQuarter}, c.min, c.max);
         GenerationParams params = Params(c.tonics);
