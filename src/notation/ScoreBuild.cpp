@@ -211,17 +211,23 @@ private:
 };
 
 // A clef change where a note would need more ledger lines than the part is written with; the
-// clef holds while the notes fit it.
+// clef holds while the notes fit it. A part whose first note needs another clef begins in it.
 void MarkClefChanges(Score& score) {
-    ClefKind current = score.Part.Clef;
+    const ClefKind home = score.Part.Clef;
+    ClefKind current = home;
+    bool first = true;
     for (ScoreBar& bar : score.Bars)
         for (ScoreNote& n : bar.Notes) {
             if (n.IsRest)
                 continue;
             const ClefKind clef =
-                ClefForNote(score.Part.Clef, current, n.Written.Name.Letter, n.Written.Octave);
-            if (clef != current)
-                n.Clef = current = clef;
+                ClefForNote(home, current, n.Written.Name.Letter, n.Written.Octave);
+            if (clef != current && first)
+                score.Part.Clef = clef;
+            else if (clef != current)
+                n.Clef = clef;
+            current = clef;
+            first = false;
         }
 }
 

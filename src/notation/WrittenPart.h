@@ -10,7 +10,7 @@ enum class ClefKind { Treble, Treble8vb, Bass, Bass8vb, Treble8va };
 struct WrittenPart {
     int Offset = 0;   // semitones added to a sounding pitch to give the written one
     int Diatonic = 0; // letters between them (within the octave)
-    ClefKind Clef = ClefKind::Treble;
+    ClefKind Clef = ClefKind::Treble; // in a score: the clef it begins with
 };
 
 // An instrument in C reads what sounds, under the clef its range fits (an octave clef for the

@@ -8,6 +8,7 @@
 #include "app/PreviewControl.h"
 #include "app/ScoreControl.h"
 #include "biabfiles/MetronomeStyle.h"
+#include "practice/PracticeSession.h"
 #include "styles/StyleCatalogue.h"
 #include "windows/AboutDialog.h"
 #include "windows/CirclesDialog.h"
@@ -17,7 +18,6 @@
 #include "windows/PatternsEditor.h"
 #include "windows/PracticeOptionsDialog.h"
 #include "windows/PracticeWindow.h"
-#include "practice/PracticeSession.h"
 #include "windows/ScalesEditor.h"
 #include "windows/SchemasEditor.h"
 #include "windows/ScoreWindow.h"
@@ -107,11 +107,16 @@ void ShootPractice(TdmDB& db, const QString& folder, const QString& language, QW
     };
     std::vector<PracticeEntry> history = {
         played({0, 5, 10, 3, 8, 1, 6, 11, 4, 9, 2, 7}, 72, "2026-11-20 18:05"),
-        played({0}, 96, "2026-11-22 18:10"),  played({5}, 92, "2026-11-22 18:20"),
-        played({10}, 88, "2026-11-24 19:00"), played({3}, 84, "2026-11-26 18:40"),
-        played({8}, 80, "2026-11-28 18:15"),  played({7}, 108, "2026-12-01 18:30"),
-        played({2}, 104, "2026-12-03 18:45"), played({9}, 98, "2026-12-05 18:00"),
-        played({4}, 90, "2026-12-08 18:25"),  played({1}, 68, "2026-12-10 18:35"),
+        played({0}, 96, "2026-11-22 18:10"),
+        played({5}, 92, "2026-11-22 18:20"),
+        played({10}, 88, "2026-11-24 19:00"),
+        played({3}, 84, "2026-11-26 18:40"),
+        played({8}, 80, "2026-11-28 18:15"),
+        played({7}, 108, "2026-12-01 18:30"),
+        played({2}, 104, "2026-12-03 18:45"),
+        played({9}, 98, "2026-12-05 18:00"),
+        played({4}, 90, "2026-12-08 18:25"),
+        played({1}, 68, "2026-12-10 18:35"),
         played({6}, 76, "2026-12-12 18:50")};
     std::vector<PracticeEntry> partial;
     for (const PracticeEntry& e : history)
@@ -137,13 +142,29 @@ std::int32_t BFlatInstrument(TdmDB& db) {
     throw std::runtime_error("the library has no instrument in B-flat");
 }
 
-// The Score window on the circle of a B-flat instrument, once LilyPond has engraved it.
+// The Score window on the circle of a B-flat instrument, once LilyPond has engraved it, and
+// covered while the next mode's score is made.
 void ShootScore(TfrmScales& w, const QString& folder, const QString& language) {
     w.findChild<QAction*>("actScore")->trigger();
     TfmScore* score = w.findChild<ScoreControl*>()->Window();
-    if (!QTest::qWaitFor([&] { return !score->IsEngraving(); }, 180000) || score->PageCount() == 0)
-        throw std::runtime_error("the score was not engraved: " + score->ErrorText().toStdString());
+    const auto engraved = [&] {
+        if (!QTest::qWaitFor(
+                [&] {
+                    return (!score->IsEngraving() && score->PageCount() > 0 &&
+                            !score->ShowsStalePages()) ||
+                           !score->ErrorText().isEmpty();
+                },
+                180000) ||
+            score->PageCount() == 0)
+            throw std::runtime_error("the score was not engraved: " +
+                                     score->ErrorText().toStdString());
+    };
+    engraved();
     Save(score, folder, "score-" + language);
+    auto* mode = w.findChild<QComboBox*>("cbxMode");
+    mode->setCurrentIndex((mode->currentIndex() + 1) % mode->count());
+    Save(score, folder, "score-updating-" + language);
+    engraved();
     score->close();
 }
 

@@ -59,6 +59,24 @@ TEST(LilyPond, EngravesTupletsTiesChordsAndTranspositionWithoutWarning) {
                 std::filesystem::exists(dir / "score-1.svg"));
 }
 
+// A part wider than its staff with three ledger lines each side (no instrument: C3 to C7) begins
+// in the bass clef where its first notes are, and changes clef up to the treble and the high
+// treble clef and back; LilyPond reads the changes without a warning.
+TEST(LilyPond, EngravesClefChangesOfAWidePart) {
+    if (std::system("command -v lilypond >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "lilypond is not installed";
+    const SongInputs in = Inputs(kMajorSteps, {kEighth}, 48, 96);
+    const GenerationParams params = Params({0});
+    const std::string input =
+        LilyPondText(BuildScore(in, params, BuildSong(in, params), "Wide", "Melody"));
+    for (const char* used : {"\\clef \"bass\"\n", "\\clef \"treble^8\"", "\\clef \"treble\" b'"})
+        EXPECT_NE(input.find(used), std::string::npos) << used << "\n" << input;
+    TempDir dir;
+    const Engraving e = Engrave(dir, input);
+    EXPECT_EQ(e.exit, 0) << e.messages;
+    EXPECT_EQ(e.messages.find("warning"), std::string::npos) << e.messages;
+}
+
 // The chord line: each chord at its place until the next (over the silent bars between two
 // keys), roots spelled as the key's letters, the shapes' modifiers; and the staff's clef
 // follows the written range.
@@ -72,7 +90,7 @@ TEST(LilyPond, ChordLineAndClef) {
     for (const Case& c :
          {Case{60, 72, {0, 7}, "\\chordmode { c4*20:maj7 g4*16:maj7 }", "\\clef \"treble\""},
           Case{60, 72, {10}, "\\chordmode { bes4*4:maj7 g4*4:m7 c4*4:m7 ", "\\clef \"treble\""},
-          Case{36, 48, {5}, "\\chordmode { f4*4:maj7 ", "\\clef \"bass\""}}) {
+          Case{36, 48, {5}, "\\chordmode { f4*4:maj7 ", "\\clef \"bass_8\""}}) {
         SCOPED_TRACE(c.chords);
         const SongInputs in = Inputs(kMajorSteps, {kQuarter}, c.min, c.max);
         GenerationParams params = Params(c.tonics);
