@@ -152,11 +152,6 @@ WarmLilyPond::WarmLilyPond() {
 
 WarmLilyPond::~WarmLilyPond() = default;
 
-int WarmLilyPond::Running() const {
-    const std::lock_guard lock(mutex_);
-    return busy_ + static_cast<int>(idle_.size());
-}
-
 std::unique_ptr<WarmLilyPond::Process> WarmLilyPond::Take() {
     const std::lock_guard lock(mutex_);
     if (broken_)
@@ -168,7 +163,6 @@ std::unique_ptr<WarmLilyPond::Process> WarmLilyPond::Take() {
         taken = std::move(idle_.back());
         idle_.pop_back();
     }
-    ++busy_;
     if (idle_.empty()) {
         try {
             idle_.push_back(std::make_unique<Process>());
@@ -181,9 +175,7 @@ std::unique_ptr<WarmLilyPond::Process> WarmLilyPond::Take() {
 
 void WarmLilyPond::GiveBack(std::unique_ptr<Process> process) {
     const std::lock_guard lock(mutex_);
-    --busy_;
-    if (process)
-        idle_.push_back(std::move(process));
+    idle_.push_back(std::move(process));
 }
 
 Engraving WarmLilyPond::Engrave(const std::string& lilypondInput, const std::atomic<bool>* cancel) {
@@ -193,19 +185,13 @@ Engraving WarmLilyPond::Engrave(const std::string& lilypondInput, const std::ato
     Engraving out(lilypond::PrivateFolder(), {});
     std::ofstream(out.Folder() / (std::string(lilypond::kBaseName) + ".ly"), std::ios::binary)
         << lilypondInput;
-    Reply reply = Reply::Gone;
-    try {
-        reply = process->Engrave(out.Folder(), cancel);
-    } catch (...) {
-        GiveBack(nullptr); // ended with the process
-        throw;
-    }
+    // A cancelled engraving's process goes with the exception: ended at once.
+    const Reply reply = process->Engrave(out.Folder(), cancel);
     if (reply == Reply::Gone) {
         {
             const std::lock_guard lock(mutex_);
             broken_ = broken_ || !process->Served();
         }
-        GiveBack(nullptr);
         return orvanel::Engrave(lilypondInput, EngravedFormat::SvgPages, cancel);
     }
     GiveBack(std::move(process));

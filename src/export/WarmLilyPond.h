@@ -29,17 +29,13 @@ public:
     // LilyPond's messages), EngravingCancelled once cancel is set (that process is ended).
     Engraving Engrave(const std::string& lilypondInput, const std::atomic<bool>* cancel = nullptr);
 
-    // Processes running now, busy or idle.
-    int Running() const;
-
 private:
     class Process;
     std::unique_ptr<Process> Take();
     void GiveBack(std::unique_ptr<Process> process);
 
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::vector<std::unique_ptr<Process>> idle_;
-    int busy_ = 0;
     bool broken_ = false; // a warm process died without serving: this LilyPond cannot stay warm
 };
 
