@@ -16,6 +16,9 @@ namespace orvanel {
 namespace {
 
 constexpr int kRefreshDelayMs = 300;
+// Muted bars drawn at random are drawn the same way each time the score is made, so that the
+// page does not change under the reader's eyes.
+constexpr std::uint64_t kMutedBarsDraw = 1;
 constexpr const char* kDash = " \xE2\x80\x94 ";
 
 } // namespace
@@ -80,7 +83,8 @@ void ScoreControl::Refresh() {
     try {
         const Exercise e = BuildExercise(db_, params_());
         score_->setWindowTitle(Tr("Score") + kDash + FromUtf8(e.Title));
-        LilyPondStages stages = LilyPondStagesOf(ScoreOf(e));
+        LilyPondStages stages =
+            LilyPondStagesOf(PracticeScoreOf(db_, e, kMutedBarsDraw, Tr("no click").toStdString()));
         score_->ShowScore(std::move(stages.Whole), std::move(stages.Opening));
     } catch (const std::exception& e) {
         score_->setWindowTitle(Tr("Score"));

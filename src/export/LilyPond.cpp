@@ -4,6 +4,7 @@
 
 #include <numeric>
 #include <sstream>
+#include <utility>
 
 namespace orvanel {
 
@@ -171,12 +172,17 @@ std::string LilyPondText(const Score& score) {
             out << " \\key " << kMajorKeys[*bar.KeyFifths + 7] << " \\major";
         if (!bar.Rehearsal.empty())
             out << " \\mark \\markup \\box " << Quoted(bar.Rehearsal);
+        if (bar.Tempo)
+            out << " \\tempo 4 = " << *bar.Tempo;
+        bool first = true;
         for (const ScoreNote& n : bar.Notes) {
             if (n.Bracket == TupletMark::Start || n.Bracket == TupletMark::StartStop)
                 out << " \\tuplet " << n.Time.Actual << "/" << n.Time.Normal << " {";
             if (n.Clef)
                 out << " \\clef \"" << ClefName(*n.Clef) << "\"";
             out << " " << NoteText(n, score.BeatsPerBar);
+            if (std::exchange(first, false) && bar.Muted)
+                out << "^\\markup \\italic " << Quoted(score.MutedText);
             if (n.Bracket == TupletMark::Stop || n.Bracket == TupletMark::StartStop)
                 out << " }";
         }

@@ -114,7 +114,8 @@ void PutEvent(std::string& out, const Performance& p, const PerformanceEvent& e,
 }
 
 // Appends one track chunk: its name, its events, the end of track at the performance's end.
-void PutTrack(std::string& out, const Performance& p, PerformanceTrack track, std::string_view name) {
+void PutTrack(std::string& out, const Performance& p, PerformanceTrack track,
+              std::string_view name) {
     out += "MTrk";
     const std::size_t lengthAt = out.size();
     PutBigEndian(out, 0, 4); // the length, filled in below
@@ -145,8 +146,8 @@ bool HasEvents(const Performance& p, PerformanceTrack track) {
 
 std::string MidiFileBytes(const Performance& performance, std::string_view title) {
     std::vector<PerformanceTrack> parts;
-    for (auto track : {PerformanceTrack::Melody, PerformanceTrack::Chords,
-                       PerformanceTrack::Metronome})
+    for (auto track :
+         {PerformanceTrack::Melody, PerformanceTrack::Chords, PerformanceTrack::Metronome})
         if (HasEvents(performance, track))
             parts.push_back(track);
     std::string out = "MThd";

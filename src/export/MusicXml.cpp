@@ -205,8 +205,10 @@ pugi::xml_node AddMeasure(pugi::xml_node part, const Score& score, std::size_t i
             Text(Direction(measure).append_child("direction-type"), "rehearsal", bar.Rehearsal);
         r.append_attribute("enclosure") = "rectangle";
     }
-    if (index == 0)
-        AddTempo(measure, score.Tempo);
+    if (index == 0 || bar.Tempo)
+        AddTempo(measure, bar.Tempo.value_or(score.Tempo));
+    if (bar.Muted)
+        Text(Direction(measure).append_child("direction-type"), "words", score.MutedText);
     std::size_t chord = 0;
     int position = 0;
     for (const ScoreNote& n : bar.Notes) {

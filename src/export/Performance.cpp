@@ -37,9 +37,7 @@ class Builder {
 public:
     explicit Builder(const Performance& shape) : perf_(shape) {}
 
-    void Reserve(PerformanceTrack track, std::size_t events) {
-        Events(track).reserve(events);
-    }
+    void Reserve(PerformanceTrack track, std::size_t events) { Events(track).reserve(events); }
     void Add(long tick, PerformanceTrack track, PerformanceKind kind, std::uint8_t channel,
              int value, int velocity = 0) {
         PerformanceEvent& e = Events(track).emplace_back();
@@ -81,8 +79,7 @@ public:
         for (std::size_t at = total; at-- > 0;) {
             int from = -1;
             for (int t = kTracks - 1; t >= 0; --t)
-                if (left[t] > 0 &&
-                    (from < 0 || Later(Last(t, left[t]), Last(from, left[from]))))
+                if (left[t] > 0 && (from < 0 || Later(Last(t, left[t]), Last(from, left[from]))))
                     from = t;
             all[at] = Last(from, left[from]--);
         }
@@ -93,8 +90,7 @@ private:
     static constexpr int kTracks = 4;
 
     std::vector<PerformanceEvent>& Events(PerformanceTrack track) {
-        return track == PerformanceTrack::Melody ? perf_.Events
-                                                 : others_[static_cast<int>(track)];
+        return track == PerformanceTrack::Melody ? perf_.Events : others_[static_cast<int>(track)];
     }
     // The last of a track's first `count` events.
     const PerformanceEvent& Last(int track, std::size_t count) {
@@ -109,9 +105,10 @@ private:
 constexpr int kSlowestTempo = 4, kFastestTempo = 1000;
 
 int ChorusTempo(const PerformanceOptions& o, int songTempo, int chorus) {
-    const int tempo = o.ChorusTempos.empty()
-                          ? songTempo
-                          : o.ChorusTempos[std::min<std::size_t>(chorus, o.ChorusTempos.size() - 1)];
+    const int tempo =
+        o.ChorusTempos.empty()
+            ? songTempo
+            : o.ChorusTempos[std::min<std::size_t>(chorus, o.ChorusTempos.size() - 1)];
     return std::clamp(tempo, kSlowestTempo, kFastestTempo);
 }
 
@@ -142,8 +139,8 @@ void AddChords(Builder& b, const BuiltSong& song, long start, long barTicks,
         // All starts, then all ends, so the track comes in order.
         for (int key : keys)
             if (key >= 0)
-                b.Add(from, PerformanceTrack::Chords, PerformanceKind::NoteOn, kChordChannel,
-                      key, o.ChordVelocity);
+                b.Add(from, PerformanceTrack::Chords, PerformanceKind::NoteOn, kChordChannel, key,
+                      o.ChordVelocity);
         for (int key : keys)
             if (key >= 0)
                 b.Add(to, PerformanceTrack::Chords, PerformanceKind::NoteOff, kChordChannel, key);
@@ -158,9 +155,8 @@ void AddMetronome(Builder& b, long bars, int beatsPerBar, const PerformanceOptio
         if (std::binary_search(muted.begin(), muted.end(), bar))
             continue;
         for (int beat = 0; beat < beatsPerBar; ++beat)
-            b.Note(bar * barTicks + beat * kTicksPerBeat, kClickTicks,
-                   PerformanceTrack::Metronome, kMetronomeChannel,
-                   beat == 0 ? kAccentClick : kBeatClick,
+            b.Note(bar * barTicks + beat * kTicksPerBeat, kClickTicks, PerformanceTrack::Metronome,
+                   kMetronomeChannel, beat == 0 ? kAccentClick : kBeatClick,
                    beat == 0 ? o.AccentVelocity : o.BeatVelocity);
     }
 }
@@ -187,14 +183,12 @@ Performance BuildPerformance(const SongInputs& inputs, const GenerationParams& p
     b.Reserve(PerformanceTrack::Metronome, clicks);
     b.Reserve(PerformanceTrack::Conductor, conductor);
     // The melody's list becomes the whole performance's.
-    b.Reserve(PerformanceTrack::Melody,
-              2 * shape.Choruses * static_cast<std::size_t>(song.Notes) + 1 + chords + clicks +
-                  conductor);
+    b.Reserve(PerformanceTrack::Melody, 2 * shape.Choruses * static_cast<std::size_t>(song.Notes) +
+                                            1 + chords + clicks + conductor);
     b.Conductor(0, PerformanceKind::TimeSignature, params.BeatsPerBar);
     b.Add(0, PerformanceTrack::Melody, PerformanceKind::Program, kMelodyChannel, o.MelodyProgram);
     if (o.ChordPad)
-        b.Add(0, PerformanceTrack::Chords, PerformanceKind::Program, kChordChannel,
-              o.ChordProgram);
+        b.Add(0, PerformanceTrack::Chords, PerformanceKind::Program, kChordChannel, o.ChordProgram);
     int tempo = 0;
     std::optional<int> fifths;
     for (int chorus = 0; chorus < shape.Choruses; ++chorus) {

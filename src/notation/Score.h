@@ -54,6 +54,8 @@ struct ScoreChord {
 struct ScoreBar {
     std::optional<int> KeyFifths; // a key signature begins here
     std::string Rehearsal;        // the key's name at the start of a key
+    std::optional<int> Tempo;     // a new tempo from here (a step of a tempo ladder)
+    bool Muted = false;           // the metronome is silent in this bar
     std::vector<ScoreChord> Chords;
     std::vector<ScoreNote> Notes;
 };
@@ -63,6 +65,7 @@ struct Score {
     std::string PartName;
     int BeatsPerBar = 4;
     int Tempo = 80;
+    std::string MutedText; // the mark of a bar whose metronome is silent
     WrittenPart Part;
     std::vector<ScoreBar> Bars;
 };

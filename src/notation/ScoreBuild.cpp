@@ -301,3 +301,62 @@ Score BuildScore(const SongInputs& inputs, const GenerationParams& params, const
 }
 
 } // namespace orvanel
+
+namespace orvanel {
+
+namespace {
+
+// Where a written-out chorus starts again, the key and clef of its start, when the chorus
+// before ended in others.
+void RestateStart(std::vector<ScoreBar>& bars, std::size_t chorusStart, const Score& chorus) {
+    std::optional<int> lastKey;
+    ClefKind lastClef = chorus.Part.Clef;
+    for (const ScoreBar& bar : chorus.Bars) {
+        if (bar.KeyFifths)
+            lastKey = bar.KeyFifths;
+        for (const ScoreNote& n : bar.Notes)
+            lastClef = n.Clef.value_or(lastClef);
+    }
+    ScoreBar& first = bars[chorusStart];
+    if (!first.KeyFifths && chorus.Bars.front().KeyFifths != lastKey)
+        first.KeyFifths = chorus.Bars.front().KeyFifths;
+    for (ScoreNote& n : first.Notes)
+        if (!n.IsRest) {
+            if (!n.Clef && lastClef != chorus.Part.Clef)
+                n.Clef = chorus.Part.Clef;
+            break;
+        }
+}
+
+} // namespace
+
+Score PracticeScore(Score chorus, const std::vector<int>& chorusTempi,
+                    const std::vector<bool>& mutedBars, std::string mutedText) {
+    const bool ladder = std::any_of(chorusTempi.begin(), chorusTempi.end(),
+                                    [&](int t) { return t != chorus.Tempo; });
+    const bool muted = std::find(mutedBars.begin(), mutedBars.end(), true) != mutedBars.end();
+    if ((!ladder && !muted) || chorus.Bars.empty())
+        return chorus;
+    const std::size_t choruses = std::max<std::size_t>(
+        {1, chorusTempi.size(), (mutedBars.size() + chorus.Bars.size() - 1) / chorus.Bars.size()});
+    Score score = chorus;
+    score.MutedText = std::move(mutedText);
+    score.Bars.clear();
+    for (std::size_t c = 0; c < choruses; ++c) {
+        const std::size_t start = score.Bars.size();
+        score.Bars.insert(score.Bars.end(), chorus.Bars.begin(), chorus.Bars.end());
+        if (c > 0)
+            RestateStart(score.Bars, start, chorus);
+        if (c >= chorusTempi.size())
+            continue;
+        if (c == 0)
+            score.Tempo = chorusTempi[c];
+        else if (chorusTempi[c] != chorusTempi[c - 1])
+            score.Bars[start].Tempo = chorusTempi[c];
+    }
+    for (std::size_t b = 0; b < score.Bars.size() && b < mutedBars.size(); ++b)
+        score.Bars[b].Muted = mutedBars[b];
+    return score;
+}
+
+} // namespace orvanel

@@ -8,8 +8,8 @@ namespace orvanel {
 enum class ClefKind { Treble, Treble8vb, Bass, Bass8vb, Treble8va };
 
 struct WrittenPart {
-    int Offset = 0;   // semitones added to a sounding pitch to give the written one
-    int Diatonic = 0; // letters between them (within the octave)
+    int Offset = 0;                   // semitones added to a sounding pitch to give the written one
+    int Diatonic = 0;                 // letters between them (within the octave)
     ClefKind Clef = ClefKind::Treble; // in a score: the clef it begins with
 };
 

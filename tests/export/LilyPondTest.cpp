@@ -35,7 +35,8 @@ Engraving Engrave(const TempDir& dir, const std::string& input) {
 }
 
 // Tuplets, notes tied over the bar, a key change with its mark, chord symbols, a transposing
-// instrument and a title with quotes: LilyPond reads it all without a warning.
+// instrument, a title with quotes, a tempo ladder's step and silent bars: LilyPond reads it all
+// without a warning.
 TEST(LilyPond, EngravesTupletsTiesChordsAndTranspositionWithoutWarning) {
     if (std::system("command -v lilypond >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "lilypond is not installed";
@@ -47,8 +48,11 @@ TEST(LilyPond, EngravesTupletsTiesChordsAndTranspositionWithoutWarning) {
     params.ChordPerBar = true;
     const Score score = BuildScore(in, params, BuildSong(in, params), "Ionian \"up\" \\ down",
                                    "Clarinet in B\xE2\x99\xAD");
-    const std::string input = LilyPondText(score);
-    for (const char* used : {"\\tuplet 3/2 {", "~", "\\key ", "\\mark", "\\chordmode"})
+    std::vector<bool> muted(score.Bars.size() * 2, false);
+    muted[1] = muted[score.Bars.size()] = true; // a silent bar and a silent first bar of a chorus
+    const std::string input = LilyPondText(PracticeScore(score, {80, 96}, muted, "no \"click\""));
+    for (const char* used : {"\\tuplet 3/2 {", "~", "\\key ", "\\mark", "\\chordmode",
+                             "\\tempo 4 = 96", "^\\markup \\italic \"no \\\"click\\\"\""})
         ASSERT_NE(input.find(used), std::string::npos) << "the case lacks " << used;
     TempDir dir;
     const Engraving e = Engrave(dir, input);

@@ -278,5 +278,52 @@ TEST(ScoreBuild, NoPartOfTheStarterInstrumentsNeedsMoreThanThreeLedgerLines) {
     }
 }
 
+// Practice written out: every chorus, a tempo mark where the ladder steps (none where it holds),
+// silent bars marked, the first key restated where a circle's chorus starts again; nothing
+// changes without a ladder or silent bars.
+TEST(ScoreBuild, PracticeScoreWritesEveryChorusWithTempoStepsAndSilentBars) {
+    const SongInputs in = Inputs(kMajorSteps, {kQuarter}, 60, 72);
+    GenerationParams params = Params({0, 7});
+    params.Tempo = 80;
+    const Score chorus = BuildScore(in, params, BuildSong(in, params), "T", "P");
+    const std::size_t bars = chorus.Bars.size();
+    struct Case {
+        const char* name;
+        std::vector<int> tempi;
+        std::vector<std::size_t> muted; // bars of the whole, from 0
+        std::size_t choruses;
+        int tempo;                                      // at the top
+        std::vector<std::pair<std::size_t, int>> marks; // bar, tempo
+    };
+    for (const Case& c : {
+             Case{"plain", {80, 80, 80}, {}, 1, 80, {}},
+             Case{"ladder", {80, 90, 90, 100}, {}, 4, 80, {{bars, 90}, {3 * bars, 100}}},
+             Case{"ladder from another tempo", {60, 70}, {}, 2, 60, {{bars, 70}}},
+             Case{"silent bars only", {80, 80}, {3, bars + 3}, 2, 80, {}},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::vector<bool> muted(bars * c.tempi.size(), false);
+        for (std::size_t b : c.muted)
+            muted[b] = true;
+        const Score s = PracticeScore(chorus, c.tempi, muted, "no click");
+        ASSERT_EQ(s.Bars.size(), bars * c.choruses);
+        EXPECT_EQ(s.Tempo, c.tempo);
+        std::vector<std::pair<std::size_t, int>> marks;
+        for (std::size_t b = 0; b < s.Bars.size(); ++b) {
+            if (s.Bars[b].Tempo)
+                marks.emplace_back(b, *s.Bars[b].Tempo);
+            EXPECT_EQ(s.Bars[b].Muted,
+                      std::find(c.muted.begin(), c.muted.end(), b) != c.muted.end())
+                << b;
+            EXPECT_EQ(s.Bars[b].Notes.size(), chorus.Bars[b % bars].Notes.size()) << b;
+        }
+        EXPECT_EQ(marks, c.marks);
+        if (c.choruses > 1) {
+            EXPECT_EQ(s.Bars[bars].KeyFifths, chorus.Bars.front().KeyFifths); // back to C
+            EXPECT_EQ(s.Bars[bars].Rehearsal, "C");
+        }
+    }
+}
+
 } // namespace
 } // namespace orvanel
