@@ -1,28 +1,38 @@
-// From asking for the score of a 12-key circle to its first SVG page shown and to all its pages,
-// as the Score window does it: the score built and written as LilyPond input, its opening (the
-// first keys) and the whole engraved at the same time; the opening's page is shown first.
-// Goal: first page under 3 s. Skipped when lilypond is not installed.
+// The Score window's first page after a change of the choices, beside LilyPond's own start-up
+// (LilyPond on a four-note input), in one run: the window keeps a LilyPond warm, so a change
+// costs the engraving of the score's opening, not a start-up. Goal: first page within 1.5 s of
+// a change. Skipped when lilypond is not installed.
 
 #include "export/Engraving.h"
 #include "export/LilyPond.h"
+#include "export/WarmLilyPond.h"
 #include "notation/ScoreBuild.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <future>
 
 namespace orvanel {
 namespace {
 
-// The major scale up and down in eighths over a trumpet's range in B-flat, around the circle of
-// fourths with a silent bar between the keys.
-void BM_ScoreToFirstPage(benchmark::State& state) {
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+bool SkippedWithoutLilyPond(benchmark::State& state) {
     try {
         FindLilyPond();
+        return false;
     } catch (const EngravingError& e) {
         state.SkipWithError(e.what());
-        return;
+        return true;
     }
+}
+
+// The major scale up and down in eighths over a trumpet's range in B-flat, around the circle of
+// fourths with a silent bar between the keys; the change moves the first key.
+Score CircleScore(int change) {
     SongInputs in;
     in.Steps = {2, 2, 1, 2, 2, 2, 1};
     in.Schema.StepUp = 1;
@@ -32,46 +42,45 @@ void BM_ScoreToFirstPage(benchmark::State& state) {
     in.MaxRange = 82;
     in.Transpose = 10;
     GenerationParams params;
-    params.Tonics = {0, 5, 10, 3, 8, 1, 6, 11, 4, 9, 2, 7};
+    for (int k = 0; k < 12; ++k)
+        params.Tonics.push_back((change + 5 * k) % 12);
     params.SilenceBars = 1;
     params.Tempo = 100;
-    using Clock = std::chrono::steady_clock;
-    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
-    std::size_t pages = 0;
+    return BuildScore(in, params, BuildSong(in, params), "Ionian", "Trumpet in Bb");
+}
+
+// LilyPond started for four notes and ended: the floor under any engraving of its own.
+void BM_LilyPondStartUp(benchmark::State& state) {
+    if (SkippedWithoutLilyPond(state))
+        return;
+    const std::string fourNotes = "\\version \"2.24.0\"\n{ c'4 d' e' f' }\n";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Engrave(fourNotes, EngravedFormat::SvgPages).Files().front());
+}
+BENCHMARK(BM_LilyPondStartUp)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// From a change of the choices to the first page, as the window does it with its LilyPond warm:
+// the score built, its opening engraved and shown, then the whole engraved (all_pages_ms).
+void BM_FirstPageAfterChange(benchmark::State& state) {
+    if (SkippedWithoutLilyPond(state))
+        return;
+    WarmLilyPond lilypond;
+    benchmark::DoNotOptimize(lilypond.Engrave(LilyPondStagesOf(CircleScore(11)).Opening));
     double allPages = 0;
+    int change = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        const BuiltSong song = BuildSong(in, params);
-        const LilyPondStages stages =
-            LilyPondStagesOf(BuildScore(in, params, song, "Ionian", "Trumpet in Bb"));
-        const bool opening = state.range(0) == 1 && !stages.Opening.empty();
-        auto whole = std::async(std::launch::async, [&] {
-            return Engrave(stages.Whole, EngravedFormat::SvgPages, nullptr,
-                           opening ? kWholeBesideOpening : 0);
-        });
-        if (opening)
-            benchmark::DoNotOptimize(
-                Engrave(stages.Opening, EngravedFormat::SvgPages).Files().front());
-        auto firstPage = Clock::now();
-        const Engraving svg = whole.get();
-        pages = svg.Files().size();
-        if (!opening)
-            firstPage = Clock::now();
-        allPages += seconds(Clock::now() - start);
-        state.SetIterationTime(seconds(firstPage - start));
+        const LilyPondStages stages = LilyPondStagesOf(CircleScore(++change));
+        benchmark::DoNotOptimize(lilypond.Engrave(stages.Opening).Files().front());
+        const auto firstPage = Clock::now();
+        benchmark::DoNotOptimize(lilypond.Engrave(stages.Whole).Files().front());
+        allPages += Seconds(Clock::now() - start);
+        state.SetIterationTime(Seconds(firstPage - start));
     }
-    state.counters["pages"] = static_cast<double>(pages);
     state.counters["all_pages_ms"] =
         benchmark::Counter(allPages * 1000, benchmark::Counter::kAvgIterations);
 }
-// The time reported is to the first page; all_pages_ms, to the whole score. Argument 1: with the
-// opening, as the window does; 0: the whole alone, to compare.
-BENCHMARK(BM_ScoreToFirstPage)
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseManualTime();
+BENCHMARK(BM_FirstPageAfterChange)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 } // namespace
 } // namespace orvanel

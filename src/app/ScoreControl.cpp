@@ -16,6 +16,9 @@ namespace orvanel {
 namespace {
 
 constexpr int kRefreshDelayMs = 300;
+// Muted bars drawn at random are drawn the same way each time the score is made, so that the
+// page does not change under the reader's eyes.
+constexpr std::uint64_t kMutedBarsDraw = 1;
 constexpr const char* kDash = " \xE2\x80\x94 ";
 
 } // namespace
@@ -39,8 +42,10 @@ void ScoreControl::RefreshOnChange(const QList<QObject*>& widgets) {
 }
 
 void ScoreControl::ChoicesChanged() {
-    if (score_)
-        refresh_->start();
+    if (!score_)
+        return;
+    score_->Supersede();
+    refresh_->start();
 }
 
 TfmScore* ScoreControl::Window() const {
@@ -48,24 +53,38 @@ TfmScore* ScoreControl::Window() const {
 }
 
 void ScoreControl::Open() {
+    // A new window is painted with its placeholder first; the score is built and engraved once
+    // it is on screen (or a moment later, whatever the window system does).
+    refresh_->start(kRefreshDelayMs);
     if (!score_) {
         score_ = new TfmScore(prompts_, window_);
         score_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(
+            score_, &TfmScore::FirstPainted, this,
+            [this] {
+                if (refresh_->isActive())
+                    Refresh();
+            },
+            Qt::QueuedConnection);
+    } else {
+        refresh_->start(0);
     }
+    score_->Supersede();
     score_->show();
     score_->raise();
     score_->activateWindow();
-    Refresh();
 }
 
 void ScoreControl::Refresh() {
     refresh_->stop();
+    refresh_->setInterval(kRefreshDelayMs);
     if (!score_)
         return;
     try {
         const Exercise e = BuildExercise(db_, params_());
         score_->setWindowTitle(Tr("Score") + kDash + FromUtf8(e.Title));
-        LilyPondStages stages = LilyPondStagesOf(ScoreOf(e));
+        LilyPondStages stages =
+            LilyPondStagesOf(PracticeScoreOf(db_, e, kMutedBarsDraw, Tr("no click").toStdString()));
         score_->ShowScore(std::move(stages.Whole), std::move(stages.Opening));
     } catch (const std::exception& e) {
         score_->setWindowTitle(Tr("Score"));

@@ -39,6 +39,7 @@ public:
 
 private:
     friend Engraving Engrave(const std::string&, EngravedFormat, const std::atomic<bool>*, int);
+    friend class WarmLilyPond;
     std::filesystem::path folder_;
     std::vector<std::filesystem::path> files_;
 };
@@ -53,10 +54,6 @@ std::filesystem::path FindLilyPond();
 // engraving wanted sooner gets the processor first.
 Engraving Engrave(const std::string& lilypondInput, EngravedFormat format,
                   const std::atomic<bool>* cancel = nullptr, int niceness = 0);
-
-// The niceness of a whole score's engraving while its opening is engraved beside it: on a busy
-// machine the opening's first page is not held up by the whole.
-constexpr int kWholeBesideOpening = 10;
 
 // Engraves the input as a PDF and writes it whole to file (or leaves file as it was).
 void WriteEngravedPdf(const std::string& lilypondInput, const std::filesystem::path& file,

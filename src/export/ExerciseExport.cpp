@@ -1,20 +1,19 @@
 #include "export/ExerciseExport.h"
 
-#include "practice/PracticePlan.h"
-#include "practice/PracticeSettings.h"
-
-#include <random>
-
 #include "biabfiles/FileBytes.h"
 #include "export/MidiFile.h"
 #include "export/MusicXml.h"
 #include "export/Performance.h"
 #include "music/NoteValues.h"
 #include "notation/ScoreBuild.h"
+#include "practice/PracticeError.h"
+#include "practice/PracticePlan.h"
+#include "practice/PracticeSettings.h"
 #include "store/LibraryStore.h"
 
 #include <algorithm>
 #include <cctype>
+#include <random>
 
 namespace orvanel {
 
@@ -60,8 +59,8 @@ Exercise BuildExercise(TdmDB& db, const GenerationParams& params) {
     e.Inputs = LoadSongInputs(db, params);
     e.Song = BuildSong(e.Inputs, params);
     e.Title = ExerciseTitle(db, params);
-    auto instrument = params.InstrumentID >= 0 ? db.Instruments().Find(params.InstrumentID)
-                                               : std::nullopt;
+    auto instrument =
+        params.InstrumentID >= 0 ? db.Instruments().Find(params.InstrumentID) : std::nullopt;
     e.PartName = instrument ? instrument->Name : "Melody";
     return e;
 }
@@ -72,10 +71,9 @@ Exercise ExportExercise(TdmDB& db, const GenerationParams& params, const ExportT
     if (!targets.MusicXml.empty())
         xml = MusicXmlText(ScoreOf(e));
     if (!targets.Midi.empty())
-        midi = MidiFileBytes(
-            BuildPerformance(e.Inputs, e.Params, e.Song,
-                             PracticePerformance(db, e, std::random_device{}())),
-            e.Title);
+        midi = MidiFileBytes(BuildPerformance(e.Inputs, e.Params, e.Song,
+                                              PracticePerformance(db, e, std::random_device{}())),
+                             e.Title);
     if (!targets.MusicXml.empty())
         ReplaceFileBytes(targets.MusicXml, xml);
     if (!targets.Midi.empty())
@@ -85,6 +83,19 @@ Exercise ExportExercise(TdmDB& db, const GenerationParams& params, const ExportT
 
 Score ScoreOf(const Exercise& e) {
     return BuildScore(e.Inputs, e.Params, e.Song, e.Title, e.PartName);
+}
+
+Score PracticeScoreOf(const TdmDB& db, const Exercise& e, std::uint64_t seed,
+                      std::string mutedText) {
+    Score score = ScoreOf(e);
+    try {
+        const PracticePlan plan = PlanPractice(ReadPracticeSettings(db), e.Params.Tempo,
+                                               e.Params.Choruses, e.Song.Bars, seed);
+        return PracticeScore(std::move(score), plan.ChorusTempi, plan.MutedBars,
+                             std::move(mutedText));
+    } catch (const PracticeError&) {
+        return score; // the practice options say what is wrong where they are set
+    }
 }
 
 PerformanceOptions PracticePerformance(const TdmDB& db, const Exercise& e, std::uint64_t seed) {

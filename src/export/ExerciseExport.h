@@ -7,7 +7,6 @@
 #include "notation/Score.h"
 
 #include <cstdint>
-
 #include <filesystem>
 #include <string>
 
@@ -29,6 +28,12 @@ Exercise BuildExercise(TdmDB& db, const GenerationParams& params);
 
 // The sheet music of the exercise, as the MusicXML export and the Score window show it.
 Score ScoreOf(const Exercise& e);
+
+// The sheet music of the exercise as practice plays it: with the tempo ladder or muted bars on,
+// every chorus written out, tempo marks at the ladder's steps and the silent bars marked with
+// mutedText (drawn with seed when drawn at random). Settings out of bounds give ScoreOf's.
+Score PracticeScoreOf(const TdmDB& db, const Exercise& e, std::uint64_t seed,
+                      std::string mutedText);
 
 // The performance options of the practice settings: the tempo of each chorus (the ladder, or
 // the exercise's tempo throughout) and the bars whose metronome is muted. seed draws the muted

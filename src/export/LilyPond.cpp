@@ -4,6 +4,7 @@
 
 #include <numeric>
 #include <sstream>
+#include <utility>
 
 namespace orvanel {
 
@@ -66,6 +67,8 @@ const char* ClefName(ClefKind clef) {
         return "bass";
     case ClefKind::Bass8vb:
         return "bass_8";
+    case ClefKind::Treble8va:
+        return "treble^8";
     case ClefKind::Treble:
         break;
     }
@@ -158,7 +161,7 @@ std::string LilyPondText(const Score& score) {
         out << "  \\new ChordNames \\chordmode {" << chords << " }\n";
     // The instrument is named under the title: a name beside the staff would not fit the
     // indent of long names such as "Tenor sax in Bb".
-    out << "  \\new Staff {\n    \\clef " << ClefName(score.Part.Clef) << "\n    \\time "
+    out << "  \\new Staff {\n    \\clef \"" << ClefName(score.Part.Clef) << "\"\n    \\time "
         << score.BeatsPerBar << "/4\n"
         << "    \\tempo 4 = " << score.Tempo << "\n";
     static constexpr const char* kMajorKeys[] = {
@@ -169,10 +172,17 @@ std::string LilyPondText(const Score& score) {
             out << " \\key " << kMajorKeys[*bar.KeyFifths + 7] << " \\major";
         if (!bar.Rehearsal.empty())
             out << " \\mark \\markup \\box " << Quoted(bar.Rehearsal);
+        if (bar.Tempo)
+            out << " \\tempo 4 = " << *bar.Tempo;
+        bool first = true;
         for (const ScoreNote& n : bar.Notes) {
             if (n.Bracket == TupletMark::Start || n.Bracket == TupletMark::StartStop)
                 out << " \\tuplet " << n.Time.Actual << "/" << n.Time.Normal << " {";
+            if (n.Clef)
+                out << " \\clef \"" << ClefName(*n.Clef) << "\"";
             out << " " << NoteText(n, score.BeatsPerBar);
+            if (std::exchange(first, false) && bar.Muted)
+                out << "^\\markup \\italic " << Quoted(score.MutedText);
             if (n.Bracket == TupletMark::Stop || n.Bracket == TupletMark::StartStop)
                 out << " }";
         }

@@ -17,7 +17,7 @@ constexpr std::size_t kBytesPerNote = 300, kBytesPerBar = 400;
 constexpr const char* kIndent = "  ";
 // Not a MusicXML element; its tag cannot appear in text, where '<' is escaped.
 constexpr const char* kBarsHere = "bars-here";
-constexpr unsigned kMeasureDepth = 2;          // score-partwise, part, measure
+constexpr unsigned kMeasureDepth = 2; // score-partwise, part, measure
 
 std::string Step(int letter) {
     return std::string(1, kSteps[letter]);
@@ -35,21 +35,29 @@ pugi::xml_node Number(pugi::xml_node parent, const char* name, long value) {
 
 std::string AccidentalName(int alter) {
     switch (alter) {
-    case -2: return "flat-flat";
-    case -1: return "flat";
-    case 1: return "sharp";
-    case 2: return "double-sharp";
-    default: return "natural";
+    case -2:
+        return "flat-flat";
+    case -1:
+        return "flat";
+    case 1:
+        return "sharp";
+    case 2:
+        return "double-sharp";
+    default:
+        return "natural";
     }
 }
 
 void AddClef(pugi::xml_node attributes, ClefKind clef) {
     pugi::xml_node node = attributes.append_child("clef");
-    const bool treble = clef == ClefKind::Treble || clef == ClefKind::Treble8vb;
+    const bool treble =
+        clef == ClefKind::Treble || clef == ClefKind::Treble8vb || clef == ClefKind::Treble8va;
     Text(node, "sign", treble ? "G" : "F");
     Number(node, "line", treble ? 2 : 4);
     if (clef == ClefKind::Treble8vb || clef == ClefKind::Bass8vb)
         Number(node, "clef-octave-change", -1);
+    if (clef == ClefKind::Treble8va)
+        Number(node, "clef-octave-change", 1);
 }
 
 void AddFirstAttributes(pugi::xml_node attributes, const Score& score) {
@@ -187,22 +195,27 @@ pugi::xml_node AddMeasure(pugi::xml_node part, const Score& score, std::size_t i
     const ScoreBar& bar = score.Bars[index];
     pugi::xml_node measure = part.append_child("measure");
     measure.append_attribute("number") = static_cast<unsigned>(index + 1);
-    if (index == 0)
+    if (index == 0) {
         AddFirstAttributes(measure.append_child("attributes"), score);
-    else if (bar.KeyFifths)
+    } else if (bar.KeyFifths) {
         Number(measure.append_child("attributes").append_child("key"), "fifths", *bar.KeyFifths);
+    }
     if (!bar.Rehearsal.empty()) {
-        pugi::xml_node r = Text(Direction(measure).append_child("direction-type"), "rehearsal",
-                                bar.Rehearsal);
+        pugi::xml_node r =
+            Text(Direction(measure).append_child("direction-type"), "rehearsal", bar.Rehearsal);
         r.append_attribute("enclosure") = "rectangle";
     }
-    if (index == 0)
-        AddTempo(measure, score.Tempo);
+    if (index == 0 || bar.Tempo)
+        AddTempo(measure, bar.Tempo.value_or(score.Tempo));
+    if (bar.Muted)
+        Text(Direction(measure).append_child("direction-type"), "words", score.MutedText);
     std::size_t chord = 0;
     int position = 0;
     for (const ScoreNote& n : bar.Notes) {
         for (; chord < bar.Chords.size() && bar.Chords[chord].Offset < position + n.Ticks; ++chord)
             AddHarmony(measure, bar.Chords[chord], bar.Chords[chord].Offset - position);
+        if (n.Clef)
+            AddClef(measure.append_child("attributes"), *n.Clef);
         AddNote(measure, n);
         position += n.Ticks;
     }

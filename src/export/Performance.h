@@ -29,7 +29,7 @@ struct PerformanceEvent {
     std::int32_t Tick = 0;
     PerformanceTrack Track : 2 = PerformanceTrack::Conductor;
     PerformanceKind Kind : 3 = PerformanceKind::Tempo;
-    std::uint16_t Channel : 4 = 0; // 0-based; the metronome plays on 9 (channel 10)
+    std::uint16_t Channel : 4 = 0;  // 0-based; the metronome plays on 9 (channel 10)
     std::uint16_t Velocity : 7 = 0; // MIDI's 0..127
     std::int16_t Value = 0;
     bool operator==(const PerformanceEvent&) const = default;
@@ -52,8 +52,8 @@ struct PerformanceOptions {
     std::vector<long> MutedMetronomeBars;
     bool Metronome = true;
     bool ChordPad = true;
-    int MelodyProgram = 0;  // acoustic grand piano
-    int ChordProgram = 89;  // warm pad
+    int MelodyProgram = 0; // acoustic grand piano
+    int ChordProgram = 89; // warm pad
     int AccentVelocity = 110;
     int BeatVelocity = 75;
     int ChordVelocity = 42;
@@ -64,8 +64,8 @@ struct Performance {
     std::vector<std::string> Texts;       // of the markers
     int BeatsPerBar = 4;
     int Choruses = 1;
-    int ChorusBars = 0;  // bars of one chorus
-    long EndTick = 0;    // end of the last chorus
+    int ChorusBars = 0; // bars of one chorus
+    long EndTick = 0;   // end of the last chorus
     long BarTicks() const { return static_cast<long>(BeatsPerBar) * 120; }
 };
 

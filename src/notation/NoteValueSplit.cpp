@@ -64,8 +64,7 @@ std::optional<std::vector<WrittenValue>> SplitRest(int start, int ticks) {
 std::optional<Tuplet> TimeForBoundaries(const std::vector<int>& boundaries) {
     for (const Tuplet& t : kTimes) {
         const int unit = TupletUnit(t);
-        if (std::all_of(boundaries.begin(), boundaries.end(),
-                        [&](int b) { return b % unit == 0; }))
+        if (std::all_of(boundaries.begin(), boundaries.end(), [&](int b) { return b % unit == 0; }))
             return t;
     }
     return std::nullopt;

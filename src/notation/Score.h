@@ -30,7 +30,7 @@ struct ScoreNote {
     int Ticks = 0; // time taken, in song ticks
     NoteType Type = NoteType::Quarter;
     int Dots = 0;
-    Tuplet Time;   // {1, 1} outside tuplets
+    Tuplet Time; // {1, 1} outside tuplets
     TupletMark Bracket = TupletMark::None;
     // Sounding and written pitch (notes only).
     int Pitch = 0;
@@ -42,6 +42,7 @@ struct ScoreNote {
     bool Staccato = false;
     bool SlurStart = false;
     bool SlurStop = false;
+    std::optional<ClefKind> Clef; // the clef changes before this note
 };
 
 struct ScoreChord {
@@ -51,8 +52,10 @@ struct ScoreChord {
 };
 
 struct ScoreBar {
-    std::optional<int> KeyFifths;  // a key signature begins here
-    std::string Rehearsal;         // the key's name at the start of a key
+    std::optional<int> KeyFifths; // a key signature begins here
+    std::string Rehearsal;        // the key's name at the start of a key
+    std::optional<int> Tempo;     // a new tempo from here (a step of a tempo ladder)
+    bool Muted = false;           // the metronome is silent in this bar
     std::vector<ScoreChord> Chords;
     std::vector<ScoreNote> Notes;
 };
@@ -62,6 +65,7 @@ struct Score {
     std::string PartName;
     int BeatsPerBar = 4;
     int Tempo = 80;
+    std::string MutedText; // the mark of a bar whose metronome is silent
     WrittenPart Part;
     std::vector<ScoreBar> Bars;
 };

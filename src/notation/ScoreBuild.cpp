@@ -78,7 +78,7 @@ void MarkSlurs(const std::vector<Element>& elements, std::vector<bool>& start,
 // A piece of an element inside one bar (or beat).
 struct Piece {
     std::size_t Index = 0; // of the element
-    long Start = 0; // ticks from the bar's start
+    long Start = 0;        // ticks from the bar's start
     long Length = 0;
     bool TieStart = false;
     bool TieStop = false;
@@ -91,8 +91,8 @@ std::vector<Piece> CutAt(const std::vector<Piece>& pieces, long every) {
         const long end = p.Start + p.Length;
         while (from < end) {
             const long to = std::min(end, (from / every + 1) * every);
-            out.push_back({p.Index, from, to - from, p.TieStart || to < end,
-                           p.TieStop || from > p.Start});
+            out.push_back(
+                {p.Index, from, to - from, p.TieStart || to < end, p.TieStop || from > p.Start});
             from = to;
         }
     }
@@ -115,9 +115,8 @@ public:
                const ScaleSpelling& spelling) {
         spelling_ = &spelling;
         accidentals_.clear();
-        const bool silent = std::all_of(pieces.begin(), pieces.end(), [&](const Piece& p) {
-            return elements_[p.Index].IsRest;
-        });
+        const bool silent = std::all_of(pieces.begin(), pieces.end(),
+                                        [&](const Piece& p) { return elements_[p.Index].IsRest; });
         if (silent) {
             ScoreNote rest;
             rest.IsRest = rest.WholeBarRest = true;
@@ -211,6 +210,27 @@ private:
     std::map<std::pair<int, int>, int> accidentals_;
 };
 
+// A clef change where a note would need more ledger lines than the part is written with; the
+// clef holds while the notes fit it. A part whose first note needs another clef begins in it.
+void MarkClefChanges(Score& score) {
+    const ClefKind home = score.Part.Clef;
+    ClefKind current = home;
+    bool first = true;
+    for (ScoreBar& bar : score.Bars)
+        for (ScoreNote& n : bar.Notes) {
+            if (n.IsRest)
+                continue;
+            const ClefKind clef =
+                ClefForNote(home, current, n.Written.Name.Letter, n.Written.Octave);
+            if (clef != current && first)
+                score.Part.Clef = clef;
+            else if (clef != current)
+                n.Clef = clef;
+            current = clef;
+            first = false;
+        }
+}
+
 std::string KeyText(const NoteName& name) {
     std::string text(1, "CDEFGAB"[name.Letter]);
     for (int i = 0; i < std::abs(name.Alter); ++i)
@@ -266,17 +286,76 @@ Score BuildScore(const SongInputs& inputs, const GenerationParams& params, const
         }
         writer.Write(bar, inBar, barTicks, key.Spelling);
     }
+    MarkClefChanges(score);
 
     for (const BiabChord& c : song.Chords) {
         const int b = c.Position / kChordSlotsPerBar;
         if (b >= song.Bars)
             continue;
         const int writtenRoot = WrapPitchClass(c.Root - 1 + score.Part.Offset);
-        score.Bars[b].Chords.push_back({static_cast<int>(c.Position % kChordSlotsPerBar *
-                                                         barTicks / kChordSlotsPerBar),
-                                        keys[b].Spelling.ByPitchClass[writtenRoot],
-                                        ChordShapeOf(c.ChordType)});
+        score.Bars[b].Chords.push_back(
+            {static_cast<int>(c.Position % kChordSlotsPerBar * barTicks / kChordSlotsPerBar),
+             keys[b].Spelling.ByPitchClass[writtenRoot], ChordShapeOf(c.ChordType)});
     }
+    return score;
+}
+
+} // namespace orvanel
+
+namespace orvanel {
+
+namespace {
+
+// Where a written-out chorus starts again, the key and clef of its start, when the chorus
+// before ended in others.
+void RestateStart(std::vector<ScoreBar>& bars, std::size_t chorusStart, const Score& chorus) {
+    std::optional<int> lastKey;
+    ClefKind lastClef = chorus.Part.Clef;
+    for (const ScoreBar& bar : chorus.Bars) {
+        if (bar.KeyFifths)
+            lastKey = bar.KeyFifths;
+        for (const ScoreNote& n : bar.Notes)
+            lastClef = n.Clef.value_or(lastClef);
+    }
+    ScoreBar& first = bars[chorusStart];
+    if (!first.KeyFifths && chorus.Bars.front().KeyFifths != lastKey)
+        first.KeyFifths = chorus.Bars.front().KeyFifths;
+    for (ScoreNote& n : first.Notes)
+        if (!n.IsRest) {
+            if (!n.Clef && lastClef != chorus.Part.Clef)
+                n.Clef = chorus.Part.Clef;
+            break;
+        }
+}
+
+} // namespace
+
+Score PracticeScore(Score chorus, const std::vector<int>& chorusTempi,
+                    const std::vector<bool>& mutedBars, std::string mutedText) {
+    const bool ladder = std::any_of(chorusTempi.begin(), chorusTempi.end(),
+                                    [&](int t) { return t != chorus.Tempo; });
+    const bool muted = std::find(mutedBars.begin(), mutedBars.end(), true) != mutedBars.end();
+    if ((!ladder && !muted) || chorus.Bars.empty())
+        return chorus;
+    const std::size_t choruses = std::max<std::size_t>(
+        {1, chorusTempi.size(), (mutedBars.size() + chorus.Bars.size() - 1) / chorus.Bars.size()});
+    Score score = chorus;
+    score.MutedText = std::move(mutedText);
+    score.Bars.clear();
+    for (std::size_t c = 0; c < choruses; ++c) {
+        const std::size_t start = score.Bars.size();
+        score.Bars.insert(score.Bars.end(), chorus.Bars.begin(), chorus.Bars.end());
+        if (c > 0)
+            RestateStart(score.Bars, start, chorus);
+        if (c >= chorusTempi.size())
+            continue;
+        if (c == 0)
+            score.Tempo = chorusTempi[c];
+        else if (chorusTempi[c] != chorusTempi[c - 1])
+            score.Bars[start].Tempo = chorusTempi[c];
+    }
+    for (std::size_t b = 0; b < score.Bars.size() && b < mutedBars.size(); ++b)
+        score.Bars[b].Muted = mutedBars[b];
     return score;
 }
 

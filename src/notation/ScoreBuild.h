@@ -12,4 +12,11 @@ namespace orvanel {
 Score BuildScore(const SongInputs& inputs, const GenerationParams& params, const BuiltSong& song,
                  std::string title, std::string partName);
 
+// The score of one chorus written out for every chorus as practice plays it: each chorus at its
+// tempo (a tempo mark where the tempo ladder steps), and the bars whose metronome is silent
+// (one flag per bar of all the choruses) marked with mutedText. Unchanged when every chorus
+// keeps the score's tempo and no bar is silent.
+Score PracticeScore(Score chorus, const std::vector<int>& chorusTempi,
+                    const std::vector<bool>& mutedBars, std::string mutedText);
+
 } // namespace orvanel

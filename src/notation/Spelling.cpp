@@ -93,7 +93,8 @@ struct Candidate {
 
 // Names every pitch class from the tonic: degree letters for a seven-note scale, interval
 // letters otherwise (and for the pitch classes outside the scale).
-std::optional<Candidate> NameFrom(NoteName tonic, const std::vector<int>& offsets, bool letterPerDegree) {
+std::optional<Candidate> NameFrom(NoteName tonic, const std::vector<int>& offsets,
+                                  bool letterPerDegree) {
     const int tonicPc = WrapPitchClass(kLetterPitch[tonic.Letter] + tonic.Alter);
     std::array<bool, 12> present{};
     for (int o : offsets)
@@ -105,8 +106,8 @@ std::optional<Candidate> NameFrom(NoteName tonic, const std::vector<int>& offset
     }
     for (std::size_t k = 0; k < offsets.size(); ++k) {
         const int pc = WrapPitchClass(tonicPc + offsets[k]);
-        const int letter = letterPerDegree ? static_cast<int>((tonic.Letter + k) % 7)
-                                           : c.names[pc].Letter;
+        const int letter =
+            letterPerDegree ? static_cast<int>((tonic.Letter + k) % 7) : c.names[pc].Letter;
         const int alter = AlterTo(letter, pc);
         if (std::abs(alter) > 2)
             return std::nullopt;
@@ -133,8 +134,8 @@ int FifthsOf(const NoteName& name) {
 }
 
 int SignatureAlter(int fifths, int letter) {
-    const int index = static_cast<int>(
-        std::find(kSharpOrder.begin(), kSharpOrder.end(), letter) - kSharpOrder.begin());
+    const int index = static_cast<int>(std::find(kSharpOrder.begin(), kSharpOrder.end(), letter) -
+                                       kSharpOrder.begin());
     if (fifths > 0)
         return index < fifths ? 1 : 0;
     return 6 - index < -fifths ? -1 : 0;

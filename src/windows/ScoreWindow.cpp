@@ -1,6 +1,7 @@
 #include "windows/ScoreWindow.h"
 
 #include "export/Engraving.h"
+#include "export/WarmLilyPond.h"
 #include "windows/Texts.h"
 #include "windows/UserPrompts.h"
 
@@ -23,6 +24,7 @@
 #include <QToolButton>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <utility>
 
 namespace orvanel {
 
@@ -42,19 +44,23 @@ QByteArray ReadBytes(const std::filesystem::path& file) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-std::vector<QByteArray> EngraveSvgPages(const std::string& input, const std::atomic<bool>* cancel,
-                                        int niceness) {
-    const orvanel::Engraving svg = Engrave(input, EngravedFormat::SvgPages, cancel, niceness);
-    std::vector<QByteArray> pages;
-    for (const auto& page : svg.Files())
-        pages.push_back(ReadBytes(page));
-    return pages;
+// Pages engraved by a LilyPond that starts warming now; it goes once the window and every
+// engraving under way have let it go.
+TfmScore::Engraver WarmEngraver() {
+    return [lilypond = std::make_shared<WarmLilyPond>()](const std::string& input,
+                                                         const std::atomic<bool>* cancel) {
+        const orvanel::Engraving svg = lilypond->Engrave(input, cancel);
+        std::vector<QByteArray> pages;
+        for (const auto& page : svg.Files())
+            pages.push_back(ReadBytes(page));
+        return pages;
+    };
 }
 
 } // namespace
 
 TfmScore::TfmScore(UserPrompts& prompts, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts), askFile_(SaveFileDialog), engraver_(EngraveSvgPages) {
+    : QMainWindow(parent), prompts_(prompts), askFile_(SaveFileDialog), engraver_(WarmEngraver()) {
     setObjectName("TfmScore");
     setWindowFlag(Qt::Window);
     setWindowTitle(Tr("Score"));
@@ -134,6 +140,15 @@ void TfmScore::BuildControls() {
     stack_->addWidget(message_);
     stack_->addWidget(scroll_);
     setCentralWidget(stack_);
+    // The earlier score's pages stay in view, faded under the word that they are being
+    // replaced, so that nobody plays from them.
+    cover_ = new QLabel(Tr("Updating..."), stack_);
+    cover_->setObjectName("lblUpdating");
+    cover_->setAlignment(Qt::AlignCenter);
+    cover_->setStyleSheet("QLabel { background: rgba(255, 255, 255, 215); color: #303030; "
+                          "font-size: 20pt; }");
+    cover_->hide();
+    message_->setText(Tr("Engraving the score with LilyPond..."));
 
     busyLabel_ = new QLabel(this);
     progress_ = new QProgressBar(this);
@@ -150,6 +165,30 @@ void TfmScore::ShowBusy(bool busy, const QString& what) {
     progress_->setVisible(busy);
 }
 
+void TfmScore::CoverStalePages(bool stale) {
+    stale_ = stale;
+    cover_->setVisible(stale && !pages_.empty());
+    if (cover_->isVisible()) {
+        cover_->setGeometry(stack_->rect());
+        cover_->raise();
+    }
+}
+
+void TfmScore::ShowUpdating() {
+    if (pages_.empty()) {
+        message_->setText(Tr("Engraving the score with LilyPond..."));
+        stack_->setCurrentWidget(message_);
+    }
+    CoverStalePages(true);
+    ShowBusy(true, Tr("Engraving the score with LilyPond..."));
+    UpdateControls();
+}
+
+void TfmScore::Supersede() {
+    CancelEngraving();
+    ShowUpdating();
+}
+
 void TfmScore::CancelEngraving() {
     if (cancel_)
         cancel_->store(true);
@@ -161,16 +200,15 @@ void TfmScore::CancelEngraving() {
 }
 
 QFutureWatcher<TfmScore::Pages>*
-TfmScore::StartEngraving(std::string input, int niceness,
-                         void (TfmScore::*done)(QFutureWatcher<Pages>*)) {
+TfmScore::StartEngraving(std::string input, void (TfmScore::*done)(QFutureWatcher<Pages>*)) {
     auto* watcher = new QFutureWatcher<Pages>(this);
     connect(watcher, &QFutureWatcherBase::finished, this,
             [this, watcher, done] { (this->*done)(watcher); });
-    watcher->setFuture(QtConcurrent::run(
-        [input = std::move(input), niceness, cancel = cancel_, engrave = engraver_] {
+    watcher->setFuture(
+        QtConcurrent::run([input = std::move(input), cancel = cancel_, engrave = engraver_] {
             Pages pages;
             try {
-                pages.Svg = engrave(input, cancel.get(), niceness);
+                pages.Svg = engrave(input, cancel.get());
             } catch (const EngravingCancelled&) {
                 // superseded or closed: nobody waits for it
             } catch (const std::exception& e) {
@@ -185,17 +223,17 @@ void TfmScore::ShowScore(std::string lilypondInput, std::string opening) {
     CancelEngraving();
     pending_ = std::move(lilypondInput);
     cancel_ = std::make_shared<std::atomic<bool>>(false);
-    // The opening first: where the thread pool has one thread, it is not queued behind the whole.
-    const int niceness = opening.empty() ? 0 : kWholeBesideOpening;
-    if (!opening.empty())
-        opening_ = StartEngraving(std::move(opening), 0, &TfmScore::OpeningEngraved);
-    engraving_ = StartEngraving(pending_, niceness, &TfmScore::Engraved);
-    if (pages_.empty()) {
-        message_->setText(Tr("Engraving the score with LilyPond..."));
-        stack_->setCurrentWidget(message_);
-    }
-    ShowBusy(true, Tr("Engraving the score with LilyPond..."));
-    UpdateControls();
+    // The opening first, alone: its first page comes sooner without the whole beside it, which
+    // follows on the same warm LilyPond.
+    if (opening.empty())
+        engraving_ = StartEngraving(pending_, &TfmScore::Engraved);
+    else
+        opening_ = StartEngraving(std::move(opening), &TfmScore::OpeningEngraved);
+    ShowUpdating();
+}
+
+bool TfmScore::IsEngraving() const {
+    return engraving_ != nullptr || opening_ != nullptr;
 }
 
 void TfmScore::Engraved(QFutureWatcher<Pages>* watcher) {
@@ -203,7 +241,7 @@ void TfmScore::Engraved(QFutureWatcher<Pages>* watcher) {
     if (watcher != engraving_)
         return; // a newer score took its place
     engraving_ = nullptr;
-    CancelEngraving(); // the opening, if still under way, is no longer needed
+    CancelEngraving();
     Pages result = watcher->result();
     ShowBusy(false, {});
     if (!result.Error.isEmpty() || result.Svg.empty()) {
@@ -221,9 +259,10 @@ void TfmScore::OpeningEngraved(QFutureWatcher<Pages>* watcher) {
     if (watcher != opening_)
         return;
     opening_ = nullptr;
+    engraving_ = StartEngraving(pending_, &TfmScore::Engraved);
     Pages result = watcher->result();
     // A failed opening says nothing the whole will not; a reader on a later page of the
-    // previous score keeps it until the whole is there.
+    // previous score keeps it, covered, until the whole is there.
     if (!result.Error.isEmpty() || result.Svg.empty() ||
         (!pages_.empty() && page_ >= static_cast<int>(result.Svg.size())))
         return;
@@ -235,6 +274,7 @@ void TfmScore::OpeningEngraved(QFutureWatcher<Pages>* watcher) {
 void TfmScore::ShowPages(std::vector<QByteArray> pages) {
     pages_ = std::move(pages);
     page_ = std::clamp(page_, 0, PageCount() - 1);
+    CoverStalePages(false);
     stack_->setCurrentWidget(scroll_);
     ShowPage();
 }
@@ -243,6 +283,7 @@ void TfmScore::ShowError(const QString& message) {
     CancelEngraving();
     ShowBusy(false, {});
     pages_.clear();
+    CoverStalePages(false);
     showsOpening_ = false;
     input_.clear();
     pending_.clear();
@@ -254,7 +295,7 @@ void TfmScore::ShowError(const QString& message) {
 }
 
 QString TfmScore::ErrorText() const {
-    return pages_.empty() && !IsEngraving() ? message_->text() : QString();
+    return pages_.empty() && !stale_ && !IsEngraving() ? message_->text() : QString();
 }
 
 void TfmScore::GoToPage(int page) {
@@ -296,21 +337,28 @@ void TfmScore::FitWidth() {
 
 void TfmScore::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    cover_->setGeometry(stack_->rect());
     if (fit_)
         FitWidth();
 }
 
+void TfmScore::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (!std::exchange(painted_, true))
+        emit FirstPainted();
+}
+
 void TfmScore::UpdateControls() {
     const bool shown = !pages_.empty();
-    pageLabel_->setText(!shown          ? QString()
-                        : showsOpening_ ? Tr("Page %1 of ...").arg(page_ + 1)
-                                        : Tr("Page %1 of %2").arg(page_ + 1).arg(PageCount()));
+    pageLabel_->setText(!shown || stale_ ? QString()
+                        : showsOpening_  ? Tr("Page %1 of ...").arg(page_ + 1)
+                                         : Tr("Page %1 of %2").arg(page_ + 1).arg(PageCount()));
     actPrevious_->setEnabled(shown && page_ > 0);
     actNext_->setEnabled(shown && page_ + 1 < PageCount());
     actZoomIn_->setEnabled(shown && zoom_ < kZoomHigh);
     actZoomOut_->setEnabled(shown && zoom_ > kZoomLow);
     actFit_->setEnabled(shown);
-    actExportPdf_->setEnabled(shown && !input_.empty() && exporting_ == nullptr);
+    actExportPdf_->setEnabled(shown && !stale_ && !input_.empty() && exporting_ == nullptr);
 }
 
 void TfmScore::ExportPdf() {

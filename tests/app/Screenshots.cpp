@@ -144,13 +144,29 @@ std::int32_t BFlatInstrument(TdmDB& db) {
     throw std::runtime_error("the library has no instrument in B-flat");
 }
 
-// The Score window on the circle of a B-flat instrument, once LilyPond has engraved it.
+// The Score window on the circle of a B-flat instrument, once LilyPond has engraved it, and
+// covered while the next mode's score is made.
 void ShootScore(TfrmScales& w, const QString& folder, const QString& language) {
     w.findChild<QAction*>("actScore")->trigger();
     TfmScore* score = w.findChild<ScoreControl*>()->Window();
-    if (!QTest::qWaitFor([&] { return !score->IsEngraving(); }, 180000) || score->PageCount() == 0)
-        throw std::runtime_error("the score was not engraved: " + score->ErrorText().toStdString());
+    const auto engraved = [&] {
+        if (!QTest::qWaitFor(
+                [&] {
+                    return (!score->IsEngraving() && score->PageCount() > 0 &&
+                            !score->ShowsStalePages()) ||
+                           !score->ErrorText().isEmpty();
+                },
+                180000) ||
+            score->PageCount() == 0)
+            throw std::runtime_error("the score was not engraved: " +
+                                     score->ErrorText().toStdString());
+    };
+    engraved();
     Save(score, folder, "score-" + language);
+    auto* mode = w.findChild<QComboBox*>("cbxMode");
+    mode->setCurrentIndex((mode->currentIndex() + 1) % mode->count());
+    Save(score, folder, "score-updating-" + language);
+    engraved();
     score->close();
 }
 

@@ -1,5 +1,6 @@
 #include "export/Engraving.h"
 
+#include "export/WarmLilyPond.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -130,6 +131,38 @@ TEST_F(EngravingTest, FailuresAreClear) {
         }
         EXPECT_EQ(EngravingFolders(tmp_.Path()), 0);
     }
+}
+
+// A LilyPond kept warm engraves one input after another as LilyPond alone would: the same pages,
+// a refused input with LilyPond's own message and the next input engraved anyway, a cancelled
+// one ended at once with a fresh process ready for the next. Nothing is left behind.
+TEST_F(EngravingTest, WarmLilyPondEngravesSuccessiveInputs) {
+    {
+        WarmLilyPond lilypond;
+        const std::atomic<bool> cancelled{true};
+        struct Case {
+            const char* input;
+            const std::atomic<bool>* cancel;
+            const char* message; // of the failure; none: the two pages
+        };
+        for (const Case& c :
+             {Case{kTwoPages, nullptr, nullptr},
+              Case{"{ c'1 \\nosuchcommand }", nullptr, "nosuchcommand"},
+              Case{kTwoPages, nullptr, nullptr}, Case{kTwoPages, &cancelled, "engraving cancelled"},
+              Case{kTwoPages, nullptr, nullptr}}) {
+            SCOPED_TRACE(c.message ? c.message : "two pages");
+            try {
+                const Engraving pages = lilypond.Engrave(c.input, c.cancel);
+                EXPECT_EQ(c.message, nullptr);
+                ASSERT_EQ(pages.Files().size(), 2u);
+                EXPECT_EQ(Head(pages.Files()[1], 4), "<svg");
+            } catch (const EngravingError& e) {
+                ASSERT_NE(c.message, nullptr) << e.what();
+                EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            }
+        }
+    }
+    EXPECT_EQ(EngravingFolders(tmp_.Path()), 0);
 }
 
 } // namespace

@@ -35,7 +35,8 @@ Engraving Engrave(const TempDir& dir, const std::string& input) {
 }
 
 // Tuplets, notes tied over the bar, a key change with its mark, chord symbols, a transposing
-// instrument and a title with quotes: LilyPond reads it all without a warning.
+// instrument, a title with quotes, a tempo ladder's step and silent bars: LilyPond reads it all
+// without a warning.
 TEST(LilyPond, EngravesTupletsTiesChordsAndTranspositionWithoutWarning) {
     if (std::system("command -v lilypond >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "lilypond is not installed";
@@ -47,8 +48,11 @@ TEST(LilyPond, EngravesTupletsTiesChordsAndTranspositionWithoutWarning) {
     params.ChordPerBar = true;
     const Score score = BuildScore(in, params, BuildSong(in, params), "Ionian \"up\" \\ down",
                                    "Clarinet in B\xE2\x99\xAD");
-    const std::string input = LilyPondText(score);
-    for (const char* used : {"\\tuplet 3/2 {", "~", "\\key ", "\\mark", "\\chordmode"})
+    std::vector<bool> muted(score.Bars.size() * 2, false);
+    muted[1] = muted[score.Bars.size()] = true; // a silent bar and a silent first bar of a chorus
+    const std::string input = LilyPondText(PracticeScore(score, {80, 96}, muted, "no \"click\""));
+    for (const char* used : {"\\tuplet 3/2 {", "~", "\\key ", "\\mark", "\\chordmode",
+                             "\\tempo 4 = 96", "^\\markup \\italic \"no \\\"click\\\"\""})
         ASSERT_NE(input.find(used), std::string::npos) << "the case lacks " << used;
     TempDir dir;
     const Engraving e = Engrave(dir, input);
@@ -57,6 +61,24 @@ TEST(LilyPond, EngravesTupletsTiesChordsAndTranspositionWithoutWarning) {
     EXPECT_EQ(e.messages.find("error"), std::string::npos) << e.messages;
     EXPECT_TRUE(std::filesystem::exists(dir / "score.svg") ||
                 std::filesystem::exists(dir / "score-1.svg"));
+}
+
+// A part wider than its staff with three ledger lines each side (no instrument: C3 to C7) begins
+// in the bass clef where its first notes are, and changes clef up to the treble and the high
+// treble clef and back; LilyPond reads the changes without a warning.
+TEST(LilyPond, EngravesClefChangesOfAWidePart) {
+    if (std::system("command -v lilypond >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "lilypond is not installed";
+    const SongInputs in = Inputs(kMajorSteps, {kEighth}, 48, 96);
+    const GenerationParams params = Params({0});
+    const std::string input =
+        LilyPondText(BuildScore(in, params, BuildSong(in, params), "Wide", "Melody"));
+    for (const char* used : {"\\clef \"bass\"\n", "\\clef \"treble^8\"", "\\clef \"treble\" b'"})
+        EXPECT_NE(input.find(used), std::string::npos) << used << "\n" << input;
+    TempDir dir;
+    const Engraving e = Engrave(dir, input);
+    EXPECT_EQ(e.exit, 0) << e.messages;
+    EXPECT_EQ(e.messages.find("warning"), std::string::npos) << e.messages;
 }
 
 // The chord line: each chord at its place until the next (over the silent bars between two
@@ -70,9 +92,9 @@ TEST(LilyPond, ChordLineAndClef) {
         const char* clef;
     };
     for (const Case& c :
-         {Case{60, 72, {0, 7}, "\\chordmode { c4*20:maj7 g4*16:maj7 }", "\\clef treble"},
-          Case{60, 72, {10}, "\\chordmode { bes4*4:maj7 g4*4:m7 c4*4:m7 ", "\\clef treble"},
-          Case{36, 48, {5}, "\\chordmode { f4*4:maj7 ", "\\clef bass"}}) {
+         {Case{60, 72, {0, 7}, "\\chordmode { c4*20:maj7 g4*16:maj7 }", "\\clef \"treble\""},
+          Case{60, 72, {10}, "\\chordmode { bes4*4:maj7 g4*4:m7 c4*4:m7 ", "\\clef \"treble\""},
+          Case{36, 48, {5}, "\\chordmode { f4*4:maj7 ", "\\clef \"bass_8\""}}) {
         SCOPED_TRACE(c.chords);
         const SongInputs in = Inputs(kMajorSteps, {kQuarter}, c.min, c.max);
         GenerationParams params = Params(c.tonics);

@@ -51,10 +51,8 @@ TEST(MusicXml, CircleForATransposingInstrument) {
     EXPECT_EQ(Text(first, "clef/sign"), "G");
     EXPECT_EQ(Text(first, "transpose/diatonic"), "-1");
     EXPECT_EQ(Text(first, "transpose/chromatic"), "-2");
-    EXPECT_EQ(xml->part.first_element_by_path("measure/direction/sound")
-                  .attribute("tempo")
-                  .as_int(),
-              92);
+    EXPECT_EQ(
+        xml->part.first_element_by_path("measure/direction/sound").attribute("tempo").as_int(), 92);
 
     std::vector<std::pair<int, std::string>> keys, marks;
     int measures = 0, tripletNotes = 0, scoreTriplets = 0, harmonies = 0, wholeRests = 0;
@@ -105,8 +103,8 @@ TEST(MusicXml, NotesAndHarmonies) {
     n.Time = {3, 2};
     n.Bracket = TupletMark::Start;
     bar.Notes.push_back(n);
-    bar.Chords.push_back({0, {6, -1}, ChordShapeOf(3)});   // B-flat with a flat fifth
-    bar.Chords.push_back({30, {1, 1}, ChordShapeOf(32)});  // D-sharp half-diminished
+    bar.Chords.push_back({0, {6, -1}, ChordShapeOf(3)});  // B-flat with a flat fifth
+    bar.Chords.push_back({30, {1, 1}, ChordShapeOf(32)}); // D-sharp half-diminished
     Score score;
     score.BeatsPerBar = 1;
     score.Part = {0, 0, ClefKind::Bass8vb};
@@ -126,8 +124,7 @@ TEST(MusicXml, NotesAndHarmonies) {
     EXPECT_STREQ(note.child("tie").attribute("type").value(), "start");
     EXPECT_TRUE(note.first_element_by_path("notations/articulations/staccato"));
     EXPECT_STREQ(note.first_element_by_path("notations/slur").attribute("type").value(), "start");
-    EXPECT_STREQ(note.first_element_by_path("notations/tuplet").attribute("type").value(),
-                 "start");
+    EXPECT_STREQ(note.first_element_by_path("notations/tuplet").attribute("type").value(), "start");
     EXPECT_STREQ(note.first_element_by_path("notations/tied").attribute("type").value(), "start");
 
     std::vector<std::string> harmonies;
@@ -135,8 +132,30 @@ TEST(MusicXml, NotesAndHarmonies) {
         harmonies.push_back(Text(h, "root/root-step") + Text(h, "root/root-alter") + " " +
                             Text(h, "kind") + " " + h.child("kind").attribute("text").value() +
                             " " + Text(h, "degree/degree-alter") + " " + Text(h, "offset"));
-    EXPECT_EQ(harmonies, (std::vector<std::string>{"B-1 major (b5) -1 ",
-                                                   "D1 half-diminished m7b5  30"}));
+    EXPECT_EQ(harmonies,
+              (std::vector<std::string>{"B-1 major (b5) -1 ", "D1 half-diminished m7b5  30"}));
+}
+
+// A wide part (C3 to C7, no instrument) begins in the bass clef and changes clef where its
+// notes go further than three ledger lines: each change is an attributes element just before
+// its note, and the clefs in force follow the notes from bass up to the high treble clef.
+TEST(MusicXml, ClefChangesBeforeTheirNotes) {
+    const SongInputs in = Inputs(kMajorSteps, {kEighth}, 48, 96);
+    const GenerationParams params = Params({0});
+    const auto xml = Parse(MusicXmlText(BuildScore(in, params, BuildSong(in, params), "W", "M")));
+    std::vector<std::string> clefs;
+    for (pugi::xml_node m : xml->part.children("measure"))
+        for (pugi::xml_node e : m.children()) {
+            const pugi::xml_node clef = e.child("clef");
+            if (std::string(e.name()) != "attributes" || !clef)
+                continue;
+            EXPECT_TRUE(m.first_child() == e || std::string(e.next_sibling().name()) == "note");
+            clefs.push_back(Text(clef, "sign") + Text(clef, "line") +
+                            Text(clef, "clef-octave-change"));
+        }
+    ASSERT_GE(clefs.size(), 3u);
+    EXPECT_EQ(std::vector(clefs.begin(), clefs.begin() + 3),
+              (std::vector<std::string>{"F4", "G2", "G21"}));
 }
 
 } // namespace

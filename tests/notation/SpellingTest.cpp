@@ -82,8 +82,7 @@ TEST(Spelling, ScalesAsMusiciansWriteThem) {
         {"Ab Phrygian: G-sharp", Rotated(kMajor, 2), 8, 4, "G# A B C# D# E F#"},
         {"D Dorian", Rotated(kMajor, 1), 2, 0, "D E F G A B C"},
         {"C harmonic minor", {2, 1, 2, 2, 1, 3, 1}, 0, 0, "C D Eb F G Ab B"},
-        {"Db harmonic minor: no double flats", {2, 1, 2, 2, 1, 3, 1}, 1, 0,
-         "C# D# E F# G# A B#"},
+        {"Db harmonic minor: no double flats", {2, 1, 2, 2, 1, 3, 1}, 1, 0, "C# D# E F# G# A B#"},
         {"Eb melodic minor", {2, 1, 2, 2, 2, 2, 1}, 3, 0, "Eb F Gb Ab Bb C D"},
         {"C major pentatonic", {2, 2, 3, 2, 3}, 0, 0, "C D E G A"},
         {"C minor blues", {3, 2, 1, 1, 3, 2}, 0, 0, "C Eb F Gb G Bb"},
@@ -105,7 +104,7 @@ TEST(Spelling, OctaveFollowsTheLetter) {
         WrittenPitch written;
     } cases[] = {
         {{2, 1, 2, 2, 1, 3, 1}, 1, 60, {{6, 1}, 3}}, // B#3 sounds as middle C
-        {kMajor, 6, 59, {{0, -1}, 4}},                // Cb4 sounds as B3
+        {kMajor, 6, 59, {{0, -1}, 4}},               // Cb4 sounds as B3
         {kMajor, 0, 0, {{0, 0}, -1}},
         {kMajor, 0, 127, {{4, 0}, 9}},
     };
@@ -118,7 +117,7 @@ TEST(Spelling, SignatureAlterations) {
         int fifths;
         const char* altered; // letters C..B: + sharp, - flat, . none
     } cases[] = {
-        {0, "......."}, {1, "...+..."}, {2, "+..+..."}, {6, "++++++."},
+        {0, "......."},  {1, "...+..."},  {2, "+..+..."},  {6, "++++++."},
         {-1, "......-"}, {-3, "..-..--"}, {-6, "---.---"},
     };
     for (const auto& c : cases) {

@@ -38,5 +38,56 @@ TEST(WrittenPart, TranspositionAndClefOfInstruments) {
     }
 }
 
+// Ledger lines under each clef, at the edges that decide a clef change: three are still read,
+// the fourth is not.
+TEST(WrittenPart, LedgerLinesAndClefOfANote) {
+    enum { C, D, E, F, G, A, B };
+    const struct {
+        const char* name;
+        ClefKind clef;
+        int letter, octave, lines;
+    } notes[] = {
+        {"treble: top line", ClefKind::Treble, F, 5, 0},
+        {"treble: first above", ClefKind::Treble, A, 5, 1},
+        {"treble: over the third", ClefKind::Treble, F, 6, 3},
+        {"treble: on the fourth", ClefKind::Treble, G, 6, 4},
+        {"treble: middle C", ClefKind::Treble, C, 4, 1},
+        {"treble: under the third", ClefKind::Treble, E, 3, 3},
+        {"treble: the piano's C3", ClefKind::Treble, C, 3, 4},
+        {"bass: bottom line", ClefKind::Bass, G, 2, 0},
+        {"bass: under the third", ClefKind::Bass, A, 1, 3},
+        {"bass: middle C", ClefKind::Bass, C, 4, 1},
+        {"bass: on the third above", ClefKind::Bass, G, 4, 3},
+        {"bass: on the fourth above", ClefKind::Bass, B, 4, 4},
+        {"high treble: the flute's A6", ClefKind::Treble8va, A, 6, 1},
+        {"octave treble: middle C on the staff", ClefKind::Treble8vb, C, 4, 0},
+        {"octave bass: E1 on the staff's lowest line but one", ClefKind::Bass8vb, B, 1, 0},
+    };
+    for (const auto& n : notes) {
+        SCOPED_TRACE(n.name);
+        EXPECT_EQ(LedgerLines(n.clef, n.letter, n.octave), n.lines);
+    }
+
+    const struct {
+        const char* name;
+        ClefKind part, current;
+        int letter, octave;
+        ClefKind clef;
+    } changes[] = {
+        {"fits its own clef", ClefKind::Treble, ClefKind::Treble, G, 5, ClefKind::Treble},
+        {"too low for treble", ClefKind::Treble, ClefKind::Treble, D, 3, ClefKind::Bass},
+        {"stays where it reads", ClefKind::Treble, ClefKind::Bass, E, 4, ClefKind::Bass},
+        {"back home when it leaves", ClefKind::Treble, ClefKind::Bass, B, 4, ClefKind::Treble},
+        {"too high for bass", ClefKind::Bass, ClefKind::Bass, C, 5, ClefKind::Treble},
+        {"too low for bass", ClefKind::Bass, ClefKind::Bass, E, 1, ClefKind::Bass8vb},
+        {"too high for treble", ClefKind::Treble, ClefKind::Treble, C, 7, ClefKind::Treble8va},
+        {"home from high treble", ClefKind::Treble, ClefKind::Treble8va, C, 4, ClefKind::Treble},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ClefForNote(c.part, c.current, c.letter, c.octave), c.clef);
+    }
+}
+
 } // namespace
 } // namespace orvanel
