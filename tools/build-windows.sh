@@ -69,6 +69,17 @@ if [ ! -f "$prefix/lib/libbenchmark.a" ]; then
   cmake --install "$deps/benchmark" >/dev/null
 fi
 
+# pugixml (MusicXML), from Debian's source package of the version installed here, so sheet
+# music and MIDI export build for Windows too.
+if [ ! -f "$prefix/lib/cmake/pugixml/pugixml-config.cmake" ]; then
+  debian_source pugixml libpugixml-dev "$deps/pugixml-source"
+  cmake -S "$deps/pugixml-source" -B "$deps/pugixml" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF -DPUGIXML_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$deps/pugixml" -j "$jobs" >/dev/null
+  cmake --install "$deps/pugixml" >/dev/null
+fi
+
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \

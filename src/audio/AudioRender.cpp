@@ -49,6 +49,8 @@ private:
 
 } // namespace
 
+void CheckRenderAvailable() {}
+
 void RenderPerformance(const Performance& performance, const std::filesystem::path& soundFont,
                        const std::filesystem::path& file, AudioFileFormat format) {
     Synth synth(soundFont);

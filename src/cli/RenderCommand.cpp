@@ -17,6 +17,7 @@ namespace orvanel::cli {
 
 int RunRender(const Args& args) {
     const Options o(args, "render");
+    CheckRenderAvailable();
     if (!o.Words().empty())
         throw UsageError("render takes no words");
     const auto wav = o.Value("--wav"), flac = o.Value("--flac");

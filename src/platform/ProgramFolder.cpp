@@ -51,8 +51,7 @@ ProgramPlaces CurrentProgramPlaces() {
         places.chosen = chosen;
     places.programFile = OwnProgramPath().parent_path();
     places.userData = UserDataFolder();
-    // An installed program: PREFIX/bin/orvanel beside PREFIX/share/orvanel/.
-    places.starter = places.programFile.parent_path() / "share" / "orvanel" / kLibraryFileName;
+    places.starter = StarterLibrary(places.programFile);
     return places;
 }
 

@@ -18,7 +18,9 @@
 #include <tuple>
 #ifdef ORVANEL_HAS_EXPORT
 #include "export/MidiReader.h"
+#ifndef _WIN32
 #include <sndfile.h>
+#endif
 #endif
 
 namespace orvanel {
@@ -357,6 +359,15 @@ TEST_F(CliGenerate, ExportRefusalsLeaveTheFormerFiles) {
     EXPECT_FALSE(std::filesystem::exists(tmp / "none"));
 }
 
+#ifdef _WIN32
+// The Windows build has no synthesiser to render with, and says so before anything else.
+TEST_F(CliGenerate, RenderSaysItIsNotInTheWindowsBuild) {
+    const CliRun r = Cli("render " + Library() + " --tonic C --wav '" + (tmp / "ex.wav").string() + "'");
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.err.rfind("orvanel-cli: rendering to WAV or FLAC is not available in the Windows build", 0), 0u) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(tmp / "ex.wav"));
+}
+#else
 // The sound file of the same choices: usage errors, a missing sound font, and FLAC or WAV.
 TEST_F(CliGenerate, RenderWritesTheSoundFileOrSaysWhyNot) {
     const std::string choice = Library() + " --instrument " + std::to_string(instrumentID) +
@@ -397,6 +408,8 @@ double SoundSeconds(const std::filesystem::path& file) {
     sf_close(sound);
     return static_cast<double>(info.frames) / info.samplerate;
 }
+
+#endif
 
 // The tempo ladder and the muted metronome bars of the remembered practice settings: the MIDI
 // file's tempo map changes once per step of the ladder, at the first tick of its chorus, and
@@ -448,12 +461,14 @@ TEST_F(CliGenerate, ExportAndRenderFollowThePracticeSettings) {
             EXPECT_EQ(clicked.count(bar), muted ? 0u : 1u) << "bar " << bar;
         }
 
+#ifndef _WIN32
         const CliRun rendered = Cli("render " + run + " --wav '" + wav.string() + "'");
         ASSERT_EQ(rendered.exit, 0) << rendered.err;
         double seconds = 3 * 60.0 / c.tempi.front();
         for (int tempo : c.tempi)
             seconds += kChorusBars * 3 * 60.0 / tempo;
         EXPECT_NEAR(SoundSeconds(wav), seconds, 0.05);
+#endif
     }
 }
 

@@ -133,5 +133,20 @@ TEST(UserDataFolder, FollowsXdgDataHomeWhenItIsAbsolute) {
 
 #endif
 
+// Where each system's installer puts the starter library: beside the program's prefix on Linux,
+// inside the program's own folder on Windows, never in the program folder itself (which would
+// make an installed program look portable).
+TEST(StarterLibrary, LiesWhereTheInstallerPutsIt) {
+#ifdef _WIN32
+    const fs::path program = "C:/Program Files/Orvanel";
+    const fs::path expected = program / "starter" / "Orvanel.tdb";
+#else
+    const fs::path program = "/usr/bin";
+    const fs::path expected = "/usr/share/orvanel/Orvanel.tdb";
+#endif
+    EXPECT_EQ(StarterLibrary(program), expected);
+    EXPECT_NE(StarterLibrary(program).parent_path(), program);
+}
+
 } // namespace
 } // namespace orvanel::platform
