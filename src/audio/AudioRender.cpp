@@ -20,8 +20,8 @@ public:
         SF_INFO info{};
         info.samplerate = kSampleRate;
         info.channels = 2;
-        info.format = (format == AudioFileFormat::Flac ? SF_FORMAT_FLAC : SF_FORMAT_WAV) |
-                      SF_FORMAT_PCM_16;
+        info.format =
+            (format == AudioFileFormat::Flac ? SF_FORMAT_FLAC : SF_FORMAT_WAV) | SF_FORMAT_PCM_16;
         file_ = sf_open(path.string().c_str(), SFM_WRITE, &info);
         if (!file_)
             throw std::runtime_error("cannot write " + path.string() + ": " + sf_strerror(nullptr));
@@ -36,7 +36,8 @@ public:
 
     void Write(const float* interleaved, int frames) {
         if (sf_writef_float(file_, interleaved, frames) != frames)
-            throw std::runtime_error(std::string("cannot write the sound file: ") + sf_strerror(file_));
+            throw std::runtime_error(std::string("cannot write the sound file: ") +
+                                     sf_strerror(file_));
     }
     void Close() {
         if (sf_close(std::exchange(file_, nullptr)) != 0)

@@ -10,8 +10,8 @@ namespace orvanel {
 
 // What the lookup reads from the system, so that it can be given outright (tests).
 struct LilyPondPlaces {
-    std::filesystem::path chosen;                   // the user's setting; empty when none
-    std::string path;                               // the PATH variable
+    std::filesystem::path chosen; // the user's setting; empty when none
+    std::string path;             // the PATH variable
     char pathSeparator = ';';
     std::vector<std::filesystem::path> installRoots; // Program Files (both), local programs
 };

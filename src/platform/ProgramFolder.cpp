@@ -64,7 +64,9 @@ fs::path ProgramFolder(const ProgramPlaces& places) {
     return places.userData;
 }
 
-fs::path ProgramFolder() { return ProgramFolder(CurrentProgramPlaces()); }
+fs::path ProgramFolder() {
+    return ProgramFolder(CurrentProgramPlaces());
+}
 
 std::vector<fs::path> SearchedFolders(const ProgramPlaces& places) {
     if (!places.chosen.empty())
@@ -72,6 +74,8 @@ std::vector<fs::path> SearchedFolders(const ProgramPlaces& places) {
     return {places.programFile, places.userData, places.starter.parent_path()};
 }
 
-std::vector<fs::path> SearchedFolders() { return SearchedFolders(CurrentProgramPlaces()); }
+std::vector<fs::path> SearchedFolders() {
+    return SearchedFolders(CurrentProgramPlaces());
+}
 
 } // namespace orvanel::platform

@@ -1,6 +1,7 @@
 #include "windows/ScoreWindow.h"
 
 #include "export/Engraving.h"
+#include "windows/PageView.h"
 #include "windows/Texts.h"
 #include "windows/UserPrompts.h"
 
@@ -10,15 +11,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPalette>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
-#include <QSvgRenderer>
-#include <QSvgWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtConcurrent/QtConcurrentRun>
@@ -37,14 +35,26 @@ QString SaveFileDialog(QWidget* parent, const QString& caption, const QString& p
     return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
 }
 
+QString OpenFileDialog(QWidget* parent, const QString& caption, const QString& folder,
+                       const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+// Only Windows looks for LilyPond beyond the PATH, so only there can the user point to it.
+#ifdef _WIN32
+constexpr bool kLilyPondChoosable = true;
+#else
+constexpr bool kLilyPondChoosable = false;
+#endif
+
 QByteArray ReadBytes(const std::filesystem::path& file) {
     QFile f(QString::fromStdString(file.string()));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-std::vector<QByteArray> EngraveSvgPages(const std::string& input, const std::atomic<bool>* cancel,
-                                        int niceness) {
-    const orvanel::Engraving svg = Engrave(input, EngravedFormat::SvgPages, cancel, niceness);
+std::vector<QByteArray> EngraveScreenPages(const std::string& input,
+                                           const std::atomic<bool>* cancel, int niceness) {
+    const orvanel::Engraving svg = Engrave(input, kScreenPages, cancel, niceness);
     std::vector<QByteArray> pages;
     for (const auto& page : svg.Files())
         pages.push_back(ReadBytes(page));
@@ -54,7 +64,8 @@ std::vector<QByteArray> EngraveSvgPages(const std::string& input, const std::ato
 } // namespace
 
 TfmScore::TfmScore(UserPrompts& prompts, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts), askFile_(SaveFileDialog), engraver_(EngraveSvgPages) {
+    : QMainWindow(parent), prompts_(prompts), askFile_(SaveFileDialog), askProgram_(OpenFileDialog),
+      engraver_(EngraveScreenPages) {
     setObjectName("TfmScore");
     setWindowFlag(Qt::Window);
     setWindowTitle(Tr("Score"));
@@ -87,6 +98,10 @@ void TfmScore::BuildControls() {
     actPrevious_->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     actNext_->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     actExportPdf_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    actFindLilyPond_ = AddAction("actFindLilyPond", "Find LilyPond...", QKeySequence());
+    actFindLilyPond_->setToolTip(Tr("Choose the lilypond.exe that engraves the score"));
+    actFindLilyPond_->setVisible(kLilyPondChoosable);
+    connect(actFindLilyPond_, &QAction::triggered, this, &TfmScore::FindLilyPond);
     connect(actPrevious_, &QAction::triggered, this, [this] { GoToPage(page_ - 1); });
     connect(actNext_, &QAction::triggered, this, [this] { GoToPage(page_ + 1); });
     connect(actZoomIn_, &QAction::triggered, this, [this] { ZoomBy(kZoomStep); });
@@ -108,18 +123,14 @@ void TfmScore::BuildControls() {
     bar->addActions({actZoomOut_, actZoomIn_, actFit_});
     bar->addSeparator();
     bar->addAction(actExportPdf_);
+    bar->addAction(actFindLilyPond_);
     // The arrows say it: the page buttons show their names as tips only.
     for (QAction* a : {actPrevious_, actNext_})
         if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-    svg_ = new QSvgWidget(this);
+    svg_ = new PageView(this);
     svg_->setObjectName("svgPage");
-    // LilyPond's pages are transparent: paper white under them.
-    svg_->setAutoFillBackground(true);
-    QPalette paper = svg_->palette();
-    paper.setColor(QPalette::Window, Qt::white);
-    svg_->setPalette(paper);
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName("scrPages");
     scroll_->setWidget(svg_);
@@ -266,7 +277,7 @@ void TfmScore::GoToPage(int page) {
 }
 
 void TfmScore::ShowPage() {
-    svg_->load(pages_[static_cast<std::size_t>(page_)]);
+    svg_->Load(pages_[static_cast<std::size_t>(page_)]);
     if (fit_)
         FitWidth();
     else
@@ -279,17 +290,17 @@ void TfmScore::ZoomBy(double factor) {
         return;
     fit_ = false;
     zoom_ = std::clamp(zoom_ * factor, kZoomLow, kZoomHigh);
-    svg_->setFixedSize(svg_->renderer()->defaultSize() * zoom_);
+    svg_->setFixedSize(svg_->PageSize() * zoom_);
     UpdateControls();
 }
 
 void TfmScore::FitWidth() {
     if (pages_.empty())
         return;
-    const int page = std::max(1, svg_->renderer()->defaultSize().width());
+    const int page = std::max(1, svg_->PageSize().width());
     const int room = scroll_->viewport()->width() - 2; // without a horizontal scroll bar
     zoom_ = std::clamp(static_cast<double>(room) / page, kZoomLow, kZoomHigh);
-    svg_->setFixedSize(svg_->renderer()->defaultSize() * zoom_);
+    svg_->setFixedSize(svg_->PageSize() * zoom_);
     fit_ = true;
     UpdateControls();
 }
@@ -311,6 +322,13 @@ void TfmScore::UpdateControls() {
     actZoomOut_->setEnabled(shown && zoom_ > kZoomLow);
     actFit_->setEnabled(shown);
     actExportPdf_->setEnabled(shown && !input_.empty() && exporting_ == nullptr);
+}
+
+void TfmScore::FindLilyPond() {
+    const QString program =
+        askProgram_(this, Tr("Where is lilypond.exe?"), QString(), Tr("LilyPond (lilypond.exe)"));
+    if (!program.isEmpty())
+        emit LilyPondChosen(program);
 }
 
 void TfmScore::ExportPdf() {

@@ -19,10 +19,10 @@ class QLabel;
 class QProgressBar;
 class QScrollArea;
 class QStackedWidget;
-class QSvgWidget;
 
 namespace orvanel {
 
+class PageView;
 class UserPrompts;
 
 class TfmScore : public QMainWindow {
@@ -31,8 +31,8 @@ public:
     // The save-file dialog: caption, proposed file, filter; empty when cancelled.
     using AskFile = std::function<QString(QWidget* parent, const QString& caption,
                                           const QString& proposed, const QString& filter)>;
-    // Engraves LilyPond input into SVG pages (LilyPond itself, at that niceness, unless
-    // replaced); throws EngravingError, EngravingCancelled once cancel is set.
+    // Engraves LilyPond input into screen pages, SVG or PNG (LilyPond itself, at that niceness,
+    // unless replaced); throws EngravingError, EngravingCancelled once cancel is set.
     using Engraver = std::function<std::vector<QByteArray>(
         const std::string& lilypondInput, const std::atomic<bool>* cancel, int niceness)>;
 
@@ -46,6 +46,8 @@ public:
     // Shows message in place of the pages (the score could not be made).
     void ShowError(const QString& message);
     void SetAskFile(AskFile ask) { askFile_ = std::move(ask); }
+    // The open-file dialog of "Find LilyPond...": caption, proposed folder, filter.
+    void SetAskProgram(AskFile ask) { askProgram_ = std::move(ask); }
     void SetEngraver(Engraver engraver) { engraver_ = std::move(engraver); }
 
     int PageCount() const { return static_cast<int>(pages_.size()); }
@@ -61,12 +63,17 @@ public:
     void FitWidth();
     // "Export PDF...": asks for the file, engraves the PDF in the background and writes it.
     void ExportPdf();
+    // "Find LilyPond..." (where LilyPond is a separate install, Windows): asks for lilypond.exe
+    // and tells LilyPondChosen.
+    void FindLilyPond();
 
 signals:
     // The pages of the last score are shown, or its error.
     void ScoreShown();
     // An "Export PDF..." ended (written or failed).
     void PdfExported();
+    // The user pointed to this lilypond program.
+    void LilyPondChosen(const QString& program);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -90,6 +97,7 @@ private:
 
     UserPrompts& prompts_;
     AskFile askFile_;
+    AskFile askProgram_;
     Engraver engraver_;
     std::string input_;   // the LilyPond input of the pages shown
     std::string pending_; // the one being engraved
@@ -111,7 +119,7 @@ private:
     QStackedWidget* stack_;
     QLabel* message_;
     QScrollArea* scroll_;
-    QSvgWidget* svg_;
+    PageView* svg_;
     QLabel* pageLabel_;
     QProgressBar* progress_;
     QLabel* busyLabel_;
@@ -121,6 +129,7 @@ private:
     QAction* actZoomOut_;
     QAction* actFit_;
     QAction* actExportPdf_;
+    QAction* actFindLilyPond_;
 };
 
 } // namespace orvanel

@@ -1,6 +1,7 @@
 // Where lilypond.exe is looked for on Windows, tried on folders made here.
 
 #include "export/LilyPondLookup.h"
+
 #include "support/TempDir.h"
 
 #include <fstream>
@@ -54,13 +55,16 @@ TEST_F(LilyPondLookupTest, FirstThatExistsWins) {
         fs::path found;
     } cases[] = {
         {"nothing installed", {}, {}},
-        {"an unpacked archive", {"Programs/lilypond-2.24.1/bin/lilypond.exe"},
+        {"an unpacked archive",
+         {"Programs/lilypond-2.24.1/bin/lilypond.exe"},
          "Programs/lilypond-2.24.1/bin/lilypond.exe"},
         {"the installer's folder before an archive",
-         {"Programs/lilypond-2.24.1/bin/lilypond.exe", "Program Files/LilyPond/usr/bin/lilypond.exe"},
+         {"Programs/lilypond-2.24.1/bin/lilypond.exe",
+          "Program Files/LilyPond/usr/bin/lilypond.exe"},
          "Program Files/LilyPond/usr/bin/lilypond.exe"},
         {"the PATH before the install folders",
-         {"bin/lilypond.exe", "Program Files/LilyPond/usr/bin/lilypond.exe"}, "bin/lilypond.exe"},
+         {"bin/lilypond.exe", "Program Files/LilyPond/usr/bin/lilypond.exe"},
+         "bin/lilypond.exe"},
         {"a folder named like the program is not it", {"tools/lilypond.exe/x"}, {}},
     };
     for (const auto& c : cases) {
@@ -80,7 +84,8 @@ TEST_F(LilyPondLookupTest, TheUsersChoiceComesFirstEvenWhenMissing) {
     LilyPondPlaces places = Places();
     places.chosen = root / "gone" / "lilypond.exe";
     EXPECT_EQ(LilyPondCandidates(places).front(), places.chosen);
-    EXPECT_EQ(FirstLilyPond(places), root / "bin" / "lilypond.exe"); // a stale choice is passed over
+    EXPECT_EQ(FirstLilyPond(places),
+              root / "bin" / "lilypond.exe"); // a stale choice is passed over
     SetChosenLilyPond(places.chosen);
     EXPECT_EQ(ChosenLilyPond(), places.chosen);
     SetChosenLilyPond({});

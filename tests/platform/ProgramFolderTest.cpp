@@ -2,6 +2,7 @@
 // data folder with a copy of the starter library.
 
 #include "platform/ProgramFolder.h"
+
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -76,8 +77,8 @@ TEST_F(ProgramFolderTest, FirstStartCopiesTheStarterOnceAndKeepsTheUsersLibrary)
 }
 
 TEST_F(ProgramFolderTest, CopyOfAReadOnlyStarterCanBeChanged) {
-    fs::permissions(places.starter, fs::perms::owner_read | fs::perms::group_read |
-                                        fs::perms::others_read);
+    fs::permissions(places.starter,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     ProgramFolder(places);
     EXPECT_NE(fs::status(UserLibrary()).permissions() & fs::perms::owner_write, fs::perms::none);
 }
@@ -86,8 +87,8 @@ TEST_F(ProgramFolderTest, WithoutAStarterNothingIsMadeAndTheSearchIsNamed) {
     fs::remove(places.starter);
     EXPECT_EQ(ProgramFolder(places), places.userData);
     EXPECT_FALSE(fs::exists(UserLibrary()));
-    EXPECT_EQ(SearchedFolders(places),
-              (std::vector<fs::path>{places.programFile, places.userData, root / "usr/share/orvanel"}));
+    EXPECT_EQ(SearchedFolders(places), (std::vector<fs::path>{places.programFile, places.userData,
+                                                              root / "usr/share/orvanel"}));
     places.chosen = root / "chosen";
     EXPECT_EQ(SearchedFolders(places), std::vector<fs::path>{places.chosen});
 }

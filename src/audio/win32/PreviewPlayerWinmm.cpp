@@ -4,12 +4,11 @@
 
 #include "audio/PreviewPlayer.h"
 
-#include <windows.h>
-
 #include <chrono>
 #include <stdexcept>
 #include <utility>
 #include <vector>
+#include <windows.h>
 
 namespace orvanel {
 
@@ -33,7 +32,9 @@ std::filesystem::path OutputOf(const std::string& driver) {
 PreviewPlayer::PreviewPlayer(std::filesystem::path soundFont, std::string driver)
     : soundFont_(std::move(soundFont)), driverName_(std::move(driver)) {}
 
-PreviewPlayer::~PreviewPlayer() { Stop(); }
+PreviewPlayer::~PreviewPlayer() {
+    Stop();
+}
 
 void PreviewPlayer::Start(Performance performance) {
     Stop();
@@ -71,15 +72,21 @@ void PreviewPlayer::Stop() {
         synth_->Silence();
 }
 
-bool PreviewPlayer::Playing() const { return clock_.joinable() && cursor_ && !cursor_->Finished(); }
+bool PreviewPlayer::Playing() const {
+    return clock_.joinable() && cursor_ && !cursor_->Finished();
+}
 
 void PreviewPlayer::SetTempoScale(double scale) {
     if (cursor_)
         cursor_->SetTempoScale(scale);
 }
 
-long PreviewPlayer::Tick() const { return cursor_ ? cursor_->Tick() : 0; }
+long PreviewPlayer::Tick() const {
+    return cursor_ ? cursor_->Tick() : 0;
+}
 
-const Performance* PreviewPlayer::Played() const { return cursor_ ? &cursor_->Played() : nullptr; }
+const Performance* PreviewPlayer::Played() const {
+    return cursor_ ? &cursor_->Played() : nullptr;
+}
 
 } // namespace orvanel

@@ -3,17 +3,18 @@
 
 #include "audio/Synth.h"
 
-#include <windows.h>
-#include <mmsystem.h>
-
 #include <algorithm>
+#include <mmsystem.h>
 #include <stdexcept>
+#include <windows.h>
 
 namespace orvanel {
 
 namespace {
 
-HMIDIOUT Out(void* handle) { return static_cast<HMIDIOUT>(handle); }
+HMIDIOUT Out(void* handle) {
+    return static_cast<HMIDIOUT>(handle);
+}
 
 void Send(void* handle, int status, int data1, int data2 = 0) {
     if (handle)
@@ -72,6 +73,8 @@ void Synth::Silence() {
 }
 
 // The system synthesizer does not tell its voices.
-int Synth::ActiveVoices() const { return 0; }
+int Synth::ActiveVoices() const {
+    return 0;
+}
 
 } // namespace orvanel

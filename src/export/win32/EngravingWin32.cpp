@@ -2,12 +2,9 @@
 // usual install folders), run with CreateProcess in a private folder, inside a job so that
 // cancelling also ends what it started.
 
-#include "export/Engraving.h"
-
 #include "biabfiles/FileBytes.h"
+#include "export/Engraving.h"
 #include "export/LilyPondLookup.h"
-
-#include <windows.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +13,7 @@
 #include <sstream>
 #include <thread>
 #include <utility>
+#include <windows.h>
 
 namespace orvanel {
 
@@ -118,10 +116,10 @@ int RunIn(const fs::path& folder, const std::vector<fs::path>& args, const fs::p
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     ::SetInformationJobObject(job.h, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
     PROCESS_INFORMATION process{};
-    const DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED |
-                        (niceness > 0 ? BELOW_NORMAL_PRIORITY_CLASS : 0);
-    if (!::CreateProcessW(args.front().c_str(), line.data(), nullptr, nullptr, TRUE, flags,
-                          nullptr, folder.c_str(), &start, &process))
+    const DWORD flags =
+        CREATE_NO_WINDOW | CREATE_SUSPENDED | (niceness > 0 ? BELOW_NORMAL_PRIORITY_CLASS : 0);
+    if (!::CreateProcessW(args.front().c_str(), line.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                          folder.c_str(), &start, &process))
         throw EngravingError("cannot start " + args.front().string() + " (Windows error " +
                              std::to_string(::GetLastError()) + ")");
     Handle thread{process.hThread}, child{process.hProcess};
@@ -151,7 +149,8 @@ std::vector<fs::path> OutputFiles(const fs::path& folder, EngravedFormat format)
         return {folder / single};
     std::vector<fs::path> pages;
     auto page = [&](int n) {
-        return folder / (base + (png ? "-page" : "-") + std::to_string(n) + (png ? ".png" : ".svg"));
+        return folder /
+               (base + (png ? "-page" : "-") + std::to_string(n) + (png ? ".png" : ".svg"));
     };
     for (int n = 1; fs::exists(page(n)); ++n)
         pages.push_back(page(n));
