@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <fstream>
+#include <vector>
 
 using namespace orvanel;
 using namespace orvanel::test;
@@ -53,8 +54,11 @@ void PreviewTest::failuresAreToldOnceAndLeaveItStopped() {
     TestProgram p;
     p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
     const std::string missing = (p.Folder() / "none.sf2").string();
-    for (const Case& c : {Case{missing, QString::fromStdString("sound font not found: " + missing)},
-                          Case{"", "no audio output could be opened for the preview"}}) {
+    std::vector<Case> cases = {{"", "no audio output could be opened for the preview"}};
+#ifndef _WIN32 // the Windows MIDI synthesizer has its own sounds: no sound font to miss
+    cases.push_back({missing, QString::fromStdString("sound font not found: " + missing)});
+#endif
+    for (const Case& c : cases) {
         p.Db().WriteConfigString(kSoundFontSetting, c.soundFont);
         TfrmScales& w = p.Start();
         auto* control = w.findChild<PreviewControl*>();
@@ -112,7 +116,11 @@ void PreviewTest::statusShowsTheLadderTempoAndPlayedItRecordsThePreview() {
     Child<QLineEdit>(&w, "edtChorus")->setText("3");
     Child<QLineEdit>(&w, "edtTempo")->setText("100");
     auto* control = w.findChild<PreviewControl*>();
+#ifdef _WIN32
+    control->SetAudioDriver(kNoMidiOutput); // timed like the real output, heard nowhere
+#else
     control->SetAudioDriver("alsa");
+#endif
     QSignalSpy shown(w.statusBar(), &QStatusBar::messageChanged);
 
     Child<QAction>(&w, "actPreview")->trigger();
