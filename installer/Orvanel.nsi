@@ -3,11 +3,11 @@
 ; The program folder goes into Program Files; the user's library is never touched (the program
 ; copies its starter library into %APPDATA%\Orvanel at the first start).
 
-Unicode true
+; A 64-bit installer for the 64-bit program: it does not even start on a 32-bit Windows.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
-!include "x64.nsh"
 !include "FileFunc.nsh"
 
 !define NAME "Orvanel"
@@ -38,14 +38,8 @@ BrandingText "${NAME} ${VERSION}"
 
 LangString StartMenuText ${LANG_ENGLISH} "Practice songs of scales and modes for Band-in-a-Box"
 LangString StartMenuText ${LANG_FRENCH} "Morceaux d'étude de gammes et de modes pour Band-in-a-Box"
-LangString Needs64Bit ${LANG_ENGLISH} "Orvanel needs a 64-bit Windows."
-LangString Needs64Bit ${LANG_FRENCH} "Orvanel a besoin d'un Windows 64 bits."
 
 Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "$(Needs64Bit)" /SD IDOK
-    Abort
-  ${EndIf}
   SetRegView 64
   !insertmacro MUI_LANGDLL_DISPLAY
 FunctionEnd
