@@ -67,7 +67,8 @@ void PreviewTest::failuresAreToldOnceAndLeaveItStopped() {
         p.Prompts().Errors.clear();
         QTest::keyClick(&w, Qt::Key_F5);
         QCOMPARE(p.Prompts().Errors.size(), 1);
-        QVERIFY2(p.Prompts().Errors.front().startsWith(c.error), qPrintable(p.Prompts().Errors.front()));
+        QVERIFY2(p.Prompts().Errors.front().startsWith(c.error),
+                 qPrintable(p.Prompts().Errors.front()));
         QVERIFY(!control->Playing());
         QVERIFY(!Child<QAction>(&w, "actPreview")->isChecked());
         QVERIFY(w.statusBar()->currentMessage().isEmpty());
@@ -81,7 +82,9 @@ void PreviewTest::placeAndTempoInEnglishAndFrench() {
         QString english, french;
     } cases[] = {
         {{"", 0, 0, 90}, 90, "Preview: count-in, 90 bpm", "Écoute : décompte, 90 bpm"},
-        {{"Eb", 3, 2, 120}, 132, "Preview: key Eb, bar 3, chorus 2, 132 bpm",
+        {{"Eb", 3, 2, 120},
+         132,
+         "Preview: key Eb, bar 3, chorus 2, 132 bpm",
          "Écoute : tonalité Eb, mesure 3, chorus 2, 132 bpm"},
     };
     for (const auto& c : cases) {
@@ -108,8 +111,10 @@ void PreviewTest::statusShowsTheLadderTempoAndPlayedItRecordsThePreview() {
     p.Db().WriteConfigInt("KeyIdxCycles", 2);
     p.Db().WriteConfigString("KeyCycles", "07O00O02O03N"); // G C D
     const std::vector<int> ladder = {90, 120, 150};
-    for (const auto& [name, value] : {std::pair{"KeyLadder", 1}, {"KeyLadderStart", 90},
-                                      {"KeyLadderTarget", 150}, {"KeyLadderStep", 30},
+    for (const auto& [name, value] : {std::pair{"KeyLadder", 1},
+                                      {"KeyLadderStart", 90},
+                                      {"KeyLadderTarget", 150},
+                                      {"KeyLadderStep", 30},
                                       {"KeyLadderChoruses", 1}})
         p.Db().WriteConfigInt(name, value);
     TfrmScales& w = p.Start();

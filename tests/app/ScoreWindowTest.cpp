@@ -10,8 +10,8 @@
 
 #include <QAction>
 #include <QBuffer>
-#include <QImage>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
@@ -229,7 +229,8 @@ void ScoreWindowTest::findLilyPondRemembersTheChosenProgram() {
 #else
     QVERIFY(!Child<QAction>(score, "actFindLilyPond")->isVisible());
 #endif
-    const QString chosen = QString::fromStdString((p.Folder() / "LilyPond" / "lilypond.exe").string());
+    const QString chosen =
+        QString::fromStdString((p.Folder() / "LilyPond" / "lilypond.exe").string());
     for (const QString& answer : {chosen, QString()}) {
         QString caption;
         score->SetAskProgram([&](QWidget*, const QString& c, const QString&, const QString&) {
