@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 #include <windows.h>
+// needs windows.h before it
+#include <mmsystem.h>
 
 namespace orvanel {
 

@@ -4,9 +4,10 @@
 #include "audio/Synth.h"
 
 #include <algorithm>
-#include <mmsystem.h>
 #include <stdexcept>
 #include <windows.h>
+// needs windows.h before it
+#include <mmsystem.h>
 
 namespace orvanel {
 
