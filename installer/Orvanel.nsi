@@ -11,6 +11,13 @@ SetCompressor /SOLID lzma
 !include "FileFunc.nsh"
 
 !define NAME "Orvanel"
+; The windowed program is in the folder once the Windows build has Qt; orvanel-cli.exe always.
+!if /FileExists "${STAGE}\orvanel.exe"
+  !define WINDOWED
+  !define ICON_OF_ENTRY "orvanel.exe,0"
+!else
+  !define ICON_OF_ENTRY "orvanel.ico"
+!endif
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvanel"
 
 Name "${NAME} ${VERSION}"
@@ -23,7 +30,9 @@ BrandingText "${NAME} ${VERSION}"
 !define MUI_ICON "${STAGE}\orvanel.ico"
 !define MUI_UNICON "${STAGE}\orvanel.ico"
 !define MUI_ABORTWARNING
-!define MUI_FINISHPAGE_RUN "$INSTDIR\orvanel.exe"
+!ifdef WINDOWED
+  !define MUI_FINISHPAGE_RUN "$INSTDIR\orvanel.exe"
+!endif
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
@@ -56,16 +65,18 @@ Section "Orvanel" SecProgram
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; Start menu entry of every user.
+!ifdef WINDOWED
   SetShellVarContext all
   CreateShortCut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\orvanel.exe" "" "$INSTDIR\orvanel.exe" 0 \
     SW_SHOWNORMAL "" "$(StartMenuText)"
+!endif
 
   ; Listed among the installed programs, with its size in KiB.
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\orvanel.exe,0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${ICON_OF_ENTRY}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
