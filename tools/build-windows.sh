@@ -87,25 +87,27 @@ fi
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-# The windowed program needs Qt for Windows, and a Linux build of the icon and picture tools.
+# The installer's icon (and the windowed program's) is drawn by a Linux build of orvanel-icon;
+# the installer test pictures the main window with orvanel-grab.
+host="$build/host-tools"
+cmake -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANEL_BUILD_TESTS=OFF \
+  -DORVANEL_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake --build "$host" -j "$jobs" --target orvanel-icon orvanel-grab >/dev/null
+# The windowed program needs Qt for Windows.
 qt_cache="${ORVANEL_QT_WINDOWS:-$(tools/build-qt-windows.sh --print)}"
 gui=(-DORVANEL_BUILD_GUI=OFF)
 if [ -f "$qt_cache/.complete" ]; then
-  host="$build/host-tools"
-  cmake -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANEL_BUILD_TESTS=OFF \
-    -DORVANEL_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
-  cmake --build "$host" -j "$jobs" --target orvanel-icon orvanel-grab >/dev/null
-  gui=(-DORVANEL_BUILD_GUI=ON -DORVANEL_QT_WINDOWS="$qt_cache" -DORVANEL_HOST_TOOLS="$host/bin")
+  gui=(-DORVANEL_BUILD_GUI=ON -DORVANEL_QT_WINDOWS="$qt_cache")
 else
   echo "build-windows: the windowed program orvanel.exe was not built: Qt for Windows is not in" \
     "$qt_cache (build it once with tools/build-qt-windows.sh, about an hour on two cores)"
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DORVANEL_WINDOWS_DEPS="$prefix" \
-  "${gui[@]}" -DORVANEL_BUILD_BENCH=ON "${launcher[@]}" "$@" >/dev/null
+  -DORVANEL_HOST_TOOLS="$host/bin" "${gui[@]}" -DORVANEL_BUILD_BENCH=ON "${launcher[@]}" "$@" \
+  >/dev/null
 cmake --build "$build" -j "$jobs"
 # The relay program beside the others (the link also carries it, and writes it when missing).
 cp "$build/src/relay/pg16serv.exe" "$build/bin/"
-if [ -f "$qt_cache/.complete" ]; then
-  cmake --build "$build" -j "$jobs" --target windows_installer windows_zip
-fi
+# The installer (when NSIS is here) and the portable zip.
+cmake --build "$build" -j "$jobs" --target windows_zip
