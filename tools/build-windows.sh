@@ -2,10 +2,10 @@
 # Builds the programs for 64-bit Windows into build-win/bin/: orvanel-cli.exe,
 # orvanel-mklib.exe, biab-standin.exe, the relay pg16serv.exe and the starter library
 # Orvanel.tdb (made by orvanel-mklib.exe under Wine), plus the tests that run under Wine.
-# When Qt for Windows is there (tools/build-qt-windows.sh, about an hour, once per machine;
-# ORVANEL_QT_WINDOWS names another cache), also the windowed program orvanel.exe with its
-# runtime, and in BUILD_DIR the installer Orvanel-<version>-win64-setup.exe and the portable
-# zip; otherwise one line says that the windowed program was not built.
+# In BUILD_DIR, the installer Orvanel-<version>-win64-setup.exe (with NSIS) and the portable
+# zip of the program folder. When Qt for Windows is there (tools/build-qt-windows.sh, about an
+# hour, once per machine; ORVANEL_QT_WINDOWS names another cache), also the windowed program
+# orvanel.exe with its runtime, in both; otherwise one line says it was not built.
 #   tools/build-windows.sh [BUILD_DIR [CMAKE_OPTIONS...]]        (default build-win)
 # SQLite and pugixml are compiled from Debian's own source packages, GoogleTest from
 # /usr/src/googletest; all go into BUILD_DIR/deps, nothing into the repository.
