@@ -51,6 +51,7 @@ fi
 
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvanel'
 entry() { wine reg query "$key" /v "$1" /reg:64 2>>"$log" </dev/null | tr -d '\r' | awk -v name="$1" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'; }
+# $2 is a pattern: a backslash in it is written \\.
 expect_entry() {
   local got
   got=$(entry "$1")
@@ -60,11 +61,11 @@ expect_entry DisplayName "Orvanel"
 expect_entry DisplayVersion "$version"
 expect_entry Publisher "The Orvanel developers"
 if $windowed; then
-  expect_entry DisplayIcon '*\Orvanel\orvanel.exe,0'
+  expect_entry DisplayIcon '*\\Orvanel\\orvanel.exe,0'
 else
-  expect_entry DisplayIcon '*\Orvanel\orvanel.ico'
+  expect_entry DisplayIcon '*\\Orvanel\\orvanel.ico'
 fi
-expect_entry UninstallString '"*\Orvanel\uninstall.exe"'
+expect_entry UninstallString '"*\\Orvanel\\uninstall.exe"'
 size=$(entry EstimatedSize)
 [[ "$size" =~ ^0x[0-9a-f]+$ && $((size)) -gt 100 ]] || fail "uninstall entry EstimatedSize is '$size'"
 
