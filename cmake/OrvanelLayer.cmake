@@ -54,7 +54,14 @@ function(orvanel_qt_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_DEPS} Qt6::Test)
   add_test(NAME ${name} COMMAND ${name})
+  # Under Wine each run also makes its private prefix; Qt's runtime lies beside the tests.
+  if(CMAKE_CROSSCOMPILING)
+    add_dependencies(${name} orvanel_test_runtime)
+    set(timeout 900)
+  else()
+    set(timeout 300)
+  endif()
   # Qt's own libraries keep some memory until exit; the suppressions name only those.
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/app/lsan.supp")
 endfunction()

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Qt-free programs for 64-bit Windows into build-win/bin/: orvanel-cli.exe,
+# Builds the programs for 64-bit Windows into build-win/bin/: orvanel-cli.exe,
 # orvanel-mklib.exe, biab-standin.exe, the relay pg16serv.exe and the starter library
 # Orvanel.tdb (made by orvanel-mklib.exe under Wine), plus the tests that run under Wine.
+# In BUILD_DIR, the installer Orvanel-<version>-win64-setup.exe (with NSIS) and the portable
+# zip of the program folder. When Qt for Windows is there (tools/build-qt-windows.sh, about an
+# hour, once per machine; ORVANEL_QT_WINDOWS names another cache), also the windowed program
+# orvanel.exe with its runtime, in both; otherwise one line says it was not built.
 #   tools/build-windows.sh [BUILD_DIR [CMAKE_OPTIONS...]]        (default build-win)
-# SQLite is compiled from Debian's own source package with Debian's options, GoogleTest from
-# /usr/src/googletest; both go into BUILD_DIR/deps, nothing into the repository.
+# SQLite and pugixml are compiled from Debian's own source packages, GoogleTest from
+# /usr/src/googletest; all go into BUILD_DIR/deps, nothing into the repository.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -69,11 +73,41 @@ if [ ! -f "$prefix/lib/libbenchmark.a" ]; then
   cmake --install "$deps/benchmark" >/dev/null
 fi
 
+# pugixml (MusicXML), from Debian's source package of the version installed here, so sheet
+# music and MIDI export build for Windows too.
+if [ ! -f "$prefix/lib/cmake/pugixml/pugixml-config.cmake" ]; then
+  debian_source pugixml libpugixml-dev "$deps/pugixml-source"
+  cmake -S "$deps/pugixml-source" -B "$deps/pugixml" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF -DPUGIXML_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$deps/pugixml" -j "$jobs" >/dev/null
+  cmake --install "$deps/pugixml" >/dev/null
+fi
+
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
+# The installer's icon (and the windowed program's) is drawn by a Linux build of orvanel-icon;
+# the installer test pictures the main window with orvanel-grab.
+host="$build/host-tools"
+cmake -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANEL_BUILD_TESTS=OFF \
+  -DORVANEL_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake --build "$host" -j "$jobs" --target orvanel-icon orvanel-grab >/dev/null
+# The windowed program needs Qt for Windows.
+qt_cache="${ORVANEL_QT_WINDOWS:-$(tools/build-qt-windows.sh --print)}"
+gui=(-DORVANEL_BUILD_GUI=OFF)
+if [ -f "$qt_cache/.complete" ]; then
+  gui=(-DORVANEL_BUILD_GUI=ON -DORVANEL_QT_WINDOWS="$qt_cache")
+else
+  echo "build-windows: the windowed program orvanel.exe was not built: Qt for Windows is not in" \
+    "$qt_cache (build it once with tools/build-qt-windows.sh, about an hour on two cores)"
+fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DORVANEL_WINDOWS_DEPS="$prefix" \
-  -DORVANEL_BUILD_GUI=OFF -DORVANEL_BUILD_BENCH=ON "${launcher[@]}" "$@" >/dev/null
+  -DORVANEL_HOST_TOOLS="$host/bin" "${gui[@]}" -DORVANEL_BUILD_BENCH=ON "${launcher[@]}" "$@" \
+  >/dev/null
 cmake --build "$build" -j "$jobs"
 # The relay program beside the others (the link also carries it, and writes it when missing).
 cp "$build/src/relay/pg16serv.exe" "$build/bin/"
+# The installer (when NSIS is here) and the portable zip.
+cmake --build "$build" -j "$jobs" --target windows_zip

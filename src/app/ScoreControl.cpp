@@ -3,6 +3,8 @@
 #include "app/ChoiceChanges.h"
 #include "export/ExerciseExport.h"
 #include "export/LilyPond.h"
+#include "export/LilyPondLookup.h"
+#include "store/LibraryStore.h"
 #include "windows/ScoreWindow.h"
 #include "windows/Texts.h"
 
@@ -35,6 +37,8 @@ ScoreControl::ScoreControl(QMainWindow* window, TdmDB& db, UserPrompts& prompts,
     refresh_->setSingleShot(true);
     refresh_->setInterval(kRefreshDelayMs);
     connect(refresh_, &QTimer::timeout, this, &ScoreControl::Refresh);
+    const std::string chosen = db_.ReadConfigString(kLilyPondSetting); // UTF-8
+    SetChosenLilyPond(std::filesystem::path(std::u8string(chosen.begin(), chosen.end())));
 }
 
 void ScoreControl::RefreshOnChange(const QList<QObject*>& widgets) {
@@ -66,6 +70,7 @@ void ScoreControl::Open() {
                     Refresh();
             },
             Qt::QueuedConnection);
+        connect(score_, &TfmScore::LilyPondChosen, this, &ScoreControl::UseLilyPond);
     } else {
         refresh_->start(0);
     }
@@ -73,6 +78,12 @@ void ScoreControl::Open() {
     score_->show();
     score_->raise();
     score_->activateWindow();
+}
+
+void ScoreControl::UseLilyPond(const QString& program) {
+    db_.WriteConfigString(kLilyPondSetting, program.toStdString());
+    SetChosenLilyPond(std::filesystem::path(program.toStdU16String()));
+    Refresh();
 }
 
 void ScoreControl::Refresh() {

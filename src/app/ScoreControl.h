@@ -40,6 +40,8 @@ public:
 
 private:
     void Refresh();
+    // Remembers the lilypond program the user pointed to and engraves with it.
+    void UseLilyPond(const QString& program);
 
     QMainWindow* window_;
     TdmDB& db_;

@@ -4,11 +4,11 @@
 #include "app/AppTranslations.h"
 #include "app/BiabLink.h"
 #include "app/MainWindow.h"
+#include "app/ProgramIcon.h"
 #include "app/ProgramStart.h"
-#include "windows/UserPrompts.h"
-#include "store/LibraryStore.h"
-#include "windows/GlyphIcon.h"
 #include "platform/ProgramFolder.h"
+#include "store/LibraryStore.h"
+#include "windows/UserPrompts.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -24,9 +24,7 @@ int main(int argc, char* argv[]) {
         return *status;
     // Only the name: a display name would be appended to every window's caption.
     QApplication::setApplicationName("Orvanel");
-    // The installed icon and desktop entry; the drawn glyph where the program is not installed.
-    QApplication::setWindowIcon(QIcon::fromTheme(
-        "orvanel", orvanel::GlyphIcon(QString(QChar(0x266B)), QColor(0x2f, 0x5d, 0x8c))));
+    QApplication::setWindowIcon(orvanel::ProgramIcon());
     QGuiApplication::setDesktopFileName(ORVANEL_APP_ID);
     orvanel::InstallTranslations(QLocale::system());
 

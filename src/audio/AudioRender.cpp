@@ -196,6 +196,8 @@ std::optional<long> QuietTickNear(const Performance& p, long near) {
     return best;
 }
 
+void CheckRenderAvailable() {}
+
 void RenderPerformance(const Performance& performance, const fs::path& soundFont,
                        const fs::path& file, AudioFileFormat format, int sides) {
     const fs::path partial = file.string() + ".partial";

@@ -10,6 +10,10 @@ namespace orvanel {
 
 enum class AudioFileFormat { Wav, Flac };
 
+// Throws, saying so, where this build cannot render sound files (the Windows build, which has no
+// FluidSynth); call it before anything else of a render.
+void CheckRenderAvailable();
+
 // 16-bit stereo at kSampleRate, exactly as long as the performance; the file is written
 // under a temporary name and put in place whole. A long performance is rendered in two
 // halves side by side, each by its own synthesiser (see QuietTickNear); sides = 1 renders it

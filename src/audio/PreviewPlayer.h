@@ -1,5 +1,6 @@
 #pragma once
-// Live preview: a performance played through the system's audio output by FluidSynth.
+// Live preview: a performance played through the system's audio output by FluidSynth, or on
+// Windows through the Windows MIDI synthesizer, paced by a clock thread.
 
 #include "audio/PerformanceCursor.h"
 #include "audio/Synth.h"
@@ -9,6 +10,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#ifdef _WIN32
+#include <thread>
+#endif
 
 struct _fluid_audio_driver_t;
 
@@ -16,7 +20,8 @@ namespace orvanel {
 
 class PreviewPlayer {
 public:
-    // driver: a FluidSynth audio driver name; empty for the one FluidSynth finds.
+    // driver: a FluidSynth audio driver name; empty for the one FluidSynth finds. On Windows
+    // the sound font is unused, and the driver "null" plays without opening a MIDI output.
     explicit PreviewPlayer(std::filesystem::path soundFont, std::string driver = {});
     ~PreviewPlayer();
     PreviewPlayer(const PreviewPlayer&) = delete;
@@ -42,6 +47,10 @@ private:
     std::unique_ptr<Synth> synth_; // loaded once: a sound font takes a moment to read
     std::unique_ptr<PerformanceCursor> cursor_;
     _fluid_audio_driver_t* driver_ = nullptr;
+#ifdef _WIN32
+    void Clock();
+    std::thread clock_;
+#endif
 };
 
 } // namespace orvanel

@@ -1,5 +1,6 @@
 #pragma once
-// One FluidSynth synthesiser with a sound font loaded, fed performance events.
+// One synthesiser fed performance events: FluidSynth with a sound font loaded, or on Windows the
+// system's own MIDI synthesizer (the default MIDI output), which has its own sounds.
 
 #include "export/Performance.h"
 
@@ -18,6 +19,10 @@ inline constexpr int kSampleRate = 44100;
 // back where they started, on a block boundary. A synthesiser that starts at a multiple of it
 // sounds as one that has rendered from the start.
 inline constexpr int kSynthCycleFrames = 80 * kSampleRate;
+#ifdef _WIN32
+// Given as the sound font on Windows: a synthesiser that sends its events nowhere.
+inline constexpr const char* kNoMidiOutput = "null";
+#endif
 
 class Synth {
 public:
@@ -43,6 +48,9 @@ public:
 private:
     _fluid_hashtable_t* settings_ = nullptr;
     _fluid_synth_t* synth_ = nullptr;
+#ifdef _WIN32
+    void* midiOut_ = nullptr; // the MIDI output's handle; null when none could be opened
+#endif
 };
 
 } // namespace orvanel

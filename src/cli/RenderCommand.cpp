@@ -17,6 +17,7 @@ namespace orvanel::cli {
 
 int RunRender(const Args& args) {
     const Options o(args, "render");
+    CheckRenderAvailable();
     if (!o.Words().empty())
         throw UsageError("render takes no words");
     const auto wav = o.Value("--wav"), flac = o.Value("--flac");
@@ -31,8 +32,7 @@ int RunRender(const Args& args) {
     const std::filesystem::path file = wav ? *wav : *flac;
     RenderPerformance(BuildPerformance(e.Inputs, e.Params, e.Song,
                                        PracticePerformance(db, e, std::random_device{}())),
-                      soundFont, file,
-                      wav ? AudioFileFormat::Wav : AudioFileFormat::Flac);
+                      soundFont, file, wav ? AudioFileFormat::Wav : AudioFileFormat::Flac);
     PrintWrittenExercise({file}, e, keys);
     return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Sheet music engraved by LilyPond: LilyPond input written into a private temporary folder and
-// turned into SVG pages or a PDF by the `lilypond` program found on PATH. Safe to run on a
-// background thread; nothing here touches the library. (POSIX systems only.)
+// turned into SVG pages, PNG pages or a PDF by the `lilypond` program found on PATH (on
+// Windows also in its usual install folders or where the user pointed). Safe to run on a
+// background thread; nothing here touches the library.
 
 #include <atomic>
 #include <filesystem>
@@ -21,7 +22,8 @@ public:
     EngravingCancelled() : EngravingError("engraving cancelled") {}
 };
 
-enum class EngravedFormat { SvgPages, Pdf };
+// PNG pages serve where the windows cannot draw SVG (the Windows build has no Qt SVG).
+enum class EngravedFormat { SvgPages, Pdf, PngPages };
 
 // The engraved files in their private folder; the folder goes with the object.
 class Engraving {
@@ -33,7 +35,7 @@ public:
     Engraving(const Engraving&) = delete;
     Engraving& operator=(const Engraving&) = delete;
 
-    // The SVG pages in order, or the one PDF.
+    // The SVG or PNG pages in order, or the one PDF.
     const std::vector<std::filesystem::path>& Files() const { return files_; }
     const std::filesystem::path& Folder() const { return folder_; }
 

@@ -11,10 +11,12 @@
 
 namespace orvanel {
 
-enum class PerformanceTrack : std::uint8_t { Conductor, Melody, Chords, Metronome };
+// Both enumerations are 16-bit like the bit-fields beside them in PerformanceEvent: Windows
+// compilers pack only bit-fields of one type into one unit.
+enum class PerformanceTrack : std::uint16_t { Conductor, Melody, Chords, Metronome };
 
 // In the order events of one tick are played: settings first, notes ended before new ones.
-enum class PerformanceKind : std::uint8_t {
+enum class PerformanceKind : std::uint16_t {
     Tempo,         // Value: quarter notes per minute
     TimeSignature, // Value: beats (quarter notes) per bar
     KeySignature,  // Value: fifths, sharps above 0, flats below (major key)

@@ -51,8 +51,7 @@ ProgramPlaces CurrentProgramPlaces() {
         places.chosen = chosen;
     places.programFile = OwnProgramPath().parent_path();
     places.userData = UserDataFolder();
-    // An installed program: PREFIX/bin/orvanel beside PREFIX/share/orvanel/.
-    places.starter = places.programFile.parent_path() / "share" / "orvanel" / kLibraryFileName;
+    places.starter = StarterLibrary(places.programFile);
     return places;
 }
 
@@ -65,7 +64,9 @@ fs::path ProgramFolder(const ProgramPlaces& places) {
     return places.userData;
 }
 
-fs::path ProgramFolder() { return ProgramFolder(CurrentProgramPlaces()); }
+fs::path ProgramFolder() {
+    return ProgramFolder(CurrentProgramPlaces());
+}
 
 std::vector<fs::path> SearchedFolders(const ProgramPlaces& places) {
     if (!places.chosen.empty())
@@ -73,6 +74,8 @@ std::vector<fs::path> SearchedFolders(const ProgramPlaces& places) {
     return {places.programFile, places.userData, places.starter.parent_path()};
 }
 
-std::vector<fs::path> SearchedFolders() { return SearchedFolders(CurrentProgramPlaces()); }
+std::vector<fs::path> SearchedFolders() {
+    return SearchedFolders(CurrentProgramPlaces());
+}
 
 } // namespace orvanel::platform

@@ -54,7 +54,12 @@ std::vector<std::filesystem::path> SearchedFolders(const ProgramPlaces& places);
 std::vector<std::filesystem::path> SearchedFolders();
 
 // The user's data folder for Orvanel: $XDG_DATA_HOME/Orvanel, by default
-// ~/.local/share/Orvanel.
+// ~/.local/share/Orvanel; on Windows %APPDATA%\Orvanel.
 std::filesystem::path UserDataFolder();
+
+// The starter library installed with the program whose file lies in programFolder:
+// PREFIX/share/orvanel/Orvanel.tdb beside PREFIX/bin; on Windows starter\Orvanel.tdb inside
+// the program's own folder.
+std::filesystem::path StarterLibrary(const std::filesystem::path& programFolder);
 
 } // namespace orvanel::platform

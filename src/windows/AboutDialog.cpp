@@ -6,7 +6,10 @@
 
 #include <QDialogButtonBox>
 #include <QPainter>
+#ifndef ORVANEL_NO_QT_SVG
 #include <QSvgRenderer>
+#endif
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -16,8 +19,14 @@ namespace orvanel {
 namespace {
 
 // The program's icon, built into the program; the drawn note where it is not (the windows'
-// own tests).
+// own tests). Without Qt SVG (Windows), the icon the program file carries.
 QPixmap ProgramPicture(int side, qreal ratio) {
+#ifdef ORVANEL_NO_QT_SVG
+    if (const QIcon own = QApplication::windowIcon(); !own.isNull())
+        return own.pixmap(QSize(side, side), ratio);
+    return GlyphIcon(QString(QChar(0x266B)), QColor(0x2f, 0x5d, 0x8c))
+        .pixmap(QSize(side, side), ratio);
+#else
     QSvgRenderer icon(QStringLiteral(":/icons/orvanel.svg"));
     if (!icon.isValid())
         return GlyphIcon(QString(QChar(0x266B)), QColor(0x2f, 0x5d, 0x8c))
@@ -29,6 +38,7 @@ QPixmap ProgramPicture(int side, qreal ratio) {
     painter.end();
     picture.setDevicePixelRatio(ratio);
     return picture;
+#endif
 }
 
 } // namespace

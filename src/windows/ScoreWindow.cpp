@@ -2,6 +2,7 @@
 
 #include "export/Engraving.h"
 #include "export/WarmLilyPond.h"
+#include "windows/PageView.h"
 #include "windows/Texts.h"
 #include "windows/UserPrompts.h"
 
@@ -11,15 +12,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPalette>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
-#include <QSvgRenderer>
-#include <QSvgWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtConcurrent/QtConcurrentRun>
@@ -38,6 +36,18 @@ QString SaveFileDialog(QWidget* parent, const QString& caption, const QString& p
                        const QString& filter) {
     return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
 }
+
+QString OpenFileDialog(QWidget* parent, const QString& caption, const QString& folder,
+                       const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+// Only Windows looks for LilyPond beyond the PATH, so only there can the user point to it.
+#ifdef _WIN32
+constexpr bool kLilyPondChoosable = true;
+#else
+constexpr bool kLilyPondChoosable = false;
+#endif
 
 QByteArray ReadBytes(const std::filesystem::path& file) {
     QFile f(QString::fromStdString(file.string()));
@@ -60,7 +70,8 @@ TfmScore::Engraver WarmEngraver() {
 } // namespace
 
 TfmScore::TfmScore(UserPrompts& prompts, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts), askFile_(SaveFileDialog), engraver_(WarmEngraver()) {
+    : QMainWindow(parent), prompts_(prompts), askFile_(SaveFileDialog), askProgram_(OpenFileDialog),
+      engraver_(WarmEngraver()) {
     setObjectName("TfmScore");
     setWindowFlag(Qt::Window);
     setWindowTitle(Tr("Score"));
@@ -93,6 +104,10 @@ void TfmScore::BuildControls() {
     actPrevious_->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     actNext_->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     actExportPdf_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    actFindLilyPond_ = AddAction("actFindLilyPond", "Find LilyPond...", QKeySequence());
+    actFindLilyPond_->setToolTip(Tr("Choose the lilypond.exe that engraves the score"));
+    actFindLilyPond_->setVisible(kLilyPondChoosable);
+    connect(actFindLilyPond_, &QAction::triggered, this, &TfmScore::FindLilyPond);
     connect(actPrevious_, &QAction::triggered, this, [this] { GoToPage(page_ - 1); });
     connect(actNext_, &QAction::triggered, this, [this] { GoToPage(page_ + 1); });
     connect(actZoomIn_, &QAction::triggered, this, [this] { ZoomBy(kZoomStep); });
@@ -114,18 +129,14 @@ void TfmScore::BuildControls() {
     bar->addActions({actZoomOut_, actZoomIn_, actFit_});
     bar->addSeparator();
     bar->addAction(actExportPdf_);
+    bar->addAction(actFindLilyPond_);
     // The arrows say it: the page buttons show their names as tips only.
     for (QAction* a : {actPrevious_, actNext_})
         if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-    svg_ = new QSvgWidget(this);
+    svg_ = new PageView(this);
     svg_->setObjectName("svgPage");
-    // LilyPond's pages are transparent: paper white under them.
-    svg_->setAutoFillBackground(true);
-    QPalette paper = svg_->palette();
-    paper.setColor(QPalette::Window, Qt::white);
-    svg_->setPalette(paper);
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName("scrPages");
     scroll_->setWidget(svg_);
@@ -307,7 +318,7 @@ void TfmScore::GoToPage(int page) {
 }
 
 void TfmScore::ShowPage() {
-    svg_->load(pages_[static_cast<std::size_t>(page_)]);
+    svg_->Load(pages_[static_cast<std::size_t>(page_)]);
     if (fit_)
         FitWidth();
     else
@@ -320,17 +331,17 @@ void TfmScore::ZoomBy(double factor) {
         return;
     fit_ = false;
     zoom_ = std::clamp(zoom_ * factor, kZoomLow, kZoomHigh);
-    svg_->setFixedSize(svg_->renderer()->defaultSize() * zoom_);
+    svg_->setFixedSize(svg_->PageSize() * zoom_);
     UpdateControls();
 }
 
 void TfmScore::FitWidth() {
     if (pages_.empty())
         return;
-    const int page = std::max(1, svg_->renderer()->defaultSize().width());
+    const int page = std::max(1, svg_->PageSize().width());
     const int room = scroll_->viewport()->width() - 2; // without a horizontal scroll bar
     zoom_ = std::clamp(static_cast<double>(room) / page, kZoomLow, kZoomHigh);
-    svg_->setFixedSize(svg_->renderer()->defaultSize() * zoom_);
+    svg_->setFixedSize(svg_->PageSize() * zoom_);
     fit_ = true;
     UpdateControls();
 }
@@ -359,6 +370,13 @@ void TfmScore::UpdateControls() {
     actZoomOut_->setEnabled(shown && zoom_ > kZoomLow);
     actFit_->setEnabled(shown);
     actExportPdf_->setEnabled(shown && !stale_ && !input_.empty() && exporting_ == nullptr);
+}
+
+void TfmScore::FindLilyPond() {
+    const QString program =
+        askProgram_(this, Tr("Where is lilypond.exe?"), QString(), Tr("LilyPond (lilypond.exe)"));
+    if (!program.isEmpty())
+        emit LilyPondChosen(program);
 }
 
 void TfmScore::ExportPdf() {

@@ -20,10 +20,10 @@ class QLabel;
 class QProgressBar;
 class QScrollArea;
 class QStackedWidget;
-class QSvgWidget;
 
 namespace orvanel {
 
+class PageView;
 class UserPrompts;
 
 class TfmScore : public QMainWindow {
@@ -50,6 +50,8 @@ public:
     // Shows message in place of the pages (the score could not be made).
     void ShowError(const QString& message);
     void SetAskFile(AskFile ask) { askFile_ = std::move(ask); }
+    // The open-file dialog of "Find LilyPond...": caption, proposed folder, filter.
+    void SetAskProgram(AskFile ask) { askProgram_ = std::move(ask); }
     void SetEngraver(Engraver engraver) { engraver_ = std::move(engraver); }
 
     int PageCount() const { return static_cast<int>(pages_.size()); }
@@ -67,6 +69,9 @@ public:
     void FitWidth();
     // "Export PDF...": asks for the file, engraves the PDF in the background and writes it.
     void ExportPdf();
+    // "Find LilyPond..." (where LilyPond is a separate install, Windows): asks for lilypond.exe
+    // and tells LilyPondChosen.
+    void FindLilyPond();
 
 signals:
     // The window was painted for the first time.
@@ -75,6 +80,8 @@ signals:
     void ScoreShown();
     // An "Export PDF..." ended (written or failed).
     void PdfExported();
+    // The user pointed to this lilypond program.
+    void LilyPondChosen(const QString& program);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -101,6 +108,7 @@ private:
 
     UserPrompts& prompts_;
     AskFile askFile_;
+    AskFile askProgram_;
     Engraver engraver_;
     std::string input_;   // the LilyPond input of the pages shown
     std::string pending_; // the one being engraved
@@ -125,7 +133,7 @@ private:
     QLabel* message_;
     QLabel* cover_; // over stale pages
     QScrollArea* scroll_;
-    QSvgWidget* svg_;
+    PageView* svg_;
     QLabel* pageLabel_;
     QProgressBar* progress_;
     QLabel* busyLabel_;
@@ -135,6 +143,7 @@ private:
     QAction* actZoomOut_;
     QAction* actFit_;
     QAction* actExportPdf_;
+    QAction* actFindLilyPond_;
 };
 
 } // namespace orvanel

@@ -8,7 +8,9 @@
 #include "generator/SongAssembly.h"
 #include "link/LinkTestSupport.h"
 #include "link/ServerLink.h"
+#ifndef _WIN32
 #include "link/WineTestSupport.h"
+#endif
 
 #include <QAction>
 #include <QLabel>
@@ -40,8 +42,11 @@ private slots:
     void goLoadsTheSongIntoBandInABoxAndPlayReachesIt_data();
     void goLoadsTheSongIntoBandInABoxAndPlayReachesIt();
     void unreachableBandInABoxIsAStatusNotAnError();
+#ifndef _WIN32 // Band-in-a-Box through Wine is the Linux program's way; Windows talks to it
+               // directly, which the cases above run under Wine in the Windows build
     void programDialogOpensInTheWinePrefix();
     void goLoadsAndPlayPlaysUnderWine();
+#endif
 };
 
 void LinkTest::goLoadsTheSongIntoBandInABoxAndPlayReachesIt_data() {
@@ -99,6 +104,7 @@ void LinkTest::unreachableBandInABoxIsAStatusNotAnError() {
     p.Stop();
 }
 
+#ifndef _WIN32
 void LinkTest::programDialogOpensInTheWinePrefix() {
     SetRegistryRows("", "", "");
     TempDir temp;
@@ -133,6 +139,7 @@ void LinkTest::goLoadsAndPlayPlaysUnderWine() {
     QVERIFY(p.Prompts().Errors.isEmpty());
     p.Stop();
 }
+#endif
 
 QTEST_MAIN(LinkTest)
 #include "LinkTest.moc"

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <fstream>
+#include <vector>
 
 using namespace orvanel;
 using namespace orvanel::test;
@@ -53,8 +54,11 @@ void PreviewTest::failuresAreToldOnceAndLeaveItStopped() {
     TestProgram p;
     p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
     const std::string missing = (p.Folder() / "none.sf2").string();
-    for (const Case& c : {Case{missing, QString::fromStdString("sound font not found: " + missing)},
-                          Case{"", "no audio output could be opened for the preview"}}) {
+    std::vector<Case> cases = {{"", "no audio output could be opened for the preview"}};
+#ifndef _WIN32 // the Windows MIDI synthesizer has its own sounds: no sound font to miss
+    cases.push_back({missing, QString::fromStdString("sound font not found: " + missing)});
+#endif
+    for (const Case& c : cases) {
         p.Db().WriteConfigString(kSoundFontSetting, c.soundFont);
         TfrmScales& w = p.Start();
         auto* control = w.findChild<PreviewControl*>();
@@ -63,7 +67,8 @@ void PreviewTest::failuresAreToldOnceAndLeaveItStopped() {
         p.Prompts().Errors.clear();
         QTest::keyClick(&w, Qt::Key_F5);
         QCOMPARE(p.Prompts().Errors.size(), 1);
-        QVERIFY2(p.Prompts().Errors.front().startsWith(c.error), qPrintable(p.Prompts().Errors.front()));
+        QVERIFY2(p.Prompts().Errors.front().startsWith(c.error),
+                 qPrintable(p.Prompts().Errors.front()));
         QVERIFY(!control->Playing());
         QVERIFY(!Child<QAction>(&w, "actPreview")->isChecked());
         QVERIFY(w.statusBar()->currentMessage().isEmpty());
@@ -77,7 +82,9 @@ void PreviewTest::placeAndTempoInEnglishAndFrench() {
         QString english, french;
     } cases[] = {
         {{"", 0, 0, 90}, 90, "Preview: count-in, 90 bpm", "Écoute : décompte, 90 bpm"},
-        {{"Eb", 3, 2, 120}, 132, "Preview: key Eb, bar 3, chorus 2, 132 bpm",
+        {{"Eb", 3, 2, 120},
+         132,
+         "Preview: key Eb, bar 3, chorus 2, 132 bpm",
          "Écoute : tonalité Eb, mesure 3, chorus 2, 132 bpm"},
     };
     for (const auto& c : cases) {
@@ -104,15 +111,21 @@ void PreviewTest::statusShowsTheLadderTempoAndPlayedItRecordsThePreview() {
     p.Db().WriteConfigInt("KeyIdxCycles", 2);
     p.Db().WriteConfigString("KeyCycles", "07O00O02O03N"); // G C D
     const std::vector<int> ladder = {90, 120, 150};
-    for (const auto& [name, value] : {std::pair{"KeyLadder", 1}, {"KeyLadderStart", 90},
-                                      {"KeyLadderTarget", 150}, {"KeyLadderStep", 30},
+    for (const auto& [name, value] : {std::pair{"KeyLadder", 1},
+                                      {"KeyLadderStart", 90},
+                                      {"KeyLadderTarget", 150},
+                                      {"KeyLadderStep", 30},
                                       {"KeyLadderChoruses", 1}})
         p.Db().WriteConfigInt(name, value);
     TfrmScales& w = p.Start();
     Child<QLineEdit>(&w, "edtChorus")->setText("3");
     Child<QLineEdit>(&w, "edtTempo")->setText("100");
     auto* control = w.findChild<PreviewControl*>();
+#ifdef _WIN32
+    control->SetAudioDriver(kNoMidiOutput); // timed like the real output, heard nowhere
+#else
     control->SetAudioDriver("alsa");
+#endif
     QSignalSpy shown(w.statusBar(), &QStatusBar::messageChanged);
 
     Child<QAction>(&w, "actPreview")->trigger();

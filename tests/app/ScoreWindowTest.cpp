@@ -6,9 +6,12 @@
 #include "app/AppFixture.h"
 #include "app/ScoreControl.h"
 #include "export/Engraving.h"
+#include "export/LilyPondLookup.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
@@ -39,11 +42,21 @@ TfmScore* OpenScore(TfrmScales& w) {
     return control ? control->Window() : nullptr;
 }
 
-// An SVG page told apart by its width.
+// A page told apart by its width: SVG, or PNG where the windows draw no SVG.
 QByteArray SvgPage(int width) {
+#ifdef ORVANEL_NO_QT_SVG
+    QImage image(width, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+#else
     return QString("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"100\"/>")
         .arg(width)
         .toUtf8();
+#endif
 }
 
 // Engraves "opening" at once into one page; anything else into three pages once released, or
@@ -105,6 +118,7 @@ private slots:
     void showsTheOpeningUntilTheWholeIsThere();
     void neverShowsAnEarlierScoreAsCurrent();
     void aChangeCancelsTheEngravingUnderWay();
+    void findLilyPondRemembersTheChosenProgram();
 };
 
 void ScoreWindowTest::showsPagesOfTheCircleAndFollowsTheChoices() {
@@ -180,7 +194,7 @@ void ScoreWindowTest::saysSoWithoutLilyPond() {
     TfmScore* score = OpenScore(w);
     QTRY_VERIFY_WITH_TIMEOUT(!score->ErrorText().isEmpty(), kEngravingWaitMs);
     qputenv("PATH", path);
-    QVERIFY2(score->ErrorText().contains("lilypond is not installed"),
+    QVERIFY2(score->ErrorText().contains("lilypond is not installed", Qt::CaseInsensitive),
              qPrintable(score->ErrorText()));
     QCOMPARE(score->PageCount(), 0);
     QVERIFY(!Child<QAction>(score, "actExportPdf")->isEnabled());
@@ -337,4 +351,34 @@ void ScoreWindowTest::aChangeCancelsTheEngravingUnderWay() {
 }
 
 QTEST_MAIN(ScoreWindowTest)
+// "Find LilyPond..." (offered where LilyPond is a separate install: Windows) remembers the
+// program chosen and engraves with it; a cancelled choice changes nothing.
+void ScoreWindowTest::findLilyPondRemembersTheChosenProgram() {
+    TestProgram p;
+    p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
+    TfrmScales& w = p.Start();
+    TfmScore* score = OpenScore(w);
+    QVERIFY(score);
+#ifdef _WIN32
+    QVERIFY(Child<QAction>(score, "actFindLilyPond")->isVisible());
+#else
+    QVERIFY(!Child<QAction>(score, "actFindLilyPond")->isVisible());
+#endif
+    const QString chosen =
+        QString::fromStdString((p.Folder() / "LilyPond" / "lilypond.exe").string());
+    for (const QString& answer : {chosen, QString()}) {
+        QString caption;
+        score->SetAskProgram([&](QWidget*, const QString& c, const QString&, const QString&) {
+            caption = c;
+            return answer;
+        });
+        Child<QAction>(score, "actFindLilyPond")->trigger();
+        QCOMPARE(caption, QString("Where is lilypond.exe?"));
+        QCOMPARE(QString::fromStdString(p.Db().ReadConfigString(kLilyPondSetting)), chosen);
+        QCOMPARE(QString::fromStdString(ChosenLilyPond().string()), chosen);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!score->IsEngraving(), kEngravingWaitMs);
+    SetChosenLilyPond({});
+}
+
 #include "ScoreWindowTest.moc"

@@ -7,18 +7,20 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
-#include <sstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #ifndef _WIN32
 #include <sys/wait.h>
 #endif
 #include <tuple>
 #ifdef ORVANEL_HAS_EXPORT
 #include "export/MidiReader.h"
+#ifndef _WIN32
 #include <sndfile.h>
+#endif
 #endif
 
 namespace orvanel {
@@ -93,7 +95,9 @@ protected:
                 ReadAll(tmp / "err")};
     }
 
-    static std::string Program() { return std::string("'") + ORVANEL_CLI + "'"; }
+    static std::string Program() {
+        return std::string("'") + ORVANEL_CLI + "'";
+    }
 #endif
 
     std::vector<std::string> BiabFiles() const {
@@ -104,8 +108,12 @@ protected:
         return names;
     }
 
-    std::string Library() const { return "--library '" + TdmDB::PathIn(lib.Path()).string() + "'"; }
-    std::string Folder() const { return "--biab-folder '" + biab.string() + "'"; }
+    std::string Library() const {
+        return "--library '" + TdmDB::PathIn(lib.Path()).string() + "'";
+    }
+    std::string Folder() const {
+        return "--biab-folder '" + biab.string() + "'";
+    }
     std::string Base() const {
         return Library() + " " + Folder() + " --instrument " + std::to_string(instrumentID);
     }
@@ -311,8 +319,10 @@ TEST_F(CliGenerate, ExportWritesSheetAndMidi) {
     const CliRun r = Cli("export " + Library() + " --instrument " + std::to_string(instrumentID) +
                          " --tonic C --musicxml '" + xml + "' --midi '" + mid + "'");
     EXPECT_EQ(r.exit, 0) << r.err;
-    EXPECT_EQ(r.out, "wrote " + xml + "\nwrote " + mid +
-                         "\nIonian \xE2\x80\x94 Plain \xE2\x80\x94 Quarters: 5 bars, 15 notes\n"); // in 3/4
+    EXPECT_EQ(
+        r.out,
+        "wrote " + xml + "\nwrote " + mid +
+            "\nIonian \xE2\x80\x94 Plain \xE2\x80\x94 Quarters: 5 bars, 15 notes\n"); // in 3/4
     EXPECT_EQ(ReadAll(xml).rfind("<?xml", 0), 0u);
     EXPECT_NE(ReadAll(xml).find("<part-name>Flute</part-name>"), std::string::npos);
     EXPECT_EQ(ReadAll(mid).rfind("MThd", 0), 0u);
@@ -336,8 +346,8 @@ TEST_F(CliGenerate, ExportRefusalsLeaveTheFormerFiles) {
         {"export " + Library() + " --mode 999" + targets, 1, "orvanel-cli: no mode with ID 999\n"},
         {"export " + Library() + " --pattern 999" + targets, 1,
          "orvanel-cli: no pattern with ID 999\n"},
-        {"export " + Library() + " --musicxml '" + (tmp / "none" / "x.musicxml").string() + "'",
-         1, "orvanel-cli: cannot write the file " + (tmp / "none" / "x.musicxml").string()},
+        {"export " + Library() + " --musicxml '" + (tmp / "none" / "x.musicxml").string() + "'", 1,
+         "orvanel-cli: cannot write the file " + (tmp / "none" / "x.musicxml").string()},
         {"export " + Library(), 2, ""},
         {"export " + Library() + " --tonic H" + targets, 2, ""},
         {"export " + Library() + " --midi", 2, ""},
@@ -357,10 +367,23 @@ TEST_F(CliGenerate, ExportRefusalsLeaveTheFormerFiles) {
     EXPECT_FALSE(std::filesystem::exists(tmp / "none"));
 }
 
+#ifdef _WIN32
+// The Windows build has no synthesiser to render with, and says so before anything else.
+TEST_F(CliGenerate, RenderSaysItIsNotInTheWindowsBuild) {
+    const CliRun r =
+        Cli("render " + Library() + " --tonic C --wav '" + (tmp / "ex.wav").string() + "'");
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.err.rfind(
+                  "orvanel-cli: rendering to WAV or FLAC is not available in the Windows build", 0),
+              0u)
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(tmp / "ex.wav"));
+}
+#else
 // The sound file of the same choices: usage errors, a missing sound font, and FLAC or WAV.
 TEST_F(CliGenerate, RenderWritesTheSoundFileOrSaysWhyNot) {
-    const std::string choice = Library() + " --instrument " + std::to_string(instrumentID) +
-                               " --tonic C ";
+    const std::string choice =
+        Library() + " --instrument " + std::to_string(instrumentID) + " --tonic C ";
     const std::string wav = (tmp / "ex.wav").string(), flac = (tmp / "ex.flac").string();
     const std::string missing = (tmp / "none.sf2").string();
     const struct {
@@ -380,8 +403,8 @@ TEST_F(CliGenerate, RenderWritesTheSoundFileOrSaysWhyNot) {
         EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
         EXPECT_FALSE(std::filesystem::exists(wav));
     }
-    for (const auto& [option, file, magic] : {std::tuple{"--wav", wav, "RIFF"},
-                                              std::tuple{"--flac", flac, "fLaC"}}) {
+    for (const auto& [option, file, magic] :
+         {std::tuple{"--wav", wav, "RIFF"}, std::tuple{"--flac", flac, "fLaC"}}) {
         const CliRun r = Cli("render " + choice + option + " '" + file + "'");
         EXPECT_EQ(r.exit, 0) << r.err;
         EXPECT_EQ(r.out.rfind("wrote " + file + "\n", 0), 0u) << r.out;
@@ -398,6 +421,8 @@ double SoundSeconds(const std::filesystem::path& file) {
     return static_cast<double>(info.frames) / info.samplerate;
 }
 
+#endif
+
 // The tempo ladder and the muted metronome bars of the remembered practice settings: the MIDI
 // file's tempo map changes once per step of the ladder, at the first tick of its chorus, and
 // its metronome leaves out the muted bars; the sound file lasts the count-in and each chorus
@@ -407,14 +432,18 @@ TEST_F(CliGenerate, ExportAndRenderFollowThePracticeSettings) {
     const struct {
         std::vector<std::pair<std::string, std::string>> settings;
         int choruses;
-        std::vector<int> tempi;               // of each chorus
+        std::vector<int> tempi;                // of each chorus
         std::vector<std::pair<long, int>> map; // tick, tempo
-        int mutedEvery;                       // 0: every bar clicks
+        int mutedEvery;                        // 0: every bar clicks
     } cases[] = {
         {{{"KeyLadder", "0"}, {"KeyMutedBars", "0"}}, 2, {200, 200}, {{0, 200}}, 0},
         // Two choruses a step; the target is reached on the way and holds.
-        {{{"KeyLadder", "1"}, {"KeyLadderStart", "120"}, {"KeyLadderTarget", "190"},
-          {"KeyLadderStep", "40"}, {"KeyLadderChoruses", "2"}, {"KeyMutedBars", "1"},
+        {{{"KeyLadder", "1"},
+          {"KeyLadderStart", "120"},
+          {"KeyLadderTarget", "190"},
+          {"KeyLadderStep", "40"},
+          {"KeyLadderChoruses", "2"},
+          {"KeyMutedBars", "1"},
           {"KeyMutedEvery", "3"}},
          5,
          {120, 120, 160, 160, 190},
@@ -448,12 +477,14 @@ TEST_F(CliGenerate, ExportAndRenderFollowThePracticeSettings) {
             EXPECT_EQ(clicked.count(bar), muted ? 0u : 1u) << "bar " << bar;
         }
 
+#ifndef _WIN32
         const CliRun rendered = Cli("render " + run + " --wav '" + wav.string() + "'");
         ASSERT_EQ(rendered.exit, 0) << rendered.err;
         double seconds = 3 * 60.0 / c.tempi.front();
         for (int tempo : c.tempi)
             seconds += kChorusBars * 3 * 60.0 / tempo;
         EXPECT_NEAR(SoundSeconds(wav), seconds, 0.05);
+#endif
     }
 }
 
@@ -494,9 +525,10 @@ TEST_F(CliGenerate, RandomOrderIsAPermutationOfTheCircleRepeatedByItsSeed) {
     ASSERT_EQ(drawn.exit, 0) << drawn.err;
     const std::string drawnKeys = KeysLine(drawn.out);
     const std::string seed = drawnKeys.substr(drawnKeys.rfind(' ') + 1);
-    EXPECT_EQ(KeysLine(Cli("generate " + Base() + " --circle --seed " +
-                           seed.substr(0, seed.size() - 1)).out),
-              drawnKeys);
+    EXPECT_EQ(
+        KeysLine(
+            Cli("generate " + Base() + " --circle --seed " + seed.substr(0, seed.size() - 1)).out),
+        drawnKeys);
 
     // One key has no order to draw; a seed without a random order is a mistake.
     EXPECT_EQ(Cli("generate " + Base() + " --tonic D").out.find("keys:"), std::string::npos);
@@ -506,8 +538,8 @@ TEST_F(CliGenerate, RandomOrderIsAPermutationOfTheCircleRepeatedByItsSeed) {
 }
 
 TEST_F(CliGenerate, PracticeLogAndWeakestKeyFirst) {
-    const std::string practice = "practice " + Library() + " --instrument " +
-                                 std::to_string(instrumentID);
+    const std::string practice =
+        "practice " + Library() + " --instrument " + std::to_string(instrumentID);
     const CliRun none = Cli(practice);
     ASSERT_EQ(none.exit, 0) << none.err;
     EXPECT_NE(none.out.find("  C  never played\n"), std::string::npos) << none.out;

@@ -2,6 +2,7 @@
 // data folder with a copy of the starter library.
 
 #include "platform/ProgramFolder.h"
+
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -76,8 +77,8 @@ TEST_F(ProgramFolderTest, FirstStartCopiesTheStarterOnceAndKeepsTheUsersLibrary)
 }
 
 TEST_F(ProgramFolderTest, CopyOfAReadOnlyStarterCanBeChanged) {
-    fs::permissions(places.starter, fs::perms::owner_read | fs::perms::group_read |
-                                        fs::perms::others_read);
+    fs::permissions(places.starter,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     ProgramFolder(places);
     EXPECT_NE(fs::status(UserLibrary()).permissions() & fs::perms::owner_write, fs::perms::none);
 }
@@ -86,8 +87,8 @@ TEST_F(ProgramFolderTest, WithoutAStarterNothingIsMadeAndTheSearchIsNamed) {
     fs::remove(places.starter);
     EXPECT_EQ(ProgramFolder(places), places.userData);
     EXPECT_FALSE(fs::exists(UserLibrary()));
-    EXPECT_EQ(SearchedFolders(places),
-              (std::vector<fs::path>{places.programFile, places.userData, root / "usr/share/orvanel"}));
+    EXPECT_EQ(SearchedFolders(places), (std::vector<fs::path>{places.programFile, places.userData,
+                                                              root / "usr/share/orvanel"}));
     places.chosen = root / "chosen";
     EXPECT_EQ(SearchedFolders(places), std::vector<fs::path>{places.chosen});
 }
@@ -132,6 +133,21 @@ TEST(UserDataFolder, FollowsXdgDataHomeWhenItIsAbsolute) {
 }
 
 #endif
+
+// Where each system's installer puts the starter library: beside the program's prefix on Linux,
+// inside the program's own folder on Windows, never in the program folder itself (which would
+// make an installed program look portable).
+TEST(StarterLibrary, LiesWhereTheInstallerPutsIt) {
+#ifdef _WIN32
+    const fs::path program = "C:/Program Files/Orvanel";
+    const fs::path expected = program / "starter" / "Orvanel.tdb";
+#else
+    const fs::path program = "/usr/bin";
+    const fs::path expected = "/usr/share/orvanel/Orvanel.tdb";
+#endif
+    EXPECT_EQ(StarterLibrary(program), expected);
+    EXPECT_NE(StarterLibrary(program).parent_path(), program);
+}
 
 } // namespace
 } // namespace orvanel::platform

@@ -1,4 +1,5 @@
 #include "platform/ProgramFolder.h"
+#include "store/LibraryStore.h"
 
 #include <cstdlib>
 #include <pwd.h>
@@ -16,6 +17,10 @@ std::filesystem::path UserDataFolder() {
     else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
         home = pw->pw_dir;
     return home / ".local" / "share" / "Orvanel";
+}
+
+std::filesystem::path StarterLibrary(const std::filesystem::path& programFolder) {
+    return programFolder.parent_path() / "share" / "orvanel" / kLibraryFileName;
 }
 
 } // namespace orvanel::platform
