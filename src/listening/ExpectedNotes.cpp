@@ -66,7 +66,7 @@ ExpectedPlay::ExpectedPlay(const Performance& p)
         s.FirstTick = bar * barTicks_;
         s.EndTick = end * barTicks_;
         s.DriftFrom = (end - 1) * barTicks_;
-        s.DriftTo = s.EndTick + kTicksPerBeat;
+        s.DriftTo = s.EndTick;
         muted_.push_back(s);
         bar = end;
     }

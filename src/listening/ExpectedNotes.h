@@ -31,7 +31,8 @@ struct Passage {
 struct MutedStretch {
     long FirstTick = 0;
     long EndTick = 0; // the first tick with the metronome back
-    // The notes from the stretch's last bar to the first beat after it tell the drift.
+    // The notes of the stretch's last bar tell the drift: the player has kept time alone the
+    // longest there.
     long DriftFrom = 0, DriftTo = 0;
 };
 
