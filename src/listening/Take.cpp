@@ -2,6 +2,7 @@
 
 #include "listening/ListeningError.h"
 #include "listening/MidiTake.h"
+#include "listening/SoundTake.h"
 #include "listening/TakeAlignment.h"
 
 #include <algorithm>
@@ -21,10 +22,13 @@ std::string LowerExtension(const std::filesystem::path& file) {
 } // namespace
 
 Take ReadTake(const std::filesystem::path& file, const ExpectedPlay& play) {
-    (void)play;
     const std::string ext = LowerExtension(file);
     if (ext == ".mid" || ext == ".midi")
         return {ReadMidiTake(file), false};
+    if (ext == ".wav" || ext == ".flac") {
+        const Sound sound = ReadSound(file);
+        return {HearNotes(sound.Samples, sound.SampleRate, RangeOf(play)), true};
+    }
     throw ListeningError("a take is a MIDI file (.mid) or a sound file (.wav, .flac): " +
                          file.string());
 }
