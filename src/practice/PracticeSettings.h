@@ -2,6 +2,7 @@
 // The practice choices remembered in the library's settings table. They are written when the
 // user changes them (not at exit), and each value out of bounds reads as its default.
 
+#include "practice/CleanChorusLadder.h"
 #include "practice/MutedBars.h"
 #include "practice/TempoLadder.h"
 
@@ -14,6 +15,9 @@ struct PracticeSettings {
     bool LadderOn = false;     // KeyLadder
     TempoLadder Ladder;        // KeyLadderStart, KeyLadderTarget, KeyLadderStep, KeyLadderChoruses
     MutedBarsRule Muted;       // KeyMutedBars (kind), KeyMutedEvery, KeyMutedShare
+    bool LadderCleanOnly = false; // KeyLadderClean: listened to, the ladder steps up only after
+                                  // a clean chorus
+    CleanChorusRule Clean;        // KeyCleanPercent, KeyCleanMs
 };
 
 PracticeSettings ReadPracticeSettings(const TdmDB& db);
