@@ -16,6 +16,8 @@ constexpr double kWrongCost = 0.8, kOctaveCost = 0.5, kTimingCost = 0.6;
 
 enum class Step : std::uint8_t { Miss, Extra, Match };
 
+} // namespace
+
 double MatchCost(int expected, double heard, double offsetMs) {
     const double timing = kTimingCost * std::abs(offsetMs) / kMatchWindowMs;
     switch (JudgeNote(expected, heard, 0)) {
@@ -27,6 +29,8 @@ double MatchCost(int expected, double heard, double offsetMs) {
         return timing;
     }
 }
+
+namespace {
 
 // The banded table of the alignment: row i holds the states after the first i expected
 // notes, for the heard notes j still to be decided that note i may match (its window). Heard

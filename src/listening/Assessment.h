@@ -40,6 +40,10 @@ struct Assessment {
 Assessment Assess(const ExpectedPlay& play, const std::vector<HeardNote>& heard,
                   double offsetSeconds = 0);
 
+// How badly a heard note fits an expected one (0: its pitch, on time); a heard note further
+// off than the window fits none.
+double MatchCost(int expectedPitch, double heardPitch, double offsetMs);
+
 // The verdict of one note heard at pitch heardPitch, offsetMs off the expected one.
 Verdict JudgeNote(int expectedPitch, double heardPitch, double offsetMs);
 

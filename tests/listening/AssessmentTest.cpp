@@ -3,6 +3,7 @@
 #include "listening/Assessment.h"
 
 #include "listening/KeyFigures.h"
+#include "listening/LiveFollower.h"
 #include "listening/TakeAlignment.h"
 #include "listening/TakeFixtures.h"
 
@@ -187,6 +188,43 @@ TEST(TakeAlignment, NothingToMatchLeavesTheClockAsItIs) {
     const ExpectedPlay play(ScalePerformance({0}));
     EXPECT_EQ(FindTakeOffset(play, {}), 0);
     EXPECT_EQ(FindTakeOffset(play, {{1.0, 30, 80}, {1.5, 31, 80}}), 0);
+}
+
+} // namespace
+} // namespace orvanel::test
+
+namespace orvanel::test {
+namespace {
+
+// The live view's verdicts, each decided when its note is heard or its window has passed.
+std::vector<Verdict> FollowLive(const ExpectedPlay& play, const std::vector<HeardNote>& take,
+                                int* extras) {
+    LiveFollower live(play);
+    std::vector<Verdict> v(play.Notes().size(), Verdict::Extra);
+    auto note = [&](const std::vector<NoteVerdict>& decided) {
+        for (const NoteVerdict& d : decided)
+            if (d.Note >= 0)
+                v[d.Note] = d.Kind;
+            else
+                ++*extras;
+    };
+    for (const HeardNote& h : take) {
+        note(live.Advance(h.Time));
+        note(live.Hear(h));
+    }
+    note(live.Advance(play.Notes().back().Time + 1));
+    return v;
+}
+
+TEST(LiveFollower, GivesTheVerdictsPutInAsTheNotesCome) {
+    for (int tempo : {60, 90, 160})
+        for (const SlipCase& c : kSlips) {
+            SCOPED_TRACE(std::string(c.Name) + " at " + std::to_string(tempo));
+            const ExpectedPlay play(ScalePerformance({0, 7}, {}, tempo));
+            int extras = 0;
+            EXPECT_EQ(FollowLive(play, MakeTake(play, c.Put), &extras), VerdictsPut(play, c.Put));
+            EXPECT_EQ(extras, ExtrasPut(c.Put));
+        }
 }
 
 } // namespace
