@@ -6,12 +6,34 @@
 #include "cli/Selection.h"
 #include "export/ExerciseExport.h"
 #include "export/Performance.h"
+#include "listening/LogFigures.h"
 #include "listening/Take.h"
+#include "practice/PracticeSession.h"
 #include "store/LibraryStore.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace orvanel::cli {
+
+namespace {
+
+// The session in the practice log with its figures, at the fastest tempo it was played.
+void RecordListened(const Options& o, TdmDB& db, const Exercise& e, const TakeReport& report) {
+    int tempo = 0;
+    for (const KeyFigures& k : report.Keys)
+        tempo = std::max(tempo, k.Tempo);
+    const bool circle = o.Flag("--circle") || o.Value("--tonics").has_value();
+    PracticeEntry entry = PlayedEntry(
+        db, {e.Params.ModeID, e.Params.SchemaID, e.Params.PatternID, e.Params.InstrumentID},
+        e.Params.Tonics, circle, tempo > 0 ? tempo : e.Params.Tempo);
+    entry.Figures = LogFigures(report.Keys);
+    PracticeLog::In(LibraryFolderOption(o)).Record(entry);
+    if (!o.Flag("--json"))
+        std::cout << "recorded: " << KeysLabel(entry.Keys) << " at " << entry.Tempo << "\n";
+}
+
+} // namespace
 
 int RunAssess(const Args& args) {
     const Options o(args, "assess");
@@ -30,6 +52,8 @@ int RunAssess(const Args& args) {
         BuildPerformance(e.Inputs, e.Params, e.Song, PracticePerformance(db, e, seed)));
     const TakeReport report = AssessTake(play, ReadTake(*take, play), o.Flag("--from-start"));
     std::cout << (o.Flag("--json") ? TakeReportJson(report) : TakeReportText(report));
+    if (o.Flag("--played"))
+        RecordListened(o, db, e, report);
     return 0;
 }
 

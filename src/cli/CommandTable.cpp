@@ -39,7 +39,7 @@ std::vector<OptionInfo> ExerciseOptions(std::string_view folder) {
             {"--random-order", "", "Play the circle's keys in a new order, drawn now."},
             {"--seed", "N", "With --random-order: the draw to repeat (the command prints it)."},
             {"--weakest-first", "",
-             "Start from the key with the lowest tempo in the practice log."}};
+             "Start from the key with the lowest (clean) tempo in the practice log."}};
 }
 
 // The exercise's options followed by the command's own.
@@ -90,7 +90,8 @@ std::vector<CommandInfo> MakeTable() {
                "The take was recorded from the start of the preview: its clock is the "
                "exercise's (otherwise it is aligned by its first bars)."},
               {"--json", "", "Print the figures and the mistakes as JSON."},
-              {"--played", "", "Also record in the practice log what was played cleanly."}})},
+              {"--played", "",
+               "Also record the session and its figures per key in the practice log."}})},
 #endif
         {"read-song", RunReadSong, "FILE", "Print the summary of a song file."},
         {"write-style", RunWriteStyle, "FILE",

@@ -35,6 +35,11 @@ PracticeSettings ReadPracticeSettings(const TdmDB& db) {
     return s;
 }
 
+KeyTempi WeakestFirstTempi(const TdmDB& db, const std::vector<PracticeEntry>& entries) {
+    const CleanChorusRule rule = ReadPracticeSettings(db).Clean;
+    return WeakestKeyTempi(entries, rule.MinRightPercent, rule.MaxMedianOffsetMs);
+}
+
 void WritePracticeSettings(TdmDB& db, const PracticeSettings& s) {
     CheckTempoLadder(s.Ladder);
     CheckMutedBars(s.Muted);

@@ -4,6 +4,7 @@
 
 #include "practice/CleanChorusLadder.h"
 #include "practice/MutedBars.h"
+#include "practice/PracticeLog.h"
 #include "practice/TempoLadder.h"
 
 namespace orvanel {
@@ -21,6 +22,10 @@ struct PracticeSettings {
 };
 
 PracticeSettings ReadPracticeSettings(const TdmDB& db);
+
+// What "weakest key first" compares in these entries: the clean tempi (by the remembered
+// rule) of the keys listened to, the best tempi of the others.
+KeyTempi WeakestFirstTempi(const TdmDB& db, const std::vector<PracticeEntry>& entries);
 // Throws PracticeError (nothing written) for a ladder or muted-bars rule out of bounds.
 void WritePracticeSettings(TdmDB& db, const PracticeSettings& s);
 
