@@ -88,8 +88,8 @@ std::vector<int> PracticeControls::KeysToPlay(const std::vector<int>& chosen, bo
     choice.Seed = FreshSeed();
     if (actWeakestFirst_->isChecked()) {
         try {
-            choice.Weakest =
-                BestTempi(PracticeLog::In(libraryFolder_).EntriesOf(currentExercise_()));
+            choice.Weakest = WeakestFirstTempi(
+                db_, PracticeLog::In(libraryFolder_).EntriesOf(currentExercise_()));
         } catch (const PracticeError& e) {
             // The song is still made, in the order it would have without the log.
             prompts_.ShowError(window_, Tr("The practice log could not be read.") + "\n" +

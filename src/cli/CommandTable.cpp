@@ -39,7 +39,7 @@ std::vector<OptionInfo> ExerciseOptions(std::string_view folder) {
             {"--random-order", "", "Play the circle's keys in a new order, drawn now."},
             {"--seed", "N", "With --random-order: the draw to repeat (the command prints it)."},
             {"--weakest-first", "",
-             "Start from the key with the lowest tempo in the practice log."}};
+             "Start from the key with the lowest (clean) tempo in the practice log."}};
 }
 
 // The exercise's options followed by the command's own.
@@ -79,6 +79,19 @@ std::vector<CommandInfo> MakeTable() {
               {"--flac", "FILE", "The FLAC file to write (or --wav)."},
               {"--sound-font", "FILE",
                "The General MIDI sound font (default: the SoundFont setting, or the system's)."}})},
+        {"assess", RunAssess, "",
+         "Assess a recorded take of the exercise note by note: a MIDI file or a sound file of "
+         "one instrument. A note more than 50 ms off its time is early or late (at any tempo); "
+         "more than 300 ms off, it is missed and the note heard is extra. Prints the figures "
+         "of each key and chorus, then the mistakes.",
+         ExerciseOptionsAnd(
+             {{"--take", "FILE", "The take: FILE.mid, FILE.wav or FILE.flac (required)."},
+              {"--from-start", "",
+               "The take was recorded from the start of the preview: its clock is the "
+               "exercise's (otherwise it is aligned by its first bars)."},
+              {"--json", "", "Print the figures and the mistakes as JSON."},
+              {"--played", "",
+               "Also record the session and its figures per key in the practice log."}})},
 #endif
         {"read-song", RunReadSong, "FILE", "Print the summary of a song file."},
         {"write-style", RunWriteStyle, "FILE",

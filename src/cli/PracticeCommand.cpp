@@ -40,8 +40,8 @@ std::optional<std::string> ApplyKeyOrderOptions(const Options& o, TdmDB& db, Gen
     choice.Seed = seed ? static_cast<std::uint64_t>(*seed) : FreshSeed() % 1000000;
     const bool weakestFirst = o.Flag("--weakest-first") || ReadPracticeSettings(db).WeakestFirst;
     if (weakestFirst)
-        choice.Weakest =
-            BestTempi(PracticeLog::In(LibraryFolderOption(o)).EntriesOf(ExerciseOf(p)));
+        choice.Weakest = WeakestFirstTempi(
+            db, PracticeLog::In(LibraryFolderOption(o)).EntriesOf(ExerciseOf(p)));
     if (!choice.RandomOrder && !weakestFirst)
         return std::nullopt;
     p.Tonics = KeysToPlay(p.Tonics, circle, choice);

@@ -5,6 +5,7 @@
 #include "store/SqliteStatement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <sqlite3.h>
 #include <sstream>
@@ -19,6 +20,18 @@ constexpr const char* kCreateTable = R"(CREATE TABLE IF NOT EXISTS tblPractice (
     PatternID INTEGER NOT NULL, InstrumentID INTEGER NOT NULL,
     Scale TEXT NOT NULL, Mode TEXT NOT NULL, Schema TEXT NOT NULL, Instrument TEXT NOT NULL,
     Keys TEXT NOT NULL, Circle INTEGER NOT NULL, Tempo INTEGER NOT NULL))";
+
+// Added with listening: a log without it (an older one) gains it on its next write, and the
+// file's user_version says so.
+constexpr int kLogVersion = 1;
+constexpr const char* kCreateFigures = R"(CREATE TABLE IF NOT EXISTS tblKeyFigures (
+    PracticeID INTEGER NOT NULL REFERENCES tblPractice(ID),
+    Key INTEGER NOT NULL, Chorus INTEGER NOT NULL, Tempo INTEGER NOT NULL,
+    Notes INTEGER NOT NULL, RightNotes INTEGER NOT NULL,
+    MedianOffsetTenths INTEGER NOT NULL, SpreadTenths INTEGER NOT NULL,
+    HasDrift INTEGER NOT NULL, DriftTenths INTEGER NOT NULL))";
+constexpr const char* kFigureColumns = "PracticeID, Key, Chorus, Tempo, Notes, RightNotes, "
+                                       "MedianOffsetTenths, SpreadTenths, HasDrift, DriftTenths";
 
 constexpr const char* kColumns = "ID, PlayedAt, ModeID, SchemaID, PatternID, InstrumentID, "
                                  "Scale, Mode, Schema, Instrument, Keys, Circle, Tempo";
@@ -52,10 +65,23 @@ public:
                             (db_ ? sqlite3_errmsg(db_) : "out of memory"));
     }
 
-    bool HasLogTable() const {
+    bool HasLogTable() const { return HasTable("tblPractice"); }
+    bool HasTable(const std::string& name) const {
         SqliteStatement s(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
-                               "name = 'tblPractice'");
+                               "name = ?1");
+        s.Text(1, name);
         return s.Step();
+    }
+
+    // Brings an older log up to this program's tables.
+    void Migrate() const {
+        SqliteStatement version(db_, "PRAGMA user_version");
+        const std::int64_t v = version.Step() ? version.ColumnInt(0) : 0;
+        version.Reset();
+        if (v >= kLogVersion)
+            return;
+        SqliteExec(db_, kCreateFigures);
+        SqliteExec(db_, ("PRAGMA user_version = " + std::to_string(kLogVersion)).c_str());
     }
 
 private:
@@ -103,6 +129,53 @@ PracticeEntry EntryFromRow(const SqliteStatement& s) {
     return e;
 }
 
+std::int64_t Tenths(double ms) {
+    return std::llround(ms * 10);
+}
+
+void RecordFigures(sqlite3* db, std::int64_t id, const std::vector<KeyPlayFigures>& figures) {
+    SqliteStatement s(db, std::string("INSERT INTO tblKeyFigures (") + kFigureColumns +
+                              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+    for (const KeyPlayFigures& f : figures) {
+        s.Int(1, id);
+        s.Int(2, f.Key);
+        s.Int(3, f.Chorus);
+        s.Int(4, f.Tempo);
+        s.Int(5, f.Notes);
+        s.Int(6, f.Right);
+        s.Int(7, Tenths(f.MedianOffsetMs));
+        s.Int(8, Tenths(f.SpreadMs));
+        s.Int(9, f.DriftMs ? 1 : 0);
+        s.Int(10, Tenths(f.DriftMs.value_or(0)));
+        s.Run();
+        s.Reset();
+    }
+}
+
+// Figures whose key is not a pitch class, or whose counts make no sense, are left out.
+void ReadFigures(sqlite3* db, std::vector<PracticeEntry>& entries) {
+    SqliteStatement s(db, std::string("SELECT ") + kFigureColumns +
+                              " FROM tblKeyFigures ORDER BY rowid");
+    while (s.Step()) {
+        KeyPlayFigures f;
+        f.Key = static_cast<int>(s.ColumnInt(1));
+        f.Chorus = static_cast<int>(s.ColumnInt(2));
+        f.Tempo = static_cast<int>(s.ColumnInt(3));
+        f.Notes = static_cast<int>(s.ColumnInt(4));
+        f.Right = static_cast<int>(s.ColumnInt(5));
+        f.MedianOffsetMs = static_cast<double>(s.ColumnInt(6)) / 10;
+        f.SpreadMs = static_cast<double>(s.ColumnInt(7)) / 10;
+        if (s.ColumnInt(8) != 0)
+            f.DriftMs = static_cast<double>(s.ColumnInt(9)) / 10;
+        if (f.Key < 0 || f.Key >= 12 || f.Notes < 0 || f.Right < 0 || f.Right > f.Notes)
+            continue;
+        const std::int64_t id = s.ColumnInt(0);
+        for (PracticeEntry& e : entries)
+            if (e.ID == id)
+                e.Figures.push_back(f);
+    }
+}
+
 } // namespace
 
 PracticeLog PracticeLog::In(const std::filesystem::path& libraryFolder) {
@@ -112,8 +185,9 @@ PracticeLog PracticeLog::In(const std::filesystem::path& libraryFolder) {
 void PracticeLog::Record(const PracticeEntry& e) const {
     Connection c(file_, true);
     try {
-        SqliteExec(c.Handle(), kCreateTable);
         SqliteExec(c.Handle(), "BEGIN IMMEDIATE");
+        SqliteExec(c.Handle(), kCreateTable);
+        c.Migrate();
         SqliteStatement s(c.Handle(), std::string("INSERT INTO tblPractice (") + kColumns +
                                           ") VALUES (NULL, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
                                           "?10, ?11, ?12)");
@@ -130,6 +204,7 @@ void PracticeLog::Record(const PracticeEntry& e) const {
         s.Int(11, e.Circle ? 1 : 0);
         s.Int(12, e.Tempo);
         s.Run();
+        RecordFigures(c.Handle(), sqlite3_last_insert_rowid(c.Handle()), e.Figures);
         SqliteExec(c.Handle(), "COMMIT");
     } catch (const LibraryError&) {
         // The connection's close rolls back an open transaction.
@@ -150,6 +225,8 @@ std::vector<PracticeEntry> PracticeLog::Entries() const {
                           std::string("SELECT ") + kColumns + " FROM tblPractice ORDER BY ID");
         while (s.Step())
             entries.push_back(EntryFromRow(s));
+        if (c.HasTable("tblKeyFigures"))
+            ReadFigures(c.Handle(), entries);
     } catch (const LibraryError&) {
         c.Fail("read");
     }
@@ -172,6 +249,33 @@ KeyTempi BestTempi(const std::vector<PracticeEntry>& entries) {
             b = std::max(b.value_or(e.Tempo), e.Tempo);
         }
     return best;
+}
+
+CleanKeys BestCleanTempi(const std::vector<PracticeEntry>& entries, double minRightPercent,
+                         double maxMedianOffsetMs) {
+    CleanKeys best;
+    for (const PracticeEntry& e : entries)
+        for (const KeyPlayFigures& f : e.Figures) {
+            std::optional<CleanKey>& b = best[static_cast<std::size_t>(f.Key)];
+            if (!b)
+                b = CleanKey{};
+            const bool clean = f.Notes > 0 && f.RightPercent() >= minRightPercent &&
+                               std::abs(f.MedianOffsetMs) <= maxMedianOffsetMs;
+            if (clean &&
+                (f.Tempo > b->Tempo || (f.Tempo == b->Tempo && f.RightPercent() > b->RightPercent)))
+                *b = {f.Tempo, f.RightPercent()};
+        }
+    return best;
+}
+
+KeyTempi WeakestKeyTempi(const std::vector<PracticeEntry>& entries, double minRightPercent,
+                         double maxMedianOffsetMs) {
+    KeyTempi tempi = BestTempi(entries);
+    const CleanKeys clean = BestCleanTempi(entries, minRightPercent, maxMedianOffsetMs);
+    for (std::size_t k = 0; k < tempi.size(); ++k)
+        if (clean[k])
+            tempi[k] = clean[k]->Tempo;
+    return tempi;
 }
 
 std::string PracticeTimeNow() {

@@ -6,8 +6,10 @@
 
 #include "practice/KeyTempi.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,20 @@ struct PracticeExercise {
     bool operator==(const PracticeExercise&) const = default;
 };
 
+// How one key went in one chorus of a listened session.
+struct KeyPlayFigures {
+    int Key = 0; // pitch class of the key as read
+    int Chorus = 1;
+    int Tempo = 0;
+    int Notes = 0;
+    int Right = 0;
+    double MedianOffsetMs = 0;
+    double SpreadMs = 0;
+    std::optional<double> DriftMs;
+    double RightPercent() const { return Notes > 0 ? 100.0 * Right / Notes : 0; }
+    bool operator==(const KeyPlayFigures&) const = default;
+};
+
 struct PracticeEntry {
     std::int64_t ID = 0;  // given by the log
     std::string PlayedAt; // local time, "YYYY-MM-DD HH:MM"
@@ -33,6 +49,7 @@ struct PracticeEntry {
     std::vector<int> Keys; // the single key, or the circle's keys as played
     bool Circle = false;
     int Tempo = 0;
+    std::vector<KeyPlayFigures> Figures; // when the session was listened to
 };
 
 class PracticeLog {
@@ -59,6 +76,22 @@ private:
 
 // The best tempo reached in each key over these entries (a circle counts for all its keys).
 KeyTempi BestTempi(const std::vector<PracticeEntry>& entries);
+
+// The best tempo at which each key was played cleanly (notes right and timing within the
+// rule), and the share of notes right there; keys never listened to hold nothing, keys
+// listened to but never clean hold tempo 0.
+struct CleanKey {
+    int Tempo = 0;
+    double RightPercent = 0;
+};
+using CleanKeys = std::array<std::optional<CleanKey>, 12>;
+CleanKeys BestCleanTempi(const std::vector<PracticeEntry>& entries, double minRightPercent,
+                         double maxMedianOffsetMs);
+
+// What "weakest key first" compares: the best clean tempo of the keys listened to, the best
+// tempo of the others.
+KeyTempi WeakestKeyTempi(const std::vector<PracticeEntry>& entries, double minRightPercent,
+                         double maxMedianOffsetMs);
 
 // The local time now as the log writes it.
 std::string PracticeTimeNow();

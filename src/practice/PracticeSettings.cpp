@@ -2,6 +2,8 @@
 
 #include "store/LibraryStore.h"
 
+#include <cmath>
+
 namespace orvanel {
 namespace {
 
@@ -25,12 +27,23 @@ PracticeSettings ReadPracticeSettings(const TdmDB& db) {
     s.Muted.Kind = static_cast<MutedBarsKind>(Within(db, "KeyMutedBars", 0, 2, 0));
     s.Muted.Every = Within(db, "KeyMutedEvery", 2, 64, d.Muted.Every);
     s.Muted.SharePercent = Within(db, "KeyMutedShare", 1, 100, d.Muted.SharePercent);
+    s.LadderCleanOnly = db.ReadConfigInt("KeyLadderClean") == 1;
+    s.Clean.MinRightPercent =
+        Within(db, "KeyCleanPercent", 1, 100, static_cast<int>(d.Clean.MinRightPercent));
+    s.Clean.MaxMedianOffsetMs =
+        Within(db, "KeyCleanMs", 1, 1000, static_cast<int>(d.Clean.MaxMedianOffsetMs));
     return s;
+}
+
+KeyTempi WeakestFirstTempi(const TdmDB& db, const std::vector<PracticeEntry>& entries) {
+    const CleanChorusRule rule = ReadPracticeSettings(db).Clean;
+    return WeakestKeyTempi(entries, rule.MinRightPercent, rule.MaxMedianOffsetMs);
 }
 
 void WritePracticeSettings(TdmDB& db, const PracticeSettings& s) {
     CheckTempoLadder(s.Ladder);
     CheckMutedBars(s.Muted);
+    CheckCleanChorusRule(s.Clean);
     db.Transaction([&] {
         db.WriteConfigInt("KeyWeakestFirst", s.WeakestFirst ? 1 : 0);
         db.WriteConfigInt("KeyLadder", s.LadderOn ? 1 : 0);
@@ -41,6 +54,10 @@ void WritePracticeSettings(TdmDB& db, const PracticeSettings& s) {
         db.WriteConfigInt("KeyMutedBars", static_cast<int>(s.Muted.Kind));
         db.WriteConfigInt("KeyMutedEvery", s.Muted.Every);
         db.WriteConfigInt("KeyMutedShare", s.Muted.SharePercent);
+        db.WriteConfigInt("KeyLadderClean", s.LadderCleanOnly ? 1 : 0);
+        db.WriteConfigInt("KeyCleanPercent",
+                          static_cast<int>(std::lround(s.Clean.MinRightPercent)));
+        db.WriteConfigInt("KeyCleanMs", static_cast<int>(std::lround(s.Clean.MaxMedianOffsetMs)));
     });
 }
 

@@ -17,12 +17,17 @@ TEST(PracticeSettings, WrittenReadBackAndOutOfBoundsValuesGiveDefaults) {
     EXPECT_FALSE(defaults.WeakestFirst);
     EXPECT_FALSE(defaults.LadderOn);
     EXPECT_EQ(defaults.Muted.Kind, MutedBarsKind::None);
+    EXPECT_FALSE(defaults.LadderCleanOnly);
+    EXPECT_EQ(defaults.Clean.MinRightPercent, 95);
+    EXPECT_EQ(defaults.Clean.MaxMedianOffsetMs, 30);
 
     PracticeSettings s;
     s.WeakestFirst = true;
     s.LadderOn = true;
     s.Ladder = {70, 140, 7, 3};
     s.Muted = {MutedBarsKind::RandomShare, 8, 35, 0};
+    s.LadderCleanOnly = true;
+    s.Clean = {90, 40};
     WritePracticeSettings(db, s);
     const PracticeSettings r = ReadPracticeSettings(db);
     EXPECT_TRUE(r.WeakestFirst && r.LadderOn);
@@ -33,6 +38,9 @@ TEST(PracticeSettings, WrittenReadBackAndOutOfBoundsValuesGiveDefaults) {
     EXPECT_EQ(r.Muted.Kind, MutedBarsKind::RandomShare);
     EXPECT_EQ(r.Muted.Every, 8);
     EXPECT_EQ(r.Muted.SharePercent, 35);
+    EXPECT_TRUE(r.LadderCleanOnly);
+    EXPECT_EQ(r.Clean.MinRightPercent, 90);
+    EXPECT_EQ(r.Clean.MaxMedianOffsetMs, 40);
 
     // Values a hand or an older program left: each falls back to its default alone.
     for (const auto& [name, value] :
@@ -41,7 +49,9 @@ TEST(PracticeSettings, WrittenReadBackAndOutOfBoundsValuesGiveDefaults) {
                                                           {"KeyLadderStep", "0"},
                                                           {"KeyMutedBars", "7"},
                                                           {"KeyMutedEvery", "1"},
-                                                          {"KeyWeakestFirst", "2"}})
+                                                          {"KeyWeakestFirst", "2"},
+                                                          {"KeyCleanPercent", "0"},
+                                                          {"KeyCleanMs", "5000"}})
         db.WriteConfigString(name, value);
     const PracticeSettings odd = ReadPracticeSettings(db);
     EXPECT_EQ(odd.Ladder.Start, defaults.Ladder.Start);
@@ -51,6 +61,8 @@ TEST(PracticeSettings, WrittenReadBackAndOutOfBoundsValuesGiveDefaults) {
     EXPECT_EQ(odd.Muted.Kind, MutedBarsKind::None);
     EXPECT_EQ(odd.Muted.Every, defaults.Muted.Every);
     EXPECT_FALSE(odd.WeakestFirst);
+    EXPECT_EQ(odd.Clean.MinRightPercent, defaults.Clean.MinRightPercent);
+    EXPECT_EQ(odd.Clean.MaxMedianOffsetMs, defaults.Clean.MaxMedianOffsetMs);
 
     // A rule out of bounds is refused whole.
     s.Ladder.Target = 600;

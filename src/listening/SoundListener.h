@@ -1,0 +1,46 @@
+#pragma once
+// Hears the notes of one instrument in sound, block by block as it comes (a live input) or
+// all at once (a take): aubio finds where notes start (onsets) and their pitch; a note is
+// told as soon as its pitch has held for a few analysis frames. Tuned for the exercise: only
+// pitches within the range of its notes (and an octave around) count, and a change of pitch
+// without an attack (legato) starts a note too.
+
+#include "listening/HeardNote.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace orvanel {
+
+struct SoundListenerRange {
+    int LowPitch = 36;  // lowest expected note
+    int HighPitch = 96; // highest expected note
+};
+
+class SoundListener {
+public:
+    SoundListener(int sampleRate, SoundListenerRange range);
+    ~SoundListener();
+    SoundListener(const SoundListener&) = delete;
+    SoundListener& operator=(const SoundListener&) = delete;
+
+    // Mono samples in; the notes decided by them out (their times on the sound's clock, from
+    // its first sample).
+    std::vector<HeardNote> Feed(const float* samples, std::size_t count);
+    // The sound's end: a note still being heard is decided.
+    std::vector<HeardNote> Finish();
+
+    // Seconds of sound fed so far.
+    double Seconds() const;
+
+private:
+    struct Analysis;
+    std::unique_ptr<Analysis> a_;
+};
+
+// Every note of a whole sound.
+std::vector<HeardNote> HearNotes(const std::vector<float>& samples, int sampleRate,
+                                 SoundListenerRange range);
+
+} // namespace orvanel
