@@ -37,9 +37,21 @@ std::vector<OptionInfo> ExerciseOptions(std::string_view folder) {
             {"--accents", "A1,A2,A3,A4", "Velocities 1 to 127 of the metronome's four beats."},
             {"--timebase", "N", "Timebase of the metronome style."},
             {"--random-order", "", "Play the circle's keys in a new order, drawn now."},
-            {"--seed", "N", "With --random-order: the draw to repeat (the command prints it)."},
+            {"--seed", "N",
+             "With --random-order or --mute-share: the draw to repeat (the command prints it)."},
             {"--weakest-first", "",
-             "Start from the key with the lowest tempo in the practice log."}};
+             "Start from the key with the lowest tempo in the practice log."},
+            {"--ladder", "START:TARGET:STEP[:CHORUSES]",
+             "This run only: climb from tempo START to TARGET by STEP every CHORUSES choruses "
+             "(1 by default)."},
+            {"--no-ladder", "", "This run only: one tempo throughout, whatever the practice "
+                                "settings say."},
+            {"--mute-every", "N",
+             "This run only: the metronome drops out in the last bar of every N bars (2 to 64)."},
+            {"--mute-share", "PERCENT",
+             "This run only: the metronome drops out in this share of the bars, drawn at random "
+             "(1 to 100)."},
+            {"--no-mute", "", "This run only: the metronome plays in every bar."}};
 }
 
 // The exercise's options followed by the command's own.

@@ -1,16 +1,12 @@
 #include "export/ExerciseExport.h"
 
-#include "practice/PracticePlan.h"
-#include "practice/PracticeSettings.h"
-
-#include <random>
-
 #include "biabfiles/FileBytes.h"
 #include "export/MidiFile.h"
 #include "export/MusicXml.h"
 #include "export/Performance.h"
 #include "music/NoteValues.h"
 #include "notation/ScoreBuild.h"
+#include "practice/PracticePlan.h"
 #include "store/LibraryStore.h"
 
 #include <algorithm>
@@ -60,22 +56,21 @@ Exercise BuildExercise(TdmDB& db, const GenerationParams& params) {
     e.Inputs = LoadSongInputs(db, params);
     e.Song = BuildSong(e.Inputs, params);
     e.Title = ExerciseTitle(db, params);
-    auto instrument = params.InstrumentID >= 0 ? db.Instruments().Find(params.InstrumentID)
-                                               : std::nullopt;
+    auto instrument =
+        params.InstrumentID >= 0 ? db.Instruments().Find(params.InstrumentID) : std::nullopt;
     e.PartName = instrument ? instrument->Name : "Melody";
     return e;
 }
 
-Exercise ExportExercise(TdmDB& db, const GenerationParams& params, const ExportTargets& targets) {
+Exercise ExportExercise(TdmDB& db, const GenerationParams& params, const PracticeRun& run,
+                        const ExportTargets& targets) {
     Exercise e = BuildExercise(db, params);
     std::string xml, midi;
     if (!targets.MusicXml.empty())
         xml = MusicXmlText(ScoreOf(e));
     if (!targets.Midi.empty())
         midi = MidiFileBytes(
-            BuildPerformance(e.Inputs, e.Params, e.Song,
-                             PracticePerformance(db, e, std::random_device{}())),
-            e.Title);
+            BuildPerformance(e.Inputs, e.Params, e.Song, PracticePerformance(run, e)), e.Title);
     if (!targets.MusicXml.empty())
         ReplaceFileBytes(targets.MusicXml, xml);
     if (!targets.Midi.empty())
@@ -87,10 +82,10 @@ Score ScoreOf(const Exercise& e) {
     return BuildScore(e.Inputs, e.Params, e.Song, e.Title, e.PartName);
 }
 
-PerformanceOptions PracticePerformance(const TdmDB& db, const Exercise& e, std::uint64_t seed) {
+PerformanceOptions PracticePerformance(const PracticeRun& run, const Exercise& e) {
     PerformanceOptions o;
-    const PracticePlan plan = PlanPractice(ReadPracticeSettings(db), e.Params.Tempo,
-                                           e.Params.Choruses, e.Song.Bars, seed);
+    const PracticePlan plan =
+        PlanPractice(run.Settings, e.Params.Tempo, e.Params.Choruses, e.Song.Bars, run.Seed);
     o.ChorusTempos = plan.ChorusTempi;
     o.MutedMetronomeBars = MutedBarNumbers(plan, o.CountInBars);
     return o;

@@ -5,9 +5,9 @@
 #include "export/Performance.h"
 #include "generator/SongAssembly.h"
 #include "notation/Score.h"
+#include "practice/PracticePlan.h"
 
 #include <cstdint>
-
 #include <filesystem>
 #include <string>
 
@@ -30,10 +30,10 @@ Exercise BuildExercise(TdmDB& db, const GenerationParams& params);
 // The sheet music of the exercise, as the MusicXML export and the Score window show it.
 Score ScoreOf(const Exercise& e);
 
-// The performance options of the practice settings: the tempo of each chorus (the ladder, or
-// the exercise's tempo throughout) and the bars whose metronome is muted. seed draws the muted
-// bars when they are drawn at random. Throws PracticeError for settings out of bounds.
-PerformanceOptions PracticePerformance(const TdmDB& db, const Exercise& e, std::uint64_t seed);
+// The performance options of a practice run: the tempo of each chorus (the ladder, or the
+// exercise's tempo throughout) and the bars whose metronome is muted. Throws PracticeError for
+// settings out of bounds.
+PerformanceOptions PracticePerformance(const PracticeRun& run, const Exercise& e);
 
 // Files to write; an empty path is left out.
 struct ExportTargets {
@@ -43,6 +43,8 @@ struct ExportTargets {
 
 // Builds every file in memory first, then writes each whole (or throws before any is written
 // when the song is refused).
-Exercise ExportExercise(TdmDB& db, const GenerationParams& params, const ExportTargets& targets);
+// The MIDI file plays the practice run.
+Exercise ExportExercise(TdmDB& db, const GenerationParams& params, const PracticeRun& run,
+                        const ExportTargets& targets);
 
 } // namespace orvanel
