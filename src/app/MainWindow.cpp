@@ -5,7 +5,8 @@
 #include "app/PracticeControls.h"
 #include "app/PreviewControl.h"
 #include "app/ScoreControl.h"
-#include "app/PresetsList.h"
+#include "app/LinkStatus.h"
+#include "app/PresetsPanel.h"
 #include "app/SongStatus.h"
 #include "biabfiles/MetronomeStyle.h"
 #include "generator/SongAssembly.h"
@@ -13,7 +14,6 @@
 #include "link/JoystickTempo.h"
 #include "music/Pitch.h"
 #include "store/LibraryStore.h"
-#include "store/LibraryText.h"
 #include "store/LibraryUses.h"
 #include "store/RememberedSettings.h"
 #include "styles/StyleChooser.h"
@@ -66,8 +66,6 @@ namespace orvanel {
 namespace {
 
 constexpr int kIdRole = Qt::UserRole;
-constexpr int kChorusLow = 1, kChorusHigh = 40;
-constexpr int kExternalStyle = 2;
 constexpr int kPatternItemHeight = 19;
 // The maker's address for "Send an email...", kept in the settings table.
 constexpr const char* kMailSetting = "KeyMailTo";
@@ -91,10 +89,10 @@ std::string WithTrailingSeparator(std::string folder) {
 } // namespace
 
 TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
-                       std::unique_ptr<BiabLink> link, std::unique_ptr<UserPrompts> prompts,
-                       QWidget* parent)
+                       std::unique_ptr<LinkBackend> link, std::unique_ptr<UserPrompts> prompts,
+                       platform::Joystick& joystick, QWidget* parent)
     : QMainWindow(parent), db_(db), programFolder_(std::move(programFolder)),
-      link_(std::move(link)), prompts_(std::move(prompts)) {
+      link_(std::move(link)), prompts_(std::move(prompts)), joystick_(joystick) {
     setObjectName("TfrmScales");
     setWindowTitle("Orvanel");
     InitProgramResources();
@@ -132,7 +130,7 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
     // Said quietly and kept in view: the program works without Band-in-a-Box until a song is
     // to be loaded or played.
     if (const std::string why = link_->Unreachable(); !why.empty()) {
-        auto* status = new QLabel(Tr("Band-in-a-Box cannot be reached: %1").arg(FromUtf8(why)));
+        auto* status = new QLabel(Tr("Band-in-a-Box cannot be reached: %1").arg(LinkProblemText(why)));
         status->setObjectName("lblLinkStatus");
         statusBar()->addPermanentWidget(status);
     }
@@ -197,8 +195,8 @@ void TfrmScales::BuildActions() {
     connect(actEditArtic_, &QAction::triggered, this, [this] { actEditArticExecute(); });
     connect(actCycles_, &QAction::triggered, this, [this] { actCyclesExecute(); });
     connect(actMetronome_, &QAction::triggered, this, [this] { actMetronomeExecute(); });
-    connect(actBiabPlay_, &QAction::triggered, this, [this] { RunLinkAction(&BiabLink::Play); });
-    connect(actBiabStop_, &QAction::triggered, this, [this] { RunLinkAction(&BiabLink::Stop); });
+    connect(actBiabPlay_, &QAction::triggered, this, [this] { RunLinkAction(&LinkBackend::Play); });
+    connect(actBiabStop_, &QAction::triggered, this, [this] { RunLinkAction(&LinkBackend::Stop); });
     connect(actBiabTempo_, &QAction::triggered, this, [this] { actBiabTempoExecute(); });
     connect(actQuit_, &QAction::triggered, this, &QWidget::close);
     connect(actHelp_, &QAction::triggered, this, [this] {
@@ -247,10 +245,10 @@ void TfrmScales::BuildActions() {
     toolbar->addSeparator();
     toolbar->addActions({actBiabPlay_, actBiabStop_, actBiabTempo_});
     toolbar->addSeparator();
-    preview_ = new PreviewControl(this, db_, *prompts_, [this] { return CurrentParams(true); });
+    preview_ = new PreviewControl(this, db_, *prompts_, [this] { return CurrentChoice(true); });
     preview_->Action()->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     toolbar->addAction(preview_->Action());
-    score_ = new ScoreControl(this, db_, *prompts_, [this] { return CurrentParams(true); });
+    score_ = new ScoreControl(this, db_, *prompts_, [this] { return CurrentChoice(true).Params; });
     toolbar->addAction(score_->Action());
     toolbar->addSeparator();
     toolbar->addAction(actQuit_);
@@ -261,7 +259,7 @@ void TfrmScales::BuildActions() {
     file->addAction(actAutoLoad_);
     file->addSeparator();
     exportMenu_ = new ExportMenu(this, db_, *prompts_,
-                                 [this](bool circle) { return CurrentParams(circle); });
+                                 [this](bool circle) { return CurrentChoice(circle); });
     exportMenu_->AddTo(file);
     file->addSeparator();
     file->addAction(preview_->Action());
@@ -382,18 +380,22 @@ void TfrmScales::BuildControls() {
         go->setIcon(GlyphIcon(QString(QChar(0x266B)), QColor(0xc0, 0x6a, 0x1c)));
     }
 
-    lstPresets_ = new PresetsList(central);
-    lstPresets_->setObjectName("lstPresets");
-    lstPresets_->setToolTip(Tr("Favorite settings. You can order them by drag and drop."));
-    lstPresets_->setMinimumWidth(170);
-    btnAddPreset_ = button("btnAddPreset", ">>", "Add these parameters to presets");
-    btnAddPreset_->setMaximumWidth(40);
-    btnDelPreset_ = button("btnDelPreset", Tr("Delete"), "Delete selected preset");
-    btnRenPreset_ = button("btnRenPreset", Tr("Rename"), "Rename selected preset");
-    btnUp_ = button("btnUp", "", "Move item to top");
-    btnDown_ = button("btnDown", "", "Move item to bottom");
-    btnUp_->setIcon(GlyphIcon(QString(QChar(0x25B2)), QColor(0x3b, 0x6e, 0xa8)));
-    btnDown_->setIcon(GlyphIcon(QString(QChar(0x25BC)), QColor(0x3b, 0x6e, 0xa8)));
+    presets_ = new PresetsPanel(
+        central, db_, *prompts_,
+        [this]() -> std::optional<PresetProposal> {
+            if (cbxScales_->currentIndex() < 0 || cbxMode_->currentIndex() < 0 ||
+                cbxSchema_->currentIndex() < 0 || cbxRhythms_->currentIndex() < 0)
+                return std::nullopt;
+            PresetRow row;
+            row.Scale = SelectedId(cbxScales_);
+            row.Mode = SelectedId(cbxMode_);
+            row.Schema = SelectedId(cbxSchema_);
+            row.Rhythm = SelectedPattern();
+            return PresetProposal{row, cbxSchema_->currentText() + " " +
+                                           cbxScales_->currentText() + " " +
+                                           cbxMode_->currentText()};
+        },
+        [this](const PresetRow& preset) { ApplyPreset(preset); });
 
     // Left: the song's choices, one row per subject.
     auto* form = new QGridLayout;
@@ -442,26 +444,15 @@ void TfrmScales::BuildControls() {
     form->addLayout(goRow, row++, 1, 1, 4);
     form->setRowStretch(row, 1);
 
-    // Right: the presets panel.
-    auto* presetMoves = new QHBoxLayout;
-    presetMoves->addWidget(btnDelPreset_);
-    presetMoves->addWidget(btnRenPreset_);
-    presetMoves->addStretch();
-    presetMoves->addWidget(btnUp_);
-    presetMoves->addWidget(btnDown_);
-    auto* presets = new QVBoxLayout;
-    presets->addWidget(new QLabel(Tr("Presets :"), central));
-    presets->addWidget(lstPresets_, 1);
-    presets->addLayout(presetMoves);
     auto* addColumn = new QVBoxLayout;
     addColumn->addStretch();
-    addColumn->addWidget(btnAddPreset_);
+    addColumn->addWidget(presets_->AddButton());
     addColumn->addStretch();
 
     auto* layout = new QHBoxLayout(central);
     layout->addLayout(form, 3);
     layout->addLayout(addColumn);
-    layout->addLayout(presets, 2);
+    layout->addWidget(presets_, 2);
 
     auto* status = new QStatusBar(this);
     status->setObjectName("StatusBar1");
@@ -473,22 +464,6 @@ void TfrmScales::BuildControls() {
     connect(btnGetStyle_, &QToolButton::clicked, this, [this] { btnGetStyleClick(); });
     connect(btnGenScale_, &QPushButton::clicked, this, [this] { Generate(false); });
     connect(btnGenCycle_, &QPushButton::clicked, this, [this] { Generate(true); });
-    connect(btnAddPreset_, &QPushButton::clicked, this, [this] { AddPreset(); });
-    connect(btnDelPreset_, &QPushButton::clicked, this, [this] { DeletePreset(); });
-    connect(btnRenPreset_, &QPushButton::clicked, this, [this] { RenamePreset(); });
-    connect(btnUp_, &QPushButton::clicked, this, [this] {
-        const int i = lstPresets_->currentRow();
-        MovePreset(i, i - 1);
-    });
-    connect(btnDown_, &QPushButton::clicked, this, [this] {
-        const int i = lstPresets_->currentRow();
-        MovePreset(i, i + 1);
-    });
-    connect(lstPresets_, &QListWidget::itemClicked, this, [this] { DisplayPreset(); });
-    connect(lstPresets_, &QListWidget::itemSelectionChanged, this,
-            [this] { UpdatePresetButtons(); });
-    connect(lstPresets_, &PresetsList::moveRequested, this,
-            [this](int from, int to) { MovePreset(from, to); });
     edtBiabStyle_->installEventFilter(this);
 
     setTabOrder(cbxScales_, cbxMode_);
@@ -504,33 +479,60 @@ void TfrmScales::ReadSettings() {
     FillScales(s.Scale, s.Mode);
     FillPatterns(s.Pattern);
     FillSchemas(s.Schema);
-    LoadPresetList();
+    presets_->Load();
     UpdateAddPresetButton();
-    instrumentId_ = s.InstrumentID;
+    ShowSettings(s);
     UpdateGoButtons(); // the lists were filled before the instrument was known
-    cbxNoteBase_->setCurrentIndex(s.Tonic);
-    edtChorus_->setText(FromUtf8(s.Chorus));
-    edtTempo_->setText(FromUtf8(s.Tempo));
-    chkAddChords_->setChecked(s.AddChord);
-    edtBiabStyle_->setText(FromUtf8(s.FileSty));
-    lastStyleIndex_ = s.UseMetro;
-    if (s.UseMetro >= 0 && s.UseMetro < cbxBiabStyle_->count())
-        cbxBiabStyle_->setCurrentIndex(s.UseMetro);
     cbxBiabStyleSelect();
-    metroAccents_ = s.MetroAccents;
-    timebase_ = s.Timebase;
-    lastStyleBeats_ = 1;
-    beatsPerBar_ = s.BeatsPerBar;
-    styleCategory_ = s.StyleCategory;
-    biabFolder_ = s.BiabFolder;
-    silenceBars_ = s.SilenceBars;
     LoadCircle();
-    actAutoLoad_->setChecked(s.AutoLoad);
     actMail_->setEnabled(!FromUtf8(db_.ReadConfigString(kMailSetting)).trimmed().isEmpty());
 
     std::error_code ec;
     if (!biabFolder_.empty() && std::filesystem::is_directory(biabFolder_, ec))
         StartStyleScan(biabFolder_, programFolder_ / kStyleCatalogueFileName);
+}
+
+// The settings and the widgets, both ways, side by side: a remembered value is shown by one
+// widget (or window field) and read back from it.
+void TfrmScales::ShowSettings(const RememberedSettings& s) {
+    instrumentId_ = s.InstrumentID;
+    cbxNoteBase_->setCurrentIndex(s.Tonic);
+    edtChorus_->setText(FromUtf8(s.Chorus));
+    edtTempo_->setText(FromUtf8(s.Tempo));
+    chkAddChords_->setChecked(s.AddChord);
+    edtBiabStyle_->setText(FromUtf8(s.FileSty));
+    if (s.UseMetro >= 0 && s.UseMetro < cbxBiabStyle_->count())
+        cbxBiabStyle_->setCurrentIndex(s.UseMetro);
+    metroAccents_ = s.MetroAccents;
+    timebase_ = s.Timebase;
+    beatsPerBar_ = s.BeatsPerBar;
+    styleCategory_ = s.StyleCategory;
+    biabFolder_ = s.BiabFolder;
+    silenceBars_ = s.SilenceBars;
+    actAutoLoad_->setChecked(s.AutoLoad);
+}
+
+RememberedSettings TfrmScales::WidgetSettings() const {
+    RememberedSettings s;
+    s.Scale = SelectedId(cbxScales_);
+    s.Mode = SelectedId(cbxMode_);
+    s.Schema = SelectedId(cbxSchema_);
+    s.Pattern = SelectedPattern();
+    s.InstrumentID = instrumentId_;
+    s.Tonic = std::max(0, cbxNoteBase_->currentIndex());
+    s.Chorus = ToUtf8(edtChorus_->text());
+    s.Tempo = ToUtf8(edtTempo_->text());
+    s.AddChord = chkAddChords_->isChecked();
+    s.FileSty = ToUtf8(edtBiabStyle_->text());
+    s.UseMetro = cbxBiabStyle_->currentIndex();
+    s.MetroAccents = metroAccents_;
+    s.Timebase = timebase_;
+    s.BeatsPerBar = beatsPerBar_;
+    s.StyleCategory = styleCategory_;
+    s.BiabFolder = biabFolder_;
+    s.SilenceBars = silenceBars_;
+    s.AutoLoad = actAutoLoad_->isChecked();
+    return s;
 }
 
 void TfrmScales::showEvent(QShowEvent* event) {
@@ -550,32 +552,10 @@ void TfrmScales::SaveOnExit() {
     if (saved_ || db_.IsReadOnly())
         return;
     saved_ = true;
-    RememberedSettings s;
-    s.Scale = SelectedId(cbxScales_);
-    s.Mode = SelectedId(cbxMode_);
-    s.InstrumentID = instrumentId_;
-    s.Schema = SelectedId(cbxSchema_);
-    s.Pattern = SelectedPattern();
-    s.UseMetro = cbxBiabStyle_->currentIndex();
-    s.Tonic = std::max(0, cbxNoteBase_->currentIndex());
-    s.Chorus = ToUtf8(edtChorus_->text());
-    s.Tempo = ToUtf8(edtTempo_->text());
-    s.FileSty = ToUtf8(edtBiabStyle_->text());
-    s.BiabFolder = biabFolder_;
-    s.SilenceBars = silenceBars_;
-    s.BeatsPerBar = beatsPerBar_;
-    s.AddChord = chkAddChords_->isChecked();
-    s.AutoLoad = actAutoLoad_->isChecked();
-    s.StyleCategory = styleCategory_;
+    const RememberedSettings s = WidgetSettings();
     try {
         WriteRememberedSettings(db_, s);
-        if (presetOrderChanged_) {
-            std::vector<std::int32_t> order;
-            for (int i = 0; i < lstPresets_->count(); ++i)
-                order.push_back(lstPresets_->item(i)->data(kIdRole).toInt());
-            db_.WritePresetsOrder(order);
-            presetOrderChanged_ = false;
-        }
+        presets_->SaveOrder();
     } catch (const std::exception& e) {
         prompts_->ShowError(this, QString::fromUtf8(e.what()));
     }
@@ -584,7 +564,6 @@ void TfrmScales::SaveOnExit() {
 void TfrmScales::LoadCircle() {
     const CircleChoice circle = orvanel::LoadCircle(db_);
     circleTonics_ = circle.Tonics;
-    circleRandomOrder_ = circle.RandomOrder;
     btnGenCycle_->setToolTip(Tr(circle.Hint.c_str()));
     if (score_)
         score_->ChoicesChanged();
@@ -695,143 +674,42 @@ void TfrmScales::AdjustStatusBar(QWidget* focused) {
 
 // ---------------------------------------------------------------- presets
 
-void TfrmScales::LoadPresetList() {
-    lstPresets_->clear();
-    const std::vector<std::int32_t> order = db_.ReadPresetsOrder();
-    std::vector<PresetRow> presets = db_.Presets().List();
-    if (!order.empty()) {
-        const auto position = [&order](std::int32_t id) {
-            const auto at = std::find(order.begin(), order.end(), id);
-            return at == order.end() ? -1 : static_cast<int>(at - order.begin());
-        };
-        std::stable_sort(presets.begin(), presets.end(),
-                         [&](const PresetRow& a, const PresetRow& b) {
-                             return position(a.ID) < position(b.ID);
-                         });
-    }
-    for (const PresetRow& p : presets) {
-        auto* item = new QListWidgetItem(FromUtf8(p.Caption), lstPresets_);
-        item->setData(kIdRole, p.ID);
-    }
-    presetOrderChanged_ = presets.size() > order.size();
-    UpdatePresetButtons();
-}
-
 void TfrmScales::UpdateAddPresetButton() {
-    btnAddPreset_->setEnabled(cbxScales_->currentIndex() >= 0 && cbxSchema_->currentIndex() >= 0 &&
-                              cbxMode_->currentIndex() >= 0 && cbxRhythms_->currentIndex() >= 0);
+    presets_->SetAddEnabled(cbxScales_->currentIndex() >= 0 && cbxSchema_->currentIndex() >= 0 &&
+                            cbxMode_->currentIndex() >= 0 && cbxRhythms_->currentIndex() >= 0);
 }
 
-void TfrmScales::UpdatePresetButtons() {
-    const int i = lstPresets_->currentItem() && lstPresets_->currentItem()->isSelected()
-                      ? lstPresets_->currentRow()
-                      : -1;
-    btnDelPreset_->setEnabled(i >= 0);
-    btnRenPreset_->setEnabled(i >= 0);
-    btnDown_->setEnabled(i >= 0 && i + 1 < lstPresets_->count());
-    btnUp_->setEnabled(i > 0);
+bool TfrmScales::PresetOrderChanged() const {
+    return presets_->OrderChanged();
 }
 
-void TfrmScales::AddPreset() {
-    if (cbxScales_->currentIndex() < 0 || cbxMode_->currentIndex() < 0 ||
-        cbxSchema_->currentIndex() < 0 || cbxRhythms_->currentIndex() < 0)
-        return;
-    if (db_.IsReadOnly()) {
-        prompts_->ShowError(this, Tr("The library file is read-only: presets cannot be added"));
-        return;
-    }
-    const QString proposal =
-        cbxSchema_->currentText() + " " + cbxScales_->currentText() + " " + cbxMode_->currentText();
-    const auto name = prompts_->AskText(this, Tr("Add preset"),
-                                        Tr("Please enter a name for this preset"), proposal);
-    if (!name || name->isEmpty())
-        return;
-    PresetRow row;
-    row.Scale = SelectedId(cbxScales_);
-    row.Mode = SelectedId(cbxMode_);
-    row.Schema = SelectedId(cbxSchema_);
-    row.Rhythm = SelectedPattern();
-    row.Caption = LibraryText(ToUtf8(*name), 50);
-    const std::int32_t id = db_.Presets().Append(row);
-    auto* item = new QListWidgetItem(*name, lstPresets_);
-    item->setData(kIdRole, id);
-    presetOrderChanged_ = true;
-    UpdatePresetButtons();
-}
-
-void TfrmScales::DisplayPreset() {
-    UpdatePresetButtons();
-    QListWidgetItem* item = lstPresets_->currentItem();
-    if (!item || !item->isSelected())
-        return;
-    const auto preset = db_.Presets().Find(item->data(kIdRole).toInt());
-    // What the library no longer holds is said, not silently replaced by something else.
+// What the library no longer holds is said, not silently replaced by something else.
+void TfrmScales::ApplyPreset(const PresetRow& preset) {
     QStringList missing;
-    if (preset) {
-        if (const int i = cbxScales_->findData(preset->Scale, kIdRole); i >= 0)
-            cbxScales_->setCurrentIndex(i);
-        else
-            missing << Tr("scale");
-        FillModes(-1);
-        if (const int i = cbxMode_->findData(preset->Mode, kIdRole); i >= 0)
-            cbxMode_->setCurrentIndex(i);
-        else
-            missing << Tr("mode");
-        if (const int i = cbxSchema_->findData(preset->Schema, kIdRole); i >= 0)
-            cbxSchema_->setCurrentIndex(i);
-        else
-            missing << Tr("schema");
-        const auto at = std::find(patternIds_.begin(), patternIds_.end(), preset->Rhythm);
-        if (at != patternIds_.end())
-            cbxRhythms_->setCurrentIndex(static_cast<int>(at - patternIds_.begin()));
-        else
-            missing << Tr("pattern");
-        UpdateGoButtons();
-    }
-    QGuiApplication::clipboard()->setText(item->text());
+    if (const int i = cbxScales_->findData(preset.Scale, kIdRole); i >= 0)
+        cbxScales_->setCurrentIndex(i);
+    else
+        missing << Tr("scale");
+    FillModes(-1);
+    if (const int i = cbxMode_->findData(preset.Mode, kIdRole); i >= 0)
+        cbxMode_->setCurrentIndex(i);
+    else
+        missing << Tr("mode");
+    if (const int i = cbxSchema_->findData(preset.Schema, kIdRole); i >= 0)
+        cbxSchema_->setCurrentIndex(i);
+    else
+        missing << Tr("schema");
+    const auto at = std::find(patternIds_.begin(), patternIds_.end(), preset.Rhythm);
+    if (at != patternIds_.end())
+        cbxRhythms_->setCurrentIndex(static_cast<int>(at - patternIds_.begin()));
+    else
+        missing << Tr("pattern");
+    UpdateGoButtons();
     if (!missing.isEmpty())
         statusBar()->showMessage(
             Tr("No longer in the library: this preset's %1. The lists show other choices in "
                "their place")
                 .arg(missing.join(", ")));
-}
-
-void TfrmScales::RenamePreset() {
-    QListWidgetItem* item = lstPresets_->currentItem();
-    if (!item || !item->isSelected())
-        return;
-    const auto name = prompts_->AskText(
-        this, Tr("Add preset"), Tr("Please enter a new name for this preset"), item->text());
-    if (!name || name->isEmpty())
-        return;
-    auto preset = db_.Presets().Find(item->data(kIdRole).toInt());
-    if (!preset)
-        return;
-    preset->Caption = LibraryText(ToUtf8(*name), 50);
-    db_.Presets().Update(*preset);
-    item->setText(*name);
-}
-
-void TfrmScales::DeletePreset() {
-    QListWidgetItem* item = lstPresets_->currentItem();
-    if (!item || !item->isSelected())
-        return;
-    db_.Presets().Delete(item->data(kIdRole).toInt());
-    delete item;
-    lstPresets_->clearSelection();
-    lstPresets_->setCurrentRow(-1);
-    UpdatePresetButtons();
-}
-
-void TfrmScales::MovePreset(int from, int to) {
-    if (from < 0 || from >= lstPresets_->count() || to < 0 || to >= lstPresets_->count())
-        return;
-    QListWidgetItem* item = lstPresets_->takeItem(from);
-    lstPresets_->insertItem(to, item);
-    lstPresets_->setCurrentRow(to);
-    item->setSelected(true);
-    UpdatePresetButtons();
-    presetOrderChanged_ = true;
 }
 
 // ---------------------------------------------------------------- style row
@@ -897,32 +775,36 @@ bool TfrmScales::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmScales::checkIntValues(QLineEdit* box) {
     const bool chorus = box == edtChorus_;
-    box->setText(QString::number(BoundedNumber(box->text(), chorus ? kChorusLow : kSlowestTempo,
-                                               chorus ? kChorusHigh : kFastestTempo)));
+    box->setText(QString::number(BoundedNumber(box->text(), chorus ? kFewestChoruses : kSlowestTempo,
+                                               chorus ? kMostChoruses : kFastestTempo)));
 }
 
 // ---------------------------------------------------------------- generation
 
-GenerationParams TfrmScales::CurrentParams(bool circle) const {
-    const int choice = cbxBiabStyle_->currentIndex();
-    GenerationParams params;
-    // The keys of a "Go !", a preview and an export: in the practice settings' order.
-    const std::vector<int> chosen =
-        circle ? circleTonics_ : std::vector<int>{cbxNoteBase_->currentIndex()};
-    params.Tonics = practice_ ? practice_->KeysToPlay(chosen, circle, circleRandomOrder_) : chosen;
-    params.ModeID = SelectedId(cbxMode_);
-    params.SchemaID = SelectedId(cbxSchema_);
-    params.PatternID = SelectedPattern();
-    params.InstrumentID = instrumentId_;
-    params.DownFirst = chkUpDown_->isChecked();
-    params.ChordPerBar = chkAddChords_->isChecked();
-    params.Choruses = edtChorus_->text().toInt();
-    params.Tempo = edtTempo_->text().toInt();
-    params.StyleFile =
-        choice == kExternalStyle ? ToUtf8(edtBiabStyle_->text()) : kMetronomeStyleName;
-    params.BeatsPerBar = choice == kExternalStyle ? beatsPerBar_ : choice == 1 ? 4 : 3;
-    params.SilenceBars = silenceBars_;
-    return params;
+GoOptions TfrmScales::WidgetOptions(bool circle) const {
+    GoOptions o;
+    o.Circle = circle;
+    o.DownFirst = chkUpDown_->isChecked();
+    o.LastWritten = lastWritten_;
+    return o;
+}
+
+GoChoice TfrmScales::CurrentChoice(bool circle) {
+    const GoChoice go = ChooseGo(db_, WidgetSettings(), WidgetOptions(circle));
+    if (!go.LogProblem.empty())
+        prompts_->ShowError(this, Tr("The practice log could not be read.") + "\n" +
+                                      FromUtf8(go.LogProblem));
+    return go;
+}
+
+// The folder of the Band-in-a-Box program the user picks; empty when cancelled.
+std::string TfrmScales::FolderToAsk() {
+    const QString program =
+        prompts_->AskBiabProgram(this, FromUtf8(link_->ProgramDialogFolder().string()));
+    if (program.isEmpty())
+        return {};
+    link_->StoreBiabFilename(ToUtf8(QDir::toNativeSeparators(program)));
+    return WithTrailingSeparator(ToUtf8(QFileInfo(program).absolutePath()));
 }
 
 void TfrmScales::Generate(bool circle) {
@@ -931,48 +813,65 @@ void TfrmScales::Generate(bool circle) {
     checkIntValues(edtChorus_);
     checkIntValues(edtTempo_);
     try {
-        biabFolder_ = link_->BiabPath();
-        if (biabFolder_.empty()) {
-            const QString program =
-                prompts_->AskBiabProgram(this, FromUtf8(link_->ProgramDialogFolder()));
-            if (!program.isEmpty()) {
-                biabFolder_ = WithTrailingSeparator(ToUtf8(QFileInfo(program).absolutePath()));
-                link_->StoreBiabFilename(ToUtf8(QDir::toNativeSeparators(program)));
+        // A known folder is used without asking; the question comes only when none is known.
+        GoOptions options = WidgetOptions(circle);
+        options.NeedFolder = true;
+        options.Locate = [this] { return link_->BiabPath(); };
+        GoChoice go = ChooseGo(db_, WidgetSettings(), options);
+        if (go.Params.BiabFolder.empty()) {
+            const std::string chosen = FolderToAsk();
+            if (chosen.empty()) {
+                statusBar()->showMessage(
+                    Tr("Nothing was written: no Band-in-a-Box folder was chosen"));
+                return;
             }
+            options.BiabFolder = chosen;
+            go = ChooseGo(db_, WidgetSettings(), options);
         }
-        if (biabFolder_.empty())
-            return;
-        const std::filesystem::path folder(biabFolder_);
-        const int choice = cbxBiabStyle_->currentIndex();
-        GenerationParams params;
-        if (choice != kExternalStyle) {
-            beatsPerBar_ = choice == 1 ? 4 : 3;
-            // A changed metronome or a missing style file: the style is written with the song.
-            if (choice != lastStyleIndex_ || lastStyleBeats_ != beatsPerBar_ ||
-                !std::filesystem::exists(folder / kMetronomeStyleName))
-                params.MetronomeStyle = MetronomeSettings{metroAccents_, beatsPerBar_, timebase_};
-        }
-
-        const std::optional<MetronomeSettings> metronome = params.MetronomeStyle;
-        params = CurrentParams(circle);
-        params.MetronomeStyle = metronome;
+        if (!go.LogProblem.empty())
+            prompts_->ShowError(this, Tr("The practice log could not be read.") + "\n" +
+                                          FromUtf8(go.LogProblem));
+        const GenerationParams& params = go.Params;
+        biabFolder_ = WithTrailingSeparator(params.BiabFolder.string());
+        if (go.Style)
+            beatsPerBar_ = go.Style->Style.BeatsPerBar;
         if (!circle && !params.Tonics.empty())
             cbxNoteBase_->setCurrentIndex(params.Tonics.front());
-        params.BiabFolder = folder;
         const GenerationResult song = GenerateSong(db_, params);
-        // Only a written style counts as the last one: after a failure it is written again.
-        if (choice != kExternalStyle)
-            lastStyleBeats_ = beatsPerBar_;
-        lastStyleIndex_ = choice;
+        // Only a written song counts: after a failure the style is written again.
+        lastWritten_ = go.Style;
         practice_->Played({params.ModeID, params.SchemaID, params.PatternID, params.InstrumentID},
                           params.Tonics, circle);
         statusBar()->showMessage(SongStatusText(params.Tonics, song, params.Choruses));
-        if (actAutoLoad_->isChecked())
-            link_->LoadSong(song.File.string());
-        showMinimized();
+        DriveBiab(song);
     } catch (const std::exception& e) {
         prompts_->ShowError(this, QString::fromUtf8(e.what()));
     }
+}
+
+// The song is written, which is what "Go !" is for: Band-in-a-Box out of reach is said once,
+// with the file, and the window stays in front for the next choice.
+void TfrmScales::DriveBiab(const GenerationResult& song) {
+    std::string why;
+    if (actAutoLoad_->isChecked()) {
+        why = link_->Unreachable();
+        try {
+            if (why.empty())
+                link_->LoadSong(song.File.string());
+        } catch (const std::exception& e) {
+            why = e.what();
+        }
+    }
+    if (why.empty()) {
+        showMinimized();
+        return;
+    }
+    if (std::exchange(linkProblemTold_, true))
+        return;
+    prompts_->ShowInformation(this, Tr("The song was written: %1\n\nBand-in-a-Box was not "
+                                       "driven: %2.\nOpen the song in Band-in-a-Box yourself.")
+                                        .arg(QDir::toNativeSeparators(FromUtf8(song.File.string())),
+                                             LinkProblemText(why)));
 }
 
 // ---------------------------------------------------------------- dialogs and link
@@ -1061,7 +960,7 @@ void TfrmScales::actMetronomeExecute() {
     }
 }
 
-void TfrmScales::RunLinkAction(void (BiabLink::*action)()) {
+void TfrmScales::RunLinkAction(void (LinkBackend::*action)()) {
     try {
         (link_.get()->*action)();
     } catch (const std::exception& e) {
@@ -1087,7 +986,7 @@ void TfrmScales::StopJoystick() {
 void TfrmScales::timJoystickTimer() {
     JoystickTickResult tick;
     try {
-        tick = link_->JoystickTick();
+        tick = JoystickTick(joystick_, *link_);
     } catch (const std::exception& e) {
         StopJoystick();
         prompts_->ShowError(this, QString::fromUtf8(e.what()));

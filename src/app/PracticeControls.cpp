@@ -1,11 +1,9 @@
 #include "app/PracticeControls.h"
 
 #include "music/TempoBounds.h"
-#include "practice/KeyOrder.h"
 #include "practice/PracticeError.h"
 #include "practice/PracticeSession.h"
 #include "practice/PracticeSettings.h"
-#include "practice/SeededDraw.h"
 #include "store/LibraryStore.h"
 #include "windows/Actions.h"
 #include "windows/GlyphIcon.h"
@@ -79,24 +77,6 @@ void PracticeControls::AddToWindow() {
     menu->addAction(actPracticeOptions_);
     const QList<QAction*> menus = window_->menuBar()->actions();
     window_->menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
-}
-
-std::vector<int> PracticeControls::KeysToPlay(const std::vector<int>& chosen, bool circle,
-                                              bool randomOrder) {
-    KeyOrderChoice choice;
-    choice.RandomOrder = circle && randomOrder;
-    choice.Seed = FreshSeed();
-    if (actWeakestFirst_->isChecked()) {
-        try {
-            choice.Weakest =
-                BestTempi(PracticeLog::In(libraryFolder_).EntriesOf(currentExercise_()));
-        } catch (const PracticeError& e) {
-            // The song is still made, in the order it would have without the log.
-            prompts_.ShowError(window_, Tr("The practice log could not be read.") + "\n" +
-                                            QString::fromUtf8(e.what()));
-        }
-    }
-    return orvanel::KeysToPlay(chosen, circle, choice);
 }
 
 void PracticeControls::Played(const PracticeExercise& exercise, std::vector<int> keys,

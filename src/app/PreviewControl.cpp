@@ -17,7 +17,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <cmath>
-#include <random>
 
 namespace orvanel {
 
@@ -65,12 +64,13 @@ bool PreviewControl::Playing() const { return player_ && player_->Playing(); }
 void PreviewControl::Start() {
     Stop(); // one that ended unnoticed is told as played first
     try {
-        const GenerationParams params = params_();
+        const GoChoice go = params_();
+        const GenerationParams& params = go.Params;
         const Exercise e = BuildExercise(db_, params);
         if (!player_)
             player_ = std::make_unique<PreviewPlayer>(SoundFontSetting(db_), driver_);
-        player_->Start(BuildPerformance(e.Inputs, e.Params, e.Song,
-                                        PracticePerformance(db_, e, std::random_device{}())));
+        player_->Start(
+            BuildPerformance(e.Inputs, e.Params, e.Song, PracticePerformance(go.Practice, e)));
         startTempo_ = params.Tempo;
         tempoScale_ = 1;
         started_ = params;

@@ -290,6 +290,23 @@ std::vector<std::int32_t> TdmDB::ReadPresetsOrder() const {
     return order;
 }
 
+TdmDB::OrderedPresets TdmDB::PresetsInOrder() {
+    const std::vector<std::int32_t> order = ReadPresetsOrder();
+    OrderedPresets presets{Presets().List(), true};
+    // A preset the order does not list comes first (it was added in a run that did not end
+    // normally).
+    const auto position = [&order](std::int32_t id) {
+        const auto at = std::find(order.begin(), order.end(), id);
+        return at == order.end() ? -1L : static_cast<long>(at - order.begin());
+    };
+    std::stable_sort(presets.Rows.begin(), presets.Rows.end(),
+                     [&](const PresetRow& a, const PresetRow& b) {
+                         return position(a.ID) < position(b.ID);
+                     });
+    presets.Complete = presets.Rows.size() <= order.size();
+    return presets;
+}
+
 void TdmDB::WritePresetsOrder(const std::vector<std::int32_t>& order) {
     CheckWritable();
     Transaction([&] {

@@ -20,6 +20,8 @@ public:
     // when one is given; empty when cancelled.
     virtual QString AskBiabProgram(QWidget* parent, const QString& startFolder = {});
     virtual void ShowError(QWidget* parent, const QString& message);
+    // A message that something worked, with what the user should know about it.
+    virtual void ShowInformation(QWidget* parent, const QString& message);
     // A confirmation box with Yes and No ("Save changes ?"); true for Yes.
     virtual bool Confirm(QWidget* parent, const QString& question);
     // Opens a web page, a local page or a new mail with the system's handler.
