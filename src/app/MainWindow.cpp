@@ -2,17 +2,17 @@
 
 #include "app/AppTranslations.h"
 #include "app/ExportMenu.h"
+#include "app/LinkStatus.h"
 #include "app/PracticeControls.h"
+#include "app/PresetsPanel.h"
 #include "app/PreviewControl.h"
 #include "app/ScoreControl.h"
-#include "app/LinkStatus.h"
-#include "app/PresetsPanel.h"
 #include "app/SongStatus.h"
 #include "biabfiles/MetronomeStyle.h"
 #include "generator/SongAssembly.h"
-#include "music/TempoBounds.h"
 #include "link/JoystickTempo.h"
 #include "music/Pitch.h"
+#include "music/TempoBounds.h"
 #include "store/LibraryStore.h"
 #include "store/LibraryUses.h"
 #include "store/RememberedSettings.h"
@@ -21,13 +21,13 @@
 #include "windows/AboutDialog.h"
 #include "windows/Actions.h"
 #include "windows/CirclesDialog.h"
+#include "windows/DigitKeys.h"
+#include "windows/GlyphIcon.h"
 #include "windows/InstrumentsEditor.h"
+#include "windows/MetronomeDialog.h"
 #include "windows/PatternsEditor.h"
 #include "windows/ScalesEditor.h"
 #include "windows/SchemasEditor.h"
-#include "windows/DigitKeys.h"
-#include "windows/GlyphIcon.h"
-#include "windows/MetronomeDialog.h"
 #include "windows/StyleChooserWindow.h"
 #include "windows/Texts.h"
 
@@ -52,8 +52,8 @@
 #include <QRegularExpressionValidator>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTimer>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -101,8 +101,8 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
     preview_->FollowTempoOf(edtTempo_);
     preview_->StopOnChange({cbxMode_, cbxSchema_, cbxRhythms_, cbxNoteBase_, chkUpDown_,
                             chkAddChords_, cbxBiabStyle_, edtChorus_});
-    score_->RefreshOnChange({cbxMode_, cbxSchema_, cbxRhythms_, chkUpDown_, chkAddChords_,
-                             cbxBiabStyle_, edtTempo_});
+    score_->RefreshOnChange(
+        {cbxMode_, cbxSchema_, cbxRhythms_, chkUpDown_, chkAddChords_, cbxBiabStyle_, edtTempo_});
     practice_ = new PracticeControls(
         this, db_, *prompts_,
         [this] {
@@ -130,7 +130,8 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
     // Said quietly and kept in view: the program works without Band-in-a-Box until a song is
     // to be loaded or played.
     if (const std::string why = link_->Unreachable(); !why.empty()) {
-        auto* status = new QLabel(Tr("Band-in-a-Box cannot be reached: %1").arg(LinkProblemText(why)));
+        auto* status =
+            new QLabel(Tr("Band-in-a-Box cannot be reached: %1").arg(LinkProblemText(why)));
         status->setObjectName("lblLinkStatus");
         statusBar()->addPermanentWidget(status);
     }
@@ -152,7 +153,9 @@ TfrmScales::~TfrmScales() {
 
 void TfrmScales::BuildActions() {
     const auto make = [this](const char* name, const char* caption, const char* hint,
-                             const QIcon& icon) { return MakeAction(this, name, caption, hint, icon); };
+                             const QIcon& icon) {
+        return MakeAction(this, name, caption, hint, icon);
+    };
     const QColor library(0x2f, 0x6d, 0x9c), biab(0x3a, 0x8a, 0x4a), quit(0xa8, 0x3a, 0x3a);
     actEditScales_ = make("actEditScales", "Scales", "Edit scales", GlyphIcon("Sc", library));
     actEditInstru_ =
@@ -258,8 +261,8 @@ void TfrmScales::BuildActions() {
     QMenu* file = menuBar()->addMenu(Tr("&File"));
     file->addAction(actAutoLoad_);
     file->addSeparator();
-    exportMenu_ = new ExportMenu(this, db_, *prompts_,
-                                 [this](bool circle) { return CurrentChoice(circle); });
+    exportMenu_ =
+        new ExportMenu(this, db_, *prompts_, [this](bool circle) { return CurrentChoice(circle); });
     exportMenu_->AddTo(file);
     file->addSeparator();
     file->addAction(preview_->Action());
@@ -391,9 +394,8 @@ void TfrmScales::BuildControls() {
             row.Mode = SelectedId(cbxMode_);
             row.Schema = SelectedId(cbxSchema_);
             row.Rhythm = SelectedPattern();
-            return PresetProposal{row, cbxSchema_->currentText() + " " +
-                                           cbxScales_->currentText() + " " +
-                                           cbxMode_->currentText()};
+            return PresetProposal{row, cbxSchema_->currentText() + " " + cbxScales_->currentText() +
+                                           " " + cbxMode_->currentText()};
         },
         [this](const PresetRow& preset) { ApplyPreset(preset); });
 
@@ -775,8 +777,9 @@ bool TfrmScales::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmScales::checkIntValues(QLineEdit* box) {
     const bool chorus = box == edtChorus_;
-    box->setText(QString::number(BoundedNumber(box->text(), chorus ? kFewestChoruses : kSlowestTempo,
-                                               chorus ? kMostChoruses : kFastestTempo)));
+    box->setText(
+        QString::number(BoundedNumber(box->text(), chorus ? kFewestChoruses : kSlowestTempo,
+                                      chorus ? kMostChoruses : kFastestTempo)));
 }
 
 // ---------------------------------------------------------------- generation

@@ -79,8 +79,8 @@ void PracticeControls::AddToWindow() {
     window_->menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
 }
 
-void PracticeControls::Played(const PracticeExercise& exercise, std::vector<int> keys,
-                              bool circle, std::optional<int> tempo) {
+void PracticeControls::Played(const PracticeExercise& exercise, std::vector<int> keys, bool circle,
+                              std::optional<int> tempo) {
     // A preview's tempo moved by the Tempo box may pass the box's bounds; the log keeps to them.
     if (tempo)
         tempo = std::clamp(*tempo, kSlowestTempo, kFastestTempo);
@@ -92,9 +92,8 @@ void PracticeControls::RecordPlayed() {
     if (!last_)
         return;
     try {
-        const PracticeEntry entry =
-            PlayedEntry(db_, last_->Exercise, last_->Keys, last_->Circle,
-                        last_->Tempo.value_or(currentTempo_()));
+        const PracticeEntry entry = PlayedEntry(db_, last_->Exercise, last_->Keys, last_->Circle,
+                                                last_->Tempo.value_or(currentTempo_()));
         PracticeLog::In(libraryFolder_).Record(entry);
         window_->statusBar()->showMessage(Tr("Recorded in the practice log: %1 at %2")
                                               .arg(FromUtf8(KeysLabel(entry.Keys)))

@@ -150,8 +150,8 @@ void PresetsPanel::RenamePreset() {
     if (SelectedRow() < 0)
         return;
     QListWidgetItem* item = lstPresets_->currentItem();
-    const auto name = prompts_.AskText(
-        this, Tr("Add preset"), Tr("Please enter a new name for this preset"), item->text());
+    const auto name = prompts_.AskText(this, Tr("Add preset"),
+                                       Tr("Please enter a new name for this preset"), item->text());
     if (!name || name->isEmpty())
         return;
     auto preset = db_.Presets().Find(item->data(kIdRole).toInt());

@@ -1,7 +1,6 @@
 #include "app/PreviewControl.h"
 
 #include "app/ChoiceChanges.h"
-
 #include "audio/PreviewPlayer.h"
 #include "audio/SoundFont.h"
 #include "export/ExerciseExport.h"
@@ -59,7 +58,9 @@ void PreviewControl::StopOnChange(const QList<QObject*>& widgets) {
     OnChoiceChange(widgets, this, [this] { Stop(); });
 }
 
-bool PreviewControl::Playing() const { return player_ && player_->Playing(); }
+bool PreviewControl::Playing() const {
+    return player_ && player_->Playing();
+}
 
 void PreviewControl::Start() {
     Stop(); // one that ended unnoticed is told as played first

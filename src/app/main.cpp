@@ -2,13 +2,13 @@
 // --help and --version.
 
 #include "app/AppTranslations.h"
-#include "link/LinkChoice.h"
 #include "app/MainWindow.h"
 #include "app/ProgramStart.h"
-#include "windows/UserPrompts.h"
+#include "link/LinkChoice.h"
+#include "platform/ProgramFolder.h"
 #include "store/LibraryStore.h"
 #include "windows/GlyphIcon.h"
-#include "platform/ProgramFolder.h"
+#include "windows/UserPrompts.h"
 
 #include <QApplication>
 #include <QScreen>

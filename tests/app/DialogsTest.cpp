@@ -2,6 +2,7 @@
 // and the French texts.
 
 #include "app/AppFixture.h"
+#include "app/PresetsPanel.h"
 #include "app/AppTranslations.h"
 #include "app/SongStatus.h"
 #include "biabfiles/MetronomeStyle.h"
@@ -333,7 +334,7 @@ void DialogsTest::frenchLocaleTranslatesTheWindows() {
     auto* presets = Child<QListWidget>(&readOnly, "lstPresets");
     presets->setCurrentRow(0);
     presets->item(0)->setSelected(true);
-    readOnly.DisplayPreset();
+    readOnly.findChild<PresetsPanel*>()->DisplayPreset();
     QCoreApplication::removeTranslator(&missing);
     QVERIFY2(missing.Texts.isEmpty(), qPrintable(missing.Texts.join(" | ")));
 

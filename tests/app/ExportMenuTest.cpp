@@ -2,6 +2,7 @@
 // for the single key and the circle, the remembered folder, cancelling and failures.
 
 #include "app/AppFixture.h"
+#include "practice/PracticeSettings.h"
 #include "app/ExportMenu.h"
 #include "export/ExerciseExport.h"
 
@@ -97,9 +98,10 @@ void ExportMenuTest::exportsTheCurrentChoicesOfTheKeyOrTheCircle() {
     params.Tempo = 132;
     params.BeatsPerBar = 4;
     params.SilenceBars = w.SilenceBars();
-    ExportExercise(p.Db(), params, {out / "expected.musicxml", out / "expected.mid"});
+    const PracticeRun practice{ReadPracticeSettings(p.Db()), 0};
+    ExportExercise(p.Db(), params, practice, {out / "expected.musicxml", out / "expected.mid"});
     params.Tonics = w.CircleTonics();
-    ExportExercise(p.Db(), params, {out / "expected-circle.musicxml", {}});
+    ExportExercise(p.Db(), params, practice, {out / "expected-circle.musicxml", {}});
     QVERIFY(ReadFile(out / "key.musicxml") == ReadFile(out / "expected.musicxml"));
     QVERIFY(ReadFile(out / "key.mid") == ReadFile(out / "expected.mid"));
     // A name without extension gets the format's.
