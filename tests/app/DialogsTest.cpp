@@ -2,8 +2,8 @@
 // and the French texts.
 
 #include "app/AppFixture.h"
-#include "app/PresetsPanel.h"
 #include "app/AppTranslations.h"
+#include "app/PresetsPanel.h"
 #include "app/SongStatus.h"
 #include "biabfiles/MetronomeStyle.h"
 #include "link/JoystickTempo.h"
@@ -11,7 +11,6 @@
 #include "store/RememberedSettings.h"
 #include "styles/StyleCatalogue.h"
 #include "support/MissingTexts.h"
-#include "windows/ScoreWindow.h"
 #include "windows/AboutDialog.h"
 #include "windows/CirclesDialog.h"
 #include "windows/EditorSupport.h"
@@ -19,12 +18,13 @@
 #include "windows/MetronomeDialog.h"
 #include "windows/PatternsEditor.h"
 #include "windows/SchemasEditor.h"
+#include "windows/ScoreWindow.h"
 #include "windows/StyleChooserWindow.h"
 #include "windows/Texts.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>

@@ -44,7 +44,8 @@ void GoChoiceFacesTest::bothFacesChooseTheSame() {
             p.Db().WriteConfigString(name, value);
         const GenerationParams window = p.Start().CurrentChoice(c.circle).Params;
         p.Stop();
-        std::vector<std::string> args = {"--library", TdmDB::PathIn(p.Folder()).string(), "--midi", "x.mid"};
+        std::vector<std::string> args = {"--library", TdmDB::PathIn(p.Folder()).string(), "--midi",
+                                         "x.mid"};
         if (c.circle)
             args.push_back("--circle");
         const GenerationParams cli =

@@ -3,11 +3,11 @@
 
 #include "app/AppFixture.h"
 #include "app/AppTranslations.h"
-#include "link/LinkChoice.h"
 #include "app/ProgramStart.h"
 #include "app/SongStatus.h"
 #include "biabfiles/MetronomeStyle.h"
 #include "generator/SongAssembly.h"
+#include "link/LinkChoice.h"
 #include "store/RememberedSettings.h"
 
 #include <QAction>
@@ -439,7 +439,8 @@ void MainWindowTest::songWrittenWithoutBandInABoxIsASuccess_data() {
         << QString::fromUtf8("Band-in-a-Box fonctionne ici sous Wine, et il n'y a pas de "
                              "préfixe Wine dans /home/me/.wine");
     QTest::newRow("not found, without Wine")
-        << "" << "Band-in-a-Box was not found" << false << "Band-in-a-Box was not found";
+        << ""
+        << "Band-in-a-Box was not found" << false << "Band-in-a-Box was not found";
 }
 
 void MainWindowTest::songWrittenWithoutBandInABoxIsASuccess() {
@@ -596,9 +597,9 @@ void MainWindowTest::libraryEditorsRefillTheListsAfterwards() {
     TestProgram p;
     TfrmScales& w = p.Start();
     const LibraryIds ids = p.Ids();
-    Combo(&w, "cbxMode")->setCurrentIndex(1);     // Dorian
-    Combo(&w, "cbxSchema")->setCurrentIndex(1);   // Thirds
-    Combo(&w, "cbxRhythms")->setCurrentIndex(1);  // Eighths
+    Combo(&w, "cbxMode")->setCurrentIndex(1);    // Dorian
+    Combo(&w, "cbxSchema")->setCurrentIndex(1);  // Thirds
+    Combo(&w, "cbxRhythms")->setCurrentIndex(1); // Eighths
     QCOMPARE(w.InstrumentID(), -1);
 
     const auto runEditor = [&](const char* action, const QString& caption,

@@ -8,9 +8,8 @@
 #include "store/LibraryStore.h"
 #include "support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace orvanel {
 namespace {
@@ -33,13 +32,10 @@ protected:
         fs::create_directories(chosen);
     }
 
-    GoChoice Choose(const RememberedSettings& s, GoOptions o) {
-        return ChooseGo(*db, s, o);
-    }
+    GoChoice Choose(const RememberedSettings& s, GoOptions o) { return ChooseGo(*db, s, o); }
 
     test::TempDir lib, biab;
-    fs::path located = biab / "located", remembered = biab / "remembered",
-             chosen = biab / "chosen";
+    fs::path located = biab / "located", remembered = biab / "remembered", chosen = biab / "chosen";
     std::unique_ptr<TdmDB> db;
     std::int32_t ionian = 0, dorian = 0, schema = 0, pattern = 0;
 };
@@ -118,9 +114,8 @@ TEST_F(GoChoiceTest, MetronomeStyleIsWrittenWhenItChangedOrIsMissing) {
         EXPECT_EQ(go.Params.MetronomeStyle, c.written);
         EXPECT_EQ(go.Params.StyleFile,
                   c.accompaniment == kExternalStyle ? "JAZZ.STY" : kMetronomeStyleName);
-        EXPECT_EQ(go.Params.BeatsPerBar, c.accompaniment == kMetronome34 || c.accompaniment == -1
-                                             ? 3
-                                             : 4);
+        EXPECT_EQ(go.Params.BeatsPerBar,
+                  c.accompaniment == kMetronome34 || c.accompaniment == -1 ? 3 : 4);
     }
 }
 

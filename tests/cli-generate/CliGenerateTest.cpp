@@ -7,17 +7,18 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
-#include <sstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #ifndef _WIN32
 #include <sys/wait.h>
 #endif
 #include <tuple>
 #ifdef ORVANEL_HAS_EXPORT
 #include "export/MidiReader.h"
+
 #include <sndfile.h>
 #endif
 
@@ -93,7 +94,9 @@ protected:
                 ReadAll(tmp / "err")};
     }
 
-    static std::string Program() { return std::string("'") + ORVANEL_CLI + "'"; }
+    static std::string Program() {
+        return std::string("'") + ORVANEL_CLI + "'";
+    }
 #endif
 
     std::vector<std::string> BiabFiles() const {
@@ -104,8 +107,12 @@ protected:
         return names;
     }
 
-    std::string Library() const { return "--library '" + TdmDB::PathIn(lib.Path()).string() + "'"; }
-    std::string Folder() const { return "--biab-folder '" + biab.string() + "'"; }
+    std::string Library() const {
+        return "--library '" + TdmDB::PathIn(lib.Path()).string() + "'";
+    }
+    std::string Folder() const {
+        return "--biab-folder '" + biab.string() + "'";
+    }
     std::string Base() const {
         return Library() + " " + Folder() + " --instrument " + std::to_string(instrumentID);
     }
@@ -311,8 +318,10 @@ TEST_F(CliGenerate, ExportWritesSheetAndMidi) {
     const CliRun r = Cli("export " + Library() + " --instrument " + std::to_string(instrumentID) +
                          " --tonic C --musicxml '" + xml + "' --midi '" + mid + "'");
     EXPECT_EQ(r.exit, 0) << r.err;
-    EXPECT_EQ(r.out, "wrote " + xml + "\nwrote " + mid +
-                         "\nIonian \xE2\x80\x94 Plain \xE2\x80\x94 Quarters: 5 bars, 15 notes\n"); // in 3/4
+    EXPECT_EQ(
+        r.out,
+        "wrote " + xml + "\nwrote " + mid +
+            "\nIonian \xE2\x80\x94 Plain \xE2\x80\x94 Quarters: 5 bars, 15 notes\n"); // in 3/4
     EXPECT_EQ(ReadAll(xml).rfind("<?xml", 0), 0u);
     EXPECT_NE(ReadAll(xml).find("<part-name>Flute</part-name>"), std::string::npos);
     EXPECT_EQ(ReadAll(mid).rfind("MThd", 0), 0u);
@@ -336,8 +345,8 @@ TEST_F(CliGenerate, ExportRefusalsLeaveTheFormerFiles) {
         {"export " + Library() + " --mode 999" + targets, 1, "orvanel-cli: no mode with ID 999\n"},
         {"export " + Library() + " --pattern 999" + targets, 1,
          "orvanel-cli: no pattern with ID 999\n"},
-        {"export " + Library() + " --musicxml '" + (tmp / "none" / "x.musicxml").string() + "'",
-         1, "orvanel-cli: cannot write the file " + (tmp / "none" / "x.musicxml").string()},
+        {"export " + Library() + " --musicxml '" + (tmp / "none" / "x.musicxml").string() + "'", 1,
+         "orvanel-cli: cannot write the file " + (tmp / "none" / "x.musicxml").string()},
         {"export " + Library(), 2, ""},
         {"export " + Library() + " --tonic H" + targets, 2, ""},
         {"export " + Library() + " --midi", 2, ""},
@@ -359,8 +368,8 @@ TEST_F(CliGenerate, ExportRefusalsLeaveTheFormerFiles) {
 
 // The sound file of the same choices: usage errors, a missing sound font, and FLAC or WAV.
 TEST_F(CliGenerate, RenderWritesTheSoundFileOrSaysWhyNot) {
-    const std::string choice = Library() + " --instrument " + std::to_string(instrumentID) +
-                               " --tonic C ";
+    const std::string choice =
+        Library() + " --instrument " + std::to_string(instrumentID) + " --tonic C ";
     const std::string wav = (tmp / "ex.wav").string(), flac = (tmp / "ex.flac").string();
     const std::string missing = (tmp / "none.sf2").string();
     const struct {
@@ -380,8 +389,8 @@ TEST_F(CliGenerate, RenderWritesTheSoundFileOrSaysWhyNot) {
         EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
         EXPECT_FALSE(std::filesystem::exists(wav));
     }
-    for (const auto& [option, file, magic] : {std::tuple{"--wav", wav, "RIFF"},
-                                              std::tuple{"--flac", flac, "fLaC"}}) {
+    for (const auto& [option, file, magic] :
+         {std::tuple{"--wav", wav, "RIFF"}, std::tuple{"--flac", flac, "fLaC"}}) {
         const CliRun r = Cli("render " + choice + option + " '" + file + "'");
         EXPECT_EQ(r.exit, 0) << r.err;
         EXPECT_EQ(r.out.rfind("wrote " + file + "\n", 0), 0u) << r.out;
@@ -405,18 +414,18 @@ double SoundSeconds(const std::filesystem::path& file) {
 TEST_F(CliGenerate, ExportAndRenderFollowThePracticeSettings) {
     constexpr long kBar = 360, kChorusBars = 5; // 3/4, the scale up and down in quarters
     const std::vector<std::pair<std::string, std::string>> ladderOn = {
-        {"KeyLadder", "1"},         {"KeyLadderStart", "120"},   {"KeyLadderTarget", "190"},
-        {"KeyLadderStep", "40"},    {"KeyLadderChoruses", "2"}, {"KeyMutedBars", "1"},
+        {"KeyLadder", "1"},      {"KeyLadderStart", "120"},  {"KeyLadderTarget", "190"},
+        {"KeyLadderStep", "40"}, {"KeyLadderChoruses", "2"}, {"KeyMutedBars", "1"},
         {"KeyMutedEvery", "3"}};
     const std::vector<std::pair<std::string, std::string>> ladderOff = {{"KeyLadder", "0"},
-                                                                       {"KeyMutedBars", "0"}};
+                                                                        {"KeyMutedBars", "0"}};
     const struct {
         std::vector<std::pair<std::string, std::string>> settings;
         std::string options;
         int choruses;
-        std::vector<int> tempi;               // of each chorus
+        std::vector<int> tempi;                // of each chorus
         std::vector<std::pair<long, int>> map; // tick, tempo
-        int mutedEvery;                       // 0: every bar clicks
+        int mutedEvery;                        // 0: every bar clicks
     } cases[] = {
         {ladderOff, "", 2, {200, 200}, {{0, 200}}, 0},
         // Two choruses a step; the target is reached on the way and holds.
@@ -433,8 +442,12 @@ TEST_F(CliGenerate, ExportAndRenderFollowThePracticeSettings) {
          {{0, 120}, {(1 + 2 * kChorusBars) * kBar, 160}, {(1 + 4 * kChorusBars) * kBar, 190}},
          3},
         // One chorus a step when the options leave it out.
-        {ladderOff, " --ladder 150:160:5 --mute-every 2", 3, {150, 155, 160},
-         {{0, 150}, {(1 + kChorusBars) * kBar, 155}, {(1 + 2 * kChorusBars) * kBar, 160}}, 2},
+        {ladderOff,
+         " --ladder 150:160:5 --mute-every 2",
+         3,
+         {150, 155, 160},
+         {{0, 150}, {(1 + kChorusBars) * kBar, 155}, {(1 + 2 * kChorusBars) * kBar, 160}},
+         2},
         {ladderOn, " --no-ladder --no-mute", 2, {200, 200}, {{0, 200}}, 0},
     };
     const std::string choice = Library() + " --instrument " + std::to_string(instrumentID) +
@@ -491,7 +504,8 @@ TEST_F(CliGenerate, PracticeOptionsOutOfBoundsAreRefused) {
                                "470, not 0"},
         {"--ladder 120:190:5:0", "choruses per tempo must lie between 1 and 999, not 0"},
         {"--ladder 120:190:5 --no-ladder", "choose one of --ladder and --no-ladder"},
-        {"--mute-every 1", "option --mute-every: A muted bar comes every 2 to 64 bars, not every 1"},
+        {"--mute-every 1",
+         "option --mute-every: A muted bar comes every 2 to 64 bars, not every 1"},
         {"--mute-every 65", "not every 65"},
         {"--mute-share 0", "option --mute-share: The share of muted bars must lie between 1 and "
                            "100 percent, not 0"},
@@ -502,7 +516,7 @@ TEST_F(CliGenerate, PracticeOptionsOutOfBoundsAreRefused) {
     for (const auto& c : cases) {
         for (const char* command : {"generate", "export", "render"}) {
             SCOPED_TRACE(std::string(command) + " " + c.options);
-            const std::string files = std::string(command) == "export" ? " --midi x.mid"
+            const std::string files = std::string(command) == "export"   ? " --midi x.mid"
                                       : std::string(command) == "render" ? " --wav x.wav"
                                                                          : "";
             const CliRun r = Cli(std::string(command) + " " + Base() + files + " " + c.options);
@@ -550,9 +564,10 @@ TEST_F(CliGenerate, RandomOrderIsAPermutationOfTheCircleRepeatedByItsSeed) {
     ASSERT_EQ(drawn.exit, 0) << drawn.err;
     const std::string drawnKeys = KeysLine(drawn.out);
     const std::string seed = drawnKeys.substr(drawnKeys.rfind(' ') + 1);
-    EXPECT_EQ(KeysLine(Cli("generate " + Base() + " --circle --seed " +
-                           seed.substr(0, seed.size() - 1)).out),
-              drawnKeys);
+    EXPECT_EQ(
+        KeysLine(
+            Cli("generate " + Base() + " --circle --seed " + seed.substr(0, seed.size() - 1)).out),
+        drawnKeys);
 
     // One key has no order to draw; a seed without a random order is a mistake.
     EXPECT_EQ(Cli("generate " + Base() + " --tonic D").out.find("keys:"), std::string::npos);
@@ -562,8 +577,8 @@ TEST_F(CliGenerate, RandomOrderIsAPermutationOfTheCircleRepeatedByItsSeed) {
 }
 
 TEST_F(CliGenerate, PracticeLogAndWeakestKeyFirst) {
-    const std::string practice = "practice " + Library() + " --instrument " +
-                                 std::to_string(instrumentID);
+    const std::string practice =
+        "practice " + Library() + " --instrument " + std::to_string(instrumentID);
     const CliRun none = Cli(practice);
     ASSERT_EQ(none.exit, 0) << none.err;
     EXPECT_NE(none.out.find("  C  never played\n"), std::string::npos) << none.out;
