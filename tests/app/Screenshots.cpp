@@ -8,6 +8,8 @@
 #include "app/PreviewControl.h"
 #include "app/ScoreControl.h"
 #include "biabfiles/MetronomeStyle.h"
+#include "link/LinkChoice.h"
+#include "practice/PracticeSession.h"
 #include "styles/StyleCatalogue.h"
 #include "windows/AboutDialog.h"
 #include "windows/CirclesDialog.h"
@@ -17,7 +19,6 @@
 #include "windows/PatternsEditor.h"
 #include "windows/PracticeOptionsDialog.h"
 #include "windows/PracticeWindow.h"
-#include "practice/PracticeSession.h"
 #include "windows/ScalesEditor.h"
 #include "windows/SchemasEditor.h"
 #include "windows/ScoreWindow.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTest>
 #include <iostream>
@@ -44,6 +46,21 @@ void Save(QWidget* window, const QString& folder, const QString& name) {
     if (!window->grab().save(file))
         throw std::runtime_error("cannot write " + file.toStdString());
     std::cout << file.toStdString() << "\n";
+}
+
+// "Go !" on a machine where Band-in-a-Box runs under Wine without a prefix: the song is
+// written, the window says so, and the message tells once why Band-in-a-Box was not driven.
+void ShootGoWithoutBiab(TestProgram& p, const QString& folder, const QString& language) {
+    auto link = std::make_unique<FakeLink>();
+    link->Why = LinkReason(kNoWinePrefix, "/home/me/.wine");
+    TfrmScales& w = p.Start(std::move(link));
+    w.Generate(true);
+    Save(&w, folder, "main-after-go-" + language);
+    if (!p.Prompts().Informations.isEmpty()) {
+        QMessageBox box(QMessageBox::Information, "Orvanel", p.Prompts().Informations.front(),
+                        QMessageBox::Ok, &w);
+        Save(&box, folder, "go-message-" + language);
+    }
 }
 
 void Shoot(const QString& folder, const QString& language) {
@@ -90,6 +107,7 @@ void Shoot(const QString& folder, const QString& language) {
         TfrmAbout about(&w);
         Save(&about, folder, "about-" + language);
     }
+    ShootGoWithoutBiab(p, folder, language);
     p.Stop();
 }
 
@@ -107,11 +125,16 @@ void ShootPractice(TdmDB& db, const QString& folder, const QString& language, QW
     };
     std::vector<PracticeEntry> history = {
         played({0, 5, 10, 3, 8, 1, 6, 11, 4, 9, 2, 7}, 72, "2026-11-20 18:05"),
-        played({0}, 96, "2026-11-22 18:10"),  played({5}, 92, "2026-11-22 18:20"),
-        played({10}, 88, "2026-11-24 19:00"), played({3}, 84, "2026-11-26 18:40"),
-        played({8}, 80, "2026-11-28 18:15"),  played({7}, 108, "2026-12-01 18:30"),
-        played({2}, 104, "2026-12-03 18:45"), played({9}, 98, "2026-12-05 18:00"),
-        played({4}, 90, "2026-12-08 18:25"),  played({1}, 68, "2026-12-10 18:35"),
+        played({0}, 96, "2026-11-22 18:10"),
+        played({5}, 92, "2026-11-22 18:20"),
+        played({10}, 88, "2026-11-24 19:00"),
+        played({3}, 84, "2026-11-26 18:40"),
+        played({8}, 80, "2026-11-28 18:15"),
+        played({7}, 108, "2026-12-01 18:30"),
+        played({2}, 104, "2026-12-03 18:45"),
+        played({9}, 98, "2026-12-05 18:00"),
+        played({4}, 90, "2026-12-08 18:25"),
+        played({1}, 68, "2026-12-10 18:35"),
         played({6}, 76, "2026-12-12 18:50")};
     std::vector<PracticeEntry> partial;
     for (const PracticeEntry& e : history)
