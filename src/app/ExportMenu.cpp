@@ -63,7 +63,7 @@ void ExportMenu::SetEnabled(bool enabled) {
 void ExportMenu::Export(Kind kind, bool circle) {
     const KindTexts texts = TextsOf(kind);
     try {
-        const GenerationParams params = params_(circle);
+        const GoChoice go = params_(circle);
         QString folder = FromUtf8(db_.ReadConfigString(kExportFolderSetting));
         if (folder.isEmpty() || !QDir(folder).exists())
             folder = QDir::homePath();
@@ -76,7 +76,7 @@ void ExportMenu::Export(Kind kind, bool circle) {
         ExportTargets targets;
         (kind == Kind::SheetMusic ? targets.MusicXml : targets.Midi) =
             std::filesystem::path(file.toStdU16String());
-        ExportExercise(db_, params, targets);
+        ExportExercise(db_, go.Params, go.Practice, targets);
         db_.WriteConfigString(kExportFolderSetting, QFileInfo(file).absolutePath().toStdString());
     } catch (const std::exception& e) {
         prompts_.ShowError(window_, QString::fromUtf8(e.what()));

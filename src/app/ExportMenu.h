@@ -2,7 +2,7 @@
 // The File menu's exports: the sheet music (MusicXML) and the MIDI file of the current
 // choices, for the single key or the circle as the two "Go !" buttons play them.
 
-#include "generator/SongAssembly.h"
+#include "choice/GoChoice.h"
 
 #include <QObject>
 #include <QString>
@@ -24,7 +24,7 @@ class ExportMenu : public QObject {
 public:
     enum class Kind { SheetMusic, Midi };
     // The choices of one export; circle: the circle's tonics instead of the single tonic.
-    using ParamsSource = std::function<GenerationParams(bool circle)>;
+    using ParamsSource = std::function<GoChoice(bool circle)>;
     // The save-file dialog: caption, proposed file, filter; empty when cancelled.
     using AskFile = std::function<QString(QWidget* parent, const QString& caption,
                                           const QString& proposed, const QString& filter)>;

@@ -1,8 +1,12 @@
 #pragma once
 // The main window: the choices a practice song needs, the two "Go !" buttons, the presets
-// panel, the library editors' entries and the Band-in-a-Box remote control.
+// panel, the library editors' entries and the Band-in-a-Box remote control. What one "Go !"
+// writes is decided by the choice layer from the widgets' settings; the window shows it.
 
-#include "app/BiabLink.h"
+#include "choice/GoChoice.h"
+#include "link/LinkBackend.h"
+#include "platform/Joystick.h"
+#include "store/RememberedSettings.h"
 #include "windows/UserPrompts.h"
 
 #include <QMainWindow>
@@ -25,7 +29,9 @@ class QToolButton;
 namespace orvanel {
 
 class TdmDB;
-class PresetsList;
+struct PresetRow;
+struct GenerationResult;
+class PresetsPanel;
 class ExportMenu;
 class PreviewControl;
 class ScoreControl;
@@ -35,9 +41,11 @@ struct GenerationParams;
 class TfrmScales : public QMainWindow {
     Q_OBJECT
 public:
-    // programFolder holds the library (already open as db) and the style catalogue.
-    TfrmScales(TdmDB& db, std::filesystem::path programFolder, std::unique_ptr<BiabLink> link,
+    // programFolder holds the library (already open as db) and the style catalogue; the
+    // joystick steps Band-in-a-Box's tempo.
+    TfrmScales(TdmDB& db, std::filesystem::path programFolder, std::unique_ptr<LinkBackend> link,
                std::unique_ptr<UserPrompts> prompts = std::make_unique<UserPrompts>(),
+               platform::Joystick& joystick = platform::SystemJoystick(),
                QWidget* parent = nullptr);
     ~TfrmScales() override;
 
@@ -52,16 +60,13 @@ public:
     void UpdateGoButtons();
     void UpdateAddPresetButton();
 
-    void AddPreset();
-    void DisplayPreset();
-    void RenamePreset();
-    void DeletePreset();
-    void MovePreset(int from, int to);
-
     // Both "Go !" buttons: the single tonic, or the circle.
     void Generate(bool circle);
-    // The choices both "Go !" buttons and the exports use (without the Band-in-a-Box folder).
-    GenerationParams CurrentParams(bool circle) const;
+    // The choice of the current widgets, as both "Go !" buttons, the preview and the exports
+    // use it (the folder and the metronome style only as far as known without asking).
+    GoChoice CurrentChoice(bool circle);
+    // The widgets' values as the settings remembered from one run to the next.
+    RememberedSettings WidgetSettings() const;
 
     const std::string& BiabFolder() const { return biabFolder_; }
     const std::vector<int>& CircleTonics() const { return circleTonics_; }
@@ -73,7 +78,7 @@ public:
     int SilenceBars() const { return silenceBars_; }
     const std::string& StyleCategory() const { return styleCategory_; }
     const std::vector<std::int32_t>& PatternIDs() const { return patternIds_; }
-    bool PresetOrderChanged() const { return presetOrderChanged_; }
+    bool PresetOrderChanged() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -84,9 +89,12 @@ private:
     void BuildControls();
     void BuildActions();
     void ReadSettings();
+    void ShowSettings(const RememberedSettings& s);
     void LoadCircle();
-    void LoadPresetList();
-    void UpdatePresetButtons();
+    void ApplyPreset(const PresetRow& preset);
+    GoOptions WidgetOptions(bool circle) const;
+    std::string FolderToAsk();
+    void DriveBiab(const GenerationResult& song);
     void cbxBiabStyleSelect();
     void edtBiabStyleExit();
     void btnGetStyleClick();
@@ -102,29 +110,28 @@ private:
     void actCyclesExecute();
     void actMetronomeExecute();
     void actBiabTempoExecute();
-    void RunLinkAction(void (BiabLink::*action)());
+    void RunLinkAction(void (LinkBackend::*action)());
     void AdjustStatusBar(QWidget* focused);
     std::int32_t SelectedId(const QComboBox* box) const;
     std::int32_t SelectedPattern() const;
 
     TdmDB& db_;
     std::filesystem::path programFolder_;
-    std::unique_ptr<BiabLink> link_;
+    std::unique_ptr<LinkBackend> link_;
     std::unique_ptr<UserPrompts> prompts_;
+    platform::Joystick& joystick_;
 
     std::string biabFolder_;
     std::vector<int> circleTonics_;
-    bool circleRandomOrder_ = false;
     std::int32_t instrumentId_ = -1;
     std::array<std::uint8_t, 4> metroAccents_ = {80, 80, 80, 80};
     std::vector<std::int32_t> patternIds_;
-    std::uint8_t lastStyleBeats_ = 1;
-    int lastStyleIndex_ = -1;
+    std::optional<WrittenStyle> lastWritten_; // by a "Go !" of this session
+    bool linkProblemTold_ = false;            // why Band-in-a-Box was not driven, said once
     int silenceBars_ = 0;
     std::uint8_t timebase_ = 16;
     std::uint8_t beatsPerBar_ = 4;
     std::string styleCategory_;
-    bool presetOrderChanged_ = false;
     bool saved_ = false;
     QMetaObject::Connection focusWatch_;
 
@@ -142,12 +149,7 @@ private:
     QLineEdit* edtTempo_ = nullptr;
     QPushButton* btnGenScale_ = nullptr;
     QPushButton* btnGenCycle_ = nullptr;
-    PresetsList* lstPresets_ = nullptr;
-    QPushButton* btnAddPreset_ = nullptr;
-    QPushButton* btnDelPreset_ = nullptr;
-    QPushButton* btnRenPreset_ = nullptr;
-    QPushButton* btnUp_ = nullptr;
-    QPushButton* btnDown_ = nullptr;
+    PresetsPanel* presets_ = nullptr;
     QTimer* timJoystick_ = nullptr;
     PracticeControls* practice_ = nullptr;
 

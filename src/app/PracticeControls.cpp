@@ -1,11 +1,9 @@
 #include "app/PracticeControls.h"
 
 #include "music/TempoBounds.h"
-#include "practice/KeyOrder.h"
 #include "practice/PracticeError.h"
 #include "practice/PracticeSession.h"
 #include "practice/PracticeSettings.h"
-#include "practice/SeededDraw.h"
 #include "store/LibraryStore.h"
 #include "windows/Actions.h"
 #include "windows/GlyphIcon.h"
@@ -81,26 +79,8 @@ void PracticeControls::AddToWindow() {
     window_->menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
 }
 
-std::vector<int> PracticeControls::KeysToPlay(const std::vector<int>& chosen, bool circle,
-                                              bool randomOrder) {
-    KeyOrderChoice choice;
-    choice.RandomOrder = circle && randomOrder;
-    choice.Seed = FreshSeed();
-    if (actWeakestFirst_->isChecked()) {
-        try {
-            choice.Weakest = WeakestFirstTempi(
-                db_, PracticeLog::In(libraryFolder_).EntriesOf(currentExercise_()));
-        } catch (const PracticeError& e) {
-            // The song is still made, in the order it would have without the log.
-            prompts_.ShowError(window_, Tr("The practice log could not be read.") + "\n" +
-                                            QString::fromUtf8(e.what()));
-        }
-    }
-    return orvanel::KeysToPlay(chosen, circle, choice);
-}
-
-void PracticeControls::Played(const PracticeExercise& exercise, std::vector<int> keys,
-                              bool circle, std::optional<int> tempo) {
+void PracticeControls::Played(const PracticeExercise& exercise, std::vector<int> keys, bool circle,
+                              std::optional<int> tempo) {
     // A preview's tempo moved by the Tempo box may pass the box's bounds; the log keeps to them.
     if (tempo)
         tempo = std::clamp(*tempo, kSlowestTempo, kFastestTempo);
@@ -112,9 +92,8 @@ void PracticeControls::RecordPlayed() {
     if (!last_)
         return;
     try {
-        const PracticeEntry entry =
-            PlayedEntry(db_, last_->Exercise, last_->Keys, last_->Circle,
-                        last_->Tempo.value_or(currentTempo_()));
+        const PracticeEntry entry = PlayedEntry(db_, last_->Exercise, last_->Keys, last_->Circle,
+                                                last_->Tempo.value_or(currentTempo_()));
         PracticeLog::In(libraryFolder_).Record(entry);
         window_->statusBar()->showMessage(Tr("Recorded in the practice log: %1 at %2")
                                               .arg(FromUtf8(KeysLabel(entry.Keys)))

@@ -1,8 +1,7 @@
 #pragma once
 // The main window's practice actions: "Played it" records the last exercise in the practice
 // log, "Practice" shows the log of the current exercise, "Weakest key first" makes the next
-// "Go !" start from the key with the lowest tempo. The order of the keys is drawn here for
-// every play, so the window only asks for it.
+// "Go !" start from the key with the lowest tempo (the choice of the "Go !" reads it).
 
 #include "practice/PracticeLog.h"
 
@@ -30,10 +29,6 @@ public:
 
     // The practice menu before the window's last menu, "Played it" on its toolbar.
     void AddToWindow();
-
-    // The keys a "Go !" (or a preview, or an export) plays now: a circle in stored order,
-    // drawn anew when randomOrder is set, and/or from the weakest key.
-    std::vector<int> KeysToPlay(const std::vector<int>& chosen, bool circle, bool randomOrder);
 
     // What was just played; "Played it" records it at tempo, or without one (Band-in-a-Box
     // plays it) at the Tempo box's tempo when recorded.

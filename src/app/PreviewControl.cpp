@@ -1,7 +1,6 @@
 #include "app/PreviewControl.h"
 
 #include "app/ChoiceChanges.h"
-
 #include "audio/PreviewPlayer.h"
 #include "audio/SoundFont.h"
 #include "export/ExerciseExport.h"
@@ -17,7 +16,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <cmath>
-#include <random>
 
 namespace orvanel {
 
@@ -60,17 +58,20 @@ void PreviewControl::StopOnChange(const QList<QObject*>& widgets) {
     OnChoiceChange(widgets, this, [this] { Stop(); });
 }
 
-bool PreviewControl::Playing() const { return player_ && player_->Playing(); }
+bool PreviewControl::Playing() const {
+    return player_ && player_->Playing();
+}
 
 void PreviewControl::Start() {
     Stop(); // one that ended unnoticed is told as played first
     try {
-        const GenerationParams params = params_();
+        const GoChoice go = params_();
+        const GenerationParams& params = go.Params;
         const Exercise e = BuildExercise(db_, params);
         if (!player_)
             player_ = std::make_unique<PreviewPlayer>(SoundFontSetting(db_), driver_);
-        player_->Start(BuildPerformance(e.Inputs, e.Params, e.Song,
-                                        PracticePerformance(db_, e, std::random_device{}())));
+        player_->Start(
+            BuildPerformance(e.Inputs, e.Params, e.Song, PracticePerformance(go.Practice, e)));
         startTempo_ = params.Tempo;
         tempoScale_ = 1;
         started_ = params;

@@ -2,7 +2,7 @@
 // The main window's "Preview": the current choices played through the synthesiser without
 // writing the song file, with the key, bar and tempo playing shown in the status bar.
 
-#include "generator/SongAssembly.h"
+#include "choice/GoChoice.h"
 
 #include <QObject>
 #include <QString>
@@ -29,7 +29,7 @@ QString PreviewPlaceText(const PlaybackPlace& place, int tempo);
 class PreviewControl : public QObject {
     Q_OBJECT
 public:
-    using ParamsSource = std::function<GenerationParams()>;
+    using ParamsSource = std::function<GoChoice()>;
 
     PreviewControl(QMainWindow* window, TdmDB& db, UserPrompts& prompts, ParamsSource params);
     ~PreviewControl() override;

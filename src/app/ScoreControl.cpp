@@ -2,6 +2,7 @@
 
 #include "app/ChoiceChanges.h"
 #include "export/ExerciseExport.h"
+#include "practice/PracticeSettings.h"
 #include "export/LilyPond.h"
 #include "export/LilyPondLookup.h"
 #include "store/LibraryStore.h"
@@ -94,8 +95,9 @@ void ScoreControl::Refresh() {
     try {
         const Exercise e = BuildExercise(db_, params_());
         score_->setWindowTitle(Tr("Score") + kDash + FromUtf8(e.Title));
+        const PracticeRun run{ReadPracticeSettings(db_), kMutedBarsDraw};
         LilyPondStages stages =
-            LilyPondStagesOf(PracticeScoreOf(db_, e, kMutedBarsDraw, Tr("no click").toStdString()));
+            LilyPondStagesOf(PracticeScoreOf(run, e, Tr("no click").toStdString()));
         score_->ShowScore(std::move(stages.Whole), std::move(stages.Opening));
     } catch (const std::exception& e) {
         score_->setWindowTitle(Tr("Score"));

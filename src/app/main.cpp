@@ -2,12 +2,13 @@
 // --help and --version.
 
 #include "app/AppTranslations.h"
-#include "app/BiabLink.h"
 #include "app/MainWindow.h"
 #include "app/ProgramIcon.h"
 #include "app/ProgramStart.h"
+#include "link/LinkChoice.h"
 #include "platform/ProgramFolder.h"
 #include "store/LibraryStore.h"
+#include "windows/GlyphIcon.h"
 #include "windows/UserPrompts.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ int main(int argc, char* argv[]) {
         orvanel::LinkChoiceSettings linkSettings;
         linkSettings.RelayFolder = folder;
         linkSettings.WinePrefix = db->ReadConfigString("KeyWinePrefix");
-        orvanel::TfrmScales window(*db, folder, orvanel::MakeBiabLink(linkSettings));
+        orvanel::TfrmScales window(*db, folder, orvanel::MakeChosenLink(linkSettings));
         // The window opens in the middle of the screen.
         if (const QScreen* screen = window.screen())
             window.move(screen->availableGeometry().center() - window.rect().center());

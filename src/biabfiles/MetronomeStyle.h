@@ -16,6 +16,7 @@ struct MetronomeSettings {
     std::array<std::uint8_t, 4> Accents = {80, 80, 80, 80}; // velocity of beats 1..4
     std::uint8_t BeatsPerBar = 4;
     std::uint8_t Timebase = 16;
+    bool operator==(const MetronomeSettings&) const = default;
 };
 
 // The 196 bytes of the style file.

@@ -2,8 +2,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "cli/GoChoice.h"
-#include "cli/Selection.h"
+#include "cli/ChoiceOptions.h"
 #include "export/ExerciseExport.h"
 #include "export/Performance.h"
 #include "listening/LogFigures.h"
@@ -43,13 +42,11 @@ int RunAssess(const Args& args) {
     if (!take)
         throw UsageError("assess needs --take FILE.wav|FILE.mid");
     TdmDB db(LibraryFolderOption(o));
-    GoChoice go = GoChoiceFromOptions(o, db, false);
-    ApplyKeyOrderOptions(o, db, go.params);
-    const Exercise e = BuildExercise(db, go.params);
-    // Muted bars drawn at random are drawn again from the same seed.
-    const std::uint64_t seed = static_cast<std::uint64_t>(o.Int("--seed").value_or(0));
+    // Muted bars drawn at random are drawn again from the same seed (--seed).
+    const GoChoice go = ChooseFromOptions(o, db, false);
+    const Exercise e = BuildExercise(db, go.Params);
     const ExpectedPlay play(
-        BuildPerformance(e.Inputs, e.Params, e.Song, PracticePerformance(db, e, seed)));
+        BuildPerformance(e.Inputs, e.Params, e.Song, PracticePerformance(go.Practice, e)));
     const TakeReport report = AssessTake(play, ReadTake(*take, play), o.Flag("--from-start"));
     std::cout << (o.Flag("--json") ? TakeReportJson(report) : TakeReportText(report));
     if (o.Flag("--played"))

@@ -4,15 +4,14 @@
 #include "export/ExerciseExport.h"
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace orvanel::cli {
 
 // "wrote FILE" for each file given, the exercise's title, bars and notes, then the keys line
-// of a drawn or weakest-first order when there is one.
+// of a drawn or weakest-first order when there is one (keys not empty).
 void PrintWrittenExercise(const std::vector<std::filesystem::path>& files, const Exercise& e,
-                          const std::optional<std::string>& keys);
+                          const std::string& keys);
 
 } // namespace orvanel::cli

@@ -1,13 +1,11 @@
 // orvanel-cli export: the sheet music and MIDI file of the chosen exercise.
 
+#include "cli/ChoiceOptions.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/ExerciseReport.h"
-#include "cli/GoChoice.h"
-#include "cli/Selection.h"
 #include "export/ExerciseExport.h"
 #include "store/LibraryStore.h"
-
 
 namespace orvanel::cli {
 
@@ -21,10 +19,9 @@ int RunExport(const Args& args) {
     if (targets.MusicXml.empty() && targets.Midi.empty())
         throw UsageError("export needs --musicxml FILE, --midi FILE or both");
     TdmDB db(LibraryFolderOption(o));
-    GoChoice go = GoChoiceFromOptions(o, db, false);
-    const std::optional<std::string> keys = ApplyKeyOrderOptions(o, db, go.params);
-    const Exercise e = ExportExercise(db, go.params, targets);
-    PrintWrittenExercise({targets.MusicXml, targets.Midi}, e, keys);
+    const GoChoice go = ChooseFromOptions(o, db, false);
+    const Exercise e = ExportExercise(db, go.Params, go.Practice, targets);
+    PrintWrittenExercise({targets.MusicXml, targets.Midi}, e, KeysLine(go));
     return 0;
 }
 

@@ -1,12 +1,9 @@
-// orvanel-cli practice, and the order of the keys that generate plays.
+// orvanel-cli practice: the practice log of an exercise.
 
+#include "cli/ChoiceOptions.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "cli/Selection.h"
-#include "practice/KeyOrder.h"
 #include "practice/PracticeSession.h"
-#include "practice/PracticeSettings.h"
-#include "practice/SeededDraw.h"
 #include "store/LibraryStore.h"
 #include "store/RememberedSettings.h"
 
@@ -25,32 +22,6 @@ bool ManyKeys(const Options& o) {
 
 } // namespace
 
-std::optional<std::string> ApplyKeyOrderOptions(const Options& o, TdmDB& db, GenerationParams& p) {
-    const bool circle = ManyKeys(o);
-    KeyOrderChoice choice;
-    choice.RandomOrder =
-        circle && (o.Flag("--random-order") || (o.Flag("--circle") && LoadCircle(db).RandomOrder));
-    const std::optional<int> seed = o.Int("--seed");
-    if (seed && !choice.RandomOrder)
-        throw UsageError("option --seed repeats a random order of keys: give it with --circle "
-                         "(or --tonics) and --random-order");
-    if (seed && *seed < 0)
-        throw UsageError("option --seed takes a number 0 or more");
-    // A drawn seed is kept short, so that it can be typed back with --seed.
-    choice.Seed = seed ? static_cast<std::uint64_t>(*seed) : FreshSeed() % 1000000;
-    const bool weakestFirst = o.Flag("--weakest-first") || ReadPracticeSettings(db).WeakestFirst;
-    if (weakestFirst)
-        choice.Weakest = WeakestFirstTempi(
-            db, PracticeLog::In(LibraryFolderOption(o)).EntriesOf(ExerciseOf(p)));
-    if (!choice.RandomOrder && !weakestFirst)
-        return std::nullopt;
-    p.Tonics = KeysToPlay(p.Tonics, circle, choice);
-    std::string line = "keys: " + KeysLabel(p.Tonics);
-    if (choice.RandomOrder)
-        line += " (seed " + std::to_string(choice.Seed) + ")";
-    return line;
-}
-
 int RunPractice(const Args& args) {
     const Options o(args, "practice");
     if (!o.Words().empty())
@@ -60,11 +31,10 @@ int RunPractice(const Args& args) {
         throw UsageError("the keys and the tempo are what --played records; give --played");
     const std::filesystem::path folder = LibraryFolderOption(o);
     TdmDB db(folder);
-    GenerationParams p = ChosenRows(o, db);
+    const GenerationParams p = ChooseExercise(db, ReadRememberedSettings(db), GoOptionsFrom(o));
     const PracticeLog log = PracticeLog::In(folder);
     PracticeEntry names = PlayedEntry(db, ExerciseOf(p), {}, false, 0);
     if (played) {
-        ApplyTonicOptions(o, db, p);
         const std::optional<int> tempo = o.Int("--tempo");
         if (tempo && (*tempo < kSlowestTempo || *tempo > kFastestTempo))
             throw UsageError("option --tempo takes " + std::to_string(kSlowestTempo) + " to " +

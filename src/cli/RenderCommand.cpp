@@ -2,16 +2,13 @@
 
 #include "audio/AudioRender.h"
 #include "audio/SoundFont.h"
+#include "cli/ChoiceOptions.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/ExerciseReport.h"
-#include "cli/GoChoice.h"
-#include "cli/Selection.h"
 #include "export/ExerciseExport.h"
 #include "export/Performance.h"
 #include "store/LibraryStore.h"
-
-#include <random>
 
 namespace orvanel::cli {
 
@@ -26,14 +23,13 @@ int RunRender(const Args& args) {
     TdmDB db(LibraryFolderOption(o));
     const std::filesystem::path soundFont =
         CheckedSoundFont(o.Value("--sound-font").value_or(SoundFontSetting(db).string()));
-    GoChoice go = GoChoiceFromOptions(o, db, false);
-    const std::optional<std::string> keys = ApplyKeyOrderOptions(o, db, go.params);
-    const Exercise e = BuildExercise(db, go.params);
+    const GoChoice go = ChooseFromOptions(o, db, false);
+    const Exercise e = BuildExercise(db, go.Params);
     const std::filesystem::path file = wav ? *wav : *flac;
-    RenderPerformance(BuildPerformance(e.Inputs, e.Params, e.Song,
-                                       PracticePerformance(db, e, std::random_device{}())),
-                      soundFont, file, wav ? AudioFileFormat::Wav : AudioFileFormat::Flac);
-    PrintWrittenExercise({file}, e, keys);
+    RenderPerformance(
+        BuildPerformance(e.Inputs, e.Params, e.Song, PracticePerformance(go.Practice, e)),
+        soundFont, file, wav ? AudioFileFormat::Wav : AudioFileFormat::Flac);
+    PrintWrittenExercise({file}, e, KeysLine(go));
     return 0;
 }
 

@@ -65,15 +65,15 @@ Exercise BuildExercise(TdmDB& db, const GenerationParams& params) {
     return e;
 }
 
-Exercise ExportExercise(TdmDB& db, const GenerationParams& params, const ExportTargets& targets) {
+Exercise ExportExercise(TdmDB& db, const GenerationParams& params, const PracticeRun& run,
+                        const ExportTargets& targets) {
     Exercise e = BuildExercise(db, params);
     std::string xml, midi;
     if (!targets.MusicXml.empty())
         xml = MusicXmlText(ScoreOf(e));
     if (!targets.Midi.empty())
-        midi = MidiFileBytes(BuildPerformance(e.Inputs, e.Params, e.Song,
-                                              PracticePerformance(db, e, std::random_device{}())),
-                             e.Title);
+        midi = MidiFileBytes(
+            BuildPerformance(e.Inputs, e.Params, e.Song, PracticePerformance(run, e)), e.Title);
     if (!targets.MusicXml.empty())
         ReplaceFileBytes(targets.MusicXml, xml);
     if (!targets.Midi.empty())
@@ -85,12 +85,11 @@ Score ScoreOf(const Exercise& e) {
     return BuildScore(e.Inputs, e.Params, e.Song, e.Title, e.PartName);
 }
 
-Score PracticeScoreOf(const TdmDB& db, const Exercise& e, std::uint64_t seed,
-                      std::string mutedText) {
+Score PracticeScoreOf(const PracticeRun& run, const Exercise& e, std::string mutedText) {
     Score score = ScoreOf(e);
     try {
-        const PracticePlan plan = PlanPractice(ReadPracticeSettings(db), e.Params.Tempo,
-                                               e.Params.Choruses, e.Song.Bars, seed);
+        const PracticePlan plan =
+            PlanPractice(run.Settings, e.Params.Tempo, e.Params.Choruses, e.Song.Bars, run.Seed);
         return PracticeScore(std::move(score), plan.ChorusTempi, plan.MutedBars,
                              std::move(mutedText));
     } catch (const PracticeError&) {
@@ -98,10 +97,10 @@ Score PracticeScoreOf(const TdmDB& db, const Exercise& e, std::uint64_t seed,
     }
 }
 
-PerformanceOptions PracticePerformance(const TdmDB& db, const Exercise& e, std::uint64_t seed) {
+PerformanceOptions PracticePerformance(const PracticeRun& run, const Exercise& e) {
     PerformanceOptions o;
-    const PracticePlan plan = PlanPractice(ReadPracticeSettings(db), e.Params.Tempo,
-                                           e.Params.Choruses, e.Song.Bars, seed);
+    const PracticePlan plan =
+        PlanPractice(run.Settings, e.Params.Tempo, e.Params.Choruses, e.Song.Bars, run.Seed);
     o.ChorusTempos = plan.ChorusTempi;
     o.MutedMetronomeBars = MutedBarNumbers(plan, o.CountInBars);
     return o;

@@ -5,6 +5,7 @@
 #include "export/Performance.h"
 #include "generator/SongAssembly.h"
 #include "notation/Score.h"
+#include "practice/PracticePlan.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -29,16 +30,15 @@ Exercise BuildExercise(TdmDB& db, const GenerationParams& params);
 // The sheet music of the exercise, as the MusicXML export and the Score window show it.
 Score ScoreOf(const Exercise& e);
 
-// The sheet music of the exercise as practice plays it: with the tempo ladder or muted bars on,
-// every chorus written out, tempo marks at the ladder's steps and the silent bars marked with
-// mutedText (drawn with seed when drawn at random). Settings out of bounds give ScoreOf's.
-Score PracticeScoreOf(const TdmDB& db, const Exercise& e, std::uint64_t seed,
-                      std::string mutedText);
+// The sheet music of the exercise as a practice run plays it: with the tempo ladder or muted
+// bars on, every chorus written out, tempo marks at the ladder's steps and the silent bars
+// marked with mutedText. Settings out of bounds give ScoreOf's.
+Score PracticeScoreOf(const PracticeRun& run, const Exercise& e, std::string mutedText);
 
-// The performance options of the practice settings: the tempo of each chorus (the ladder, or
-// the exercise's tempo throughout) and the bars whose metronome is muted. seed draws the muted
-// bars when they are drawn at random. Throws PracticeError for settings out of bounds.
-PerformanceOptions PracticePerformance(const TdmDB& db, const Exercise& e, std::uint64_t seed);
+// The performance options of a practice run: the tempo of each chorus (the ladder, or the
+// exercise's tempo throughout) and the bars whose metronome is muted. Throws PracticeError for
+// settings out of bounds.
+PerformanceOptions PracticePerformance(const PracticeRun& run, const Exercise& e);
 
 // Files to write; an empty path is left out.
 struct ExportTargets {
@@ -48,6 +48,8 @@ struct ExportTargets {
 
 // Builds every file in memory first, then writes each whole (or throws before any is written
 // when the song is refused).
-Exercise ExportExercise(TdmDB& db, const GenerationParams& params, const ExportTargets& targets);
+// The MIDI file plays the practice run.
+Exercise ExportExercise(TdmDB& db, const GenerationParams& params, const PracticeRun& run,
+                        const ExportTargets& targets);
 
 } // namespace orvanel

@@ -52,6 +52,13 @@ LinkChoice Unreachable(std::string why) {
 
 } // namespace
 
+std::string LinkReason(const char* reason, const std::string& path) {
+    std::string text = reason;
+    if (const std::size_t at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, path);
+    return text;
+}
+
 std::optional<std::string> ProcessEnvironment(const std::string& name) {
     const char* value = std::getenv(name.c_str());
     return value ? std::optional<std::string>(value) : std::nullopt;
@@ -66,21 +73,21 @@ LinkChoice ChooseLink(const LinkChoiceSettings& settings, const EnvironmentLooku
         return {LinkKind::Direct, {}, {}, settings.RelayFolder};
     const fs::path wine = FindOnPath(kWineProgram, NonEmpty(environment, "PATH").value_or(""));
     if (wine.empty())
-        return Unreachable("Wine is not installed");
+        return Unreachable(kNoWine);
     fs::path prefix = settings.WinePrefix;
     if (prefix.empty())
         prefix = NonEmpty(environment, "WINEPREFIX")
                      .value_or(NonEmpty(environment, "HOME").value_or("") + "/.wine");
     std::error_code ec;
     if (!fs::is_directory(prefix / "drive_c", ec))
-        return Unreachable("there is no Wine prefix at " + prefix.string());
+        return Unreachable(LinkReason(kNoWinePrefix, prefix.string()));
     fs::path server = settings.ServerProgram;
     if (server.empty())
         server =
             NonEmpty(environment, "ORVANEL_LINK_SERVER")
                 .value_or((platform::OwnProgramPath().parent_path() / kServerProgram).string());
     if (!fs::is_regular_file(server, ec))
-        return Unreachable("the link server " + server.string() + " is missing");
+        return Unreachable(LinkReason(kNoLinkServer, server.string()));
 
     LinkChoice choice;
     choice.Kind = LinkKind::Wine;

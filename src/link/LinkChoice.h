@@ -30,6 +30,14 @@ struct LinkChoiceSettings {
 
 enum class LinkKind { Direct, Wine, Unreachable };
 
+// Why Band-in-a-Box cannot be reached through Wine; %1 stands for the path named.
+inline constexpr const char* kNoWine = "Wine is not installed";
+inline constexpr const char* kNoWinePrefix = "there is no Wine prefix at %1";
+inline constexpr const char* kNoLinkServer = "the link server %1 is missing";
+
+// The reason with the path in place of %1.
+std::string LinkReason(const char* reason, const std::string& path = {});
+
 struct LinkChoice {
     LinkKind Kind = LinkKind::Unreachable;
     std::string Why;                   // Unreachable: the reason, to be shown as a status

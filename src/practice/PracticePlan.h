@@ -11,6 +11,13 @@
 
 namespace orvanel {
 
+// The practice of one performance: the settings it follows and the draw of its randomly muted
+// bars.
+struct PracticeRun {
+    PracticeSettings Settings;
+    std::uint64_t Seed = 0;
+};
+
 struct PracticePlan {
     std::vector<int> ChorusTempi; // one tempo per chorus
     std::vector<bool> MutedBars;  // one flag per bar of all the choruses, the count-in left out

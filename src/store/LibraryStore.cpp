@@ -2,11 +2,10 @@
 
 #include "store/LibraryTables.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <sqlite3.h>
 
 namespace orvanel {
 namespace {
@@ -86,7 +85,9 @@ std::string CheckTable(sqlite3* db, const RequiredTable& t) {
     return {};
 }
 
-bool TableExists(sqlite3* db, const char* table) { return !ColumnsOf(db, table).empty(); }
+bool TableExists(sqlite3* db, const char* table) {
+    return !ColumnsOf(db, table).empty();
+}
 
 std::string Joined(const auto& columns, const char* separator, const char* suffix) {
     std::string out;
@@ -152,10 +153,11 @@ template <typename Row> void LibraryTable<Row>::Update(const Row& row) {
     using T = TableTraits<Row>;
     std::string sets;
     for (std::size_t i = 0; i < T::kColumns.size(); ++i)
-        sets += std::string(i ? ", " : "") + "\"" + T::kColumns[i] + "\" = ?" + std::to_string(i + 1);
+        sets +=
+            std::string(i ? ", " : "") + "\"" + T::kColumns[i] + "\" = ?" + std::to_string(i + 1);
     const std::string idIndex = std::to_string(T::kColumns.size() + 1);
-    SqliteStatement s(db_.Handle(),
-                      std::string("UPDATE ") + T::kTable + " SET " + sets + " WHERE ID = ?" + idIndex);
+    SqliteStatement s(db_.Handle(), std::string("UPDATE ") + T::kTable + " SET " + sets +
+                                        " WHERE ID = ?" + idIndex);
     T::Bind(s, row);
     s.Int(static_cast<int>(T::kColumns.size()) + 1, row.ID);
     s.Run();
@@ -203,7 +205,8 @@ TdmDB::TdmDB(const std::filesystem::path& folder) : path_(PathIn(folder)) {
         throw LibraryError("The file Orvanel.tdb was not found");
     const std::string name = path_.string();
     if (!std::filesystem::is_regular_file(path_, ec) || !HasSqliteHeader(path_))
-        throw LibraryError("The file " + name + " is not an Orvanel library: it is not an SQLite database");
+        throw LibraryError("The file " + name +
+                           " is not an Orvanel library: it is not an SQLite database");
     // A file the user may not write is opened read-only by SQLite.
     db_ = OpenConnection(path_, SQLITE_OPEN_READWRITE, "could not be opened");
     try {
@@ -227,21 +230,25 @@ TdmDB::TdmDB(const std::filesystem::path& folder) : path_(PathIn(folder)) {
     }
 }
 
-bool TdmDB::IsReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+bool TdmDB::IsReadOnly() const {
+    return sqlite3_db_readonly(db_, "main") == 1;
+}
 
 void TdmDB::CheckWritable() const {
     if (IsReadOnly())
         throw LibraryError("The file " + path_.string() + " is read-only: changes cannot be saved");
 }
 
-TdmDB::~TdmDB() { sqlite3_close(db_); }
+TdmDB::~TdmDB() {
+    sqlite3_close(db_);
+}
 
 void TdmDB::CreateEmpty(const std::filesystem::path& file) {
     std::error_code ec;
     if (std::filesystem::exists(file, ec))
         throw LibraryError("The file " + file.string() + " already exists");
-    sqlite3* db = OpenConnection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 "could not be created");
+    sqlite3* db =
+        OpenConnection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "could not be created");
     try {
         SqliteExec(db, "BEGIN");
         SqliteExec(db, kRequiredTablesSql);
@@ -290,6 +297,22 @@ std::vector<std::int32_t> TdmDB::ReadPresetsOrder() const {
     return order;
 }
 
+TdmDB::OrderedPresets TdmDB::PresetsInOrder() {
+    const std::vector<std::int32_t> order = ReadPresetsOrder();
+    OrderedPresets presets{Presets().List(), true};
+    // A preset the order does not list comes first (it was added in a run that did not end
+    // normally).
+    const auto position = [&order](std::int32_t id) {
+        const auto at = std::find(order.begin(), order.end(), id);
+        return at == order.end() ? -1L : static_cast<long>(at - order.begin());
+    };
+    std::stable_sort(
+        presets.Rows.begin(), presets.Rows.end(),
+        [&](const PresetRow& a, const PresetRow& b) { return position(a.ID) < position(b.ID); });
+    presets.Complete = presets.Rows.size() <= order.size();
+    return presets;
+}
+
 void TdmDB::WritePresetsOrder(const std::vector<std::int32_t>& order) {
     CheckWritable();
     Transaction([&] {
@@ -306,7 +329,8 @@ void TdmDB::WritePresetsOrder(const std::vector<std::int32_t>& order) {
 // ---- Settings -----------------------------------------------------------------------------
 
 std::string TdmDB::ReadConfigString(const std::string& name) const {
-    SqliteStatement s(db_, "SELECT DataValue FROM tblConfig WHERE Name = ?1 ORDER BY rowid LIMIT 1");
+    SqliteStatement s(db_,
+                      "SELECT DataValue FROM tblConfig WHERE Name = ?1 ORDER BY rowid LIMIT 1");
     s.Text(1, LibraryText(name, kConfigNameSize));
     return s.Step() ? s.ColumnText(0) : std::string();
 }
@@ -320,8 +344,9 @@ void TdmDB::WriteConfigString(const std::string& name, const std::string& value)
     const std::string text = LibraryText(value, kConfigValueSize);
     CheckWritable();
     Transaction([&] {
-        SqliteStatement update(db_, "UPDATE tblConfig SET DataValue = ?1 WHERE rowid = "
-                                    "(SELECT rowid FROM tblConfig WHERE Name = ?2 ORDER BY rowid LIMIT 1)");
+        SqliteStatement update(
+            db_, "UPDATE tblConfig SET DataValue = ?1 WHERE rowid = "
+                 "(SELECT rowid FROM tblConfig WHERE Name = ?2 ORDER BY rowid LIMIT 1)");
         update.Text(1, text);
         update.Text(2, key);
         update.Run();

@@ -82,6 +82,14 @@ public:
     // tblPresetsOrder: the presets' display order, rewritten whole in one transaction.
     std::vector<std::int32_t> ReadPresetsOrder() const;
     void WritePresetsOrder(const std::vector<std::int32_t>& order);
+    // The presets as they are shown: in the stored order, those it does not list before them
+    // in table order (an empty order keeps the table order). Complete: the order is at least
+    // as long as the presets (else it is to be written again).
+    struct OrderedPresets {
+        std::vector<PresetRow> Rows;
+        bool Complete = true;
+    };
+    OrderedPresets PresetsInOrder();
 
     // Settings (tblConfig). Names compare exactly. ReadConfigString gives "" for a missing
     // row; ReadConfigInt gives -1 for an empty value and for text that is not a decimal

@@ -33,6 +33,10 @@ void UserPrompts::ShowError(QWidget* parent, const QString& message) {
     QMessageBox::critical(parent, QStringLiteral("Orvanel"), AsSentence(message));
 }
 
+void UserPrompts::ShowInformation(QWidget* parent, const QString& message) {
+    QMessageBox::information(parent, QStringLiteral("Orvanel"), message);
+}
+
 bool UserPrompts::Confirm(QWidget* parent, const QString& question) {
     return QMessageBox::question(parent, QStringLiteral("Orvanel"), question,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;

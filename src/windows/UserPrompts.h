@@ -23,6 +23,8 @@ public:
     // when one is given; empty when cancelled.
     virtual QString AskBiabProgram(QWidget* parent, const QString& startFolder = {});
     virtual void ShowError(QWidget* parent, const QString& message);
+    // A message that something worked, with what the user should know about it.
+    virtual void ShowInformation(QWidget* parent, const QString& message);
     // A confirmation box with Yes and No; true for Yes.
     virtual bool Confirm(QWidget* parent, const QString& question);
     // "Save changes ?" with Save, Discard and Cancel; Escape is Cancel.

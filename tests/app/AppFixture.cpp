@@ -7,8 +7,8 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -18,12 +18,27 @@
 
 namespace orvanel::test {
 
-JoystickTickResult FakeLink::JoystickTick() {
-    if (Ticks.empty())
-        return {};
-    JoystickTickResult next = Ticks.front();
-    Ticks.pop_front();
+void FakeLink::LoadSong(const std::string& file) {
+    if (!LoadFailure.empty())
+        throw std::runtime_error(LoadFailure);
+    Loaded.push_back(file);
+}
+
+std::string FakeLink::TempoText() {
+    if (Tempi.empty())
+        return "";
+    std::string next = Tempi.front();
+    Tempi.pop_front();
     return next;
+}
+
+unsigned FakeJoystick::GetPosEx(unsigned, platform::JoyInfoEx& info) {
+    if (Readings.empty())
+        return platform::kJoyErrUnplugged;
+    const auto [code, y] = Readings.front();
+    Readings.pop_front();
+    info.yPos = y;
+    return code;
 }
 
 std::optional<QString> FakePrompts::AskText(QWidget*, const QString& caption, const QString& prompt,
@@ -91,11 +106,12 @@ TfrmScales& TestProgram::Start() {
     return w;
 }
 
-TfrmScales& TestProgram::Start(std::unique_ptr<BiabLink> link) {
+TfrmScales& TestProgram::Start(std::unique_ptr<LinkBackend> link) {
     Stop();
     auto prompts = std::make_unique<FakePrompts>();
     prompts_ = prompts.get();
-    window_ = std::make_unique<TfrmScales>(*db_, folder_, std::move(link), std::move(prompts));
+    window_ =
+        std::make_unique<TfrmScales>(*db_, folder_, std::move(link), std::move(prompts), joystick_);
     window_->show();
     window_->activateWindow();
     if (!QTest::qWaitForWindowActive(window_.get()))

@@ -2,10 +2,11 @@
 // A program folder with its own library, and stand-ins for Band-in-a-Box and for the user's
 // answers, so the window tests run the real main window without outside programs.
 
-#include "app/BiabLink.h"
 #include "app/MainWindow.h"
-#include "windows/UserPrompts.h"
+#include "link/LinkBackend.h"
+#include "platform/Joystick.h"
 #include "store/LibraryStore.h"
+#include "windows/UserPrompts.h"
 
 #include <QTemporaryDir>
 #include <QWidget>
@@ -18,20 +19,38 @@
 
 namespace orvanel::test {
 
-class FakeLink : public BiabLink {
+class FakeLink : public LinkBackend {
 public:
     std::string Folder;              // what BiabPath answers
     std::string StoredProgram;       // the last StoreBiabFilename
     std::vector<std::string> Loaded; // songs asked to load
+    std::string Why;                 // what Unreachable answers
+    std::string LoadFailure;         // when set, LoadSong fails with it
     int Plays = 0;
-    std::deque<JoystickTickResult> Ticks; // answers of the next ticks
+    std::deque<std::string> Tempi; // what the next TempoText calls answer
 
+    std::string LocateBiab() override { return Folder.empty() ? "" : Folder + "bbw.exe"; }
     std::string BiabPath() override { return Folder; }
     void StoreBiabFilename(const std::string& file) override { StoredProgram = file; }
-    void LoadSong(const std::string& file) override { Loaded.push_back(file); }
+    std::string Unreachable() const override { return Why; }
+    void Connect() override {}
+    void LoadSong(const std::string& file) override;
     void Play() override { ++Plays; }
     void Stop() override {}
-    JoystickTickResult JoystickTick() override;
+    void TempoStep(bool) override {}
+    std::string TempoText() override;
+    bool Connected() override { return true; }
+    bool ActionPending() override { return false; }
+    std::string CurrentSong() override { return Loaded.empty() ? "" : Loaded.back(); }
+    // Raises OnConnected as a connection does.
+    void Connects() { Raise(OnConnected); }
+};
+
+// A joystick whose readings the test gives: each a result code and a Y position.
+class FakeJoystick : public platform::Joystick {
+public:
+    std::deque<std::pair<unsigned, std::uint32_t>> Readings;
+    unsigned GetPosEx(unsigned id, platform::JoyInfoEx& info) override;
 };
 
 class FakePrompts : public UserPrompts {
@@ -42,12 +61,14 @@ public:
     int ProgramAsked = 0;
     QString ProgramStartFolder; // where the last dialog for bbw.exe opened
     QStringList Errors;
+    QStringList Informations;
     std::vector<QUrl> Opened;
 
     std::optional<QString> AskText(QWidget*, const QString& caption, const QString& prompt,
                                    const QString& initial) override;
     QString AskBiabProgram(QWidget*, const QString& startFolder) override;
     void ShowError(QWidget*, const QString& message) override { Errors << message; }
+    void ShowInformation(QWidget*, const QString& message) override { Informations << message; }
     void OpenUrl(const QUrl& url) override { Opened.push_back(url); }
 };
 
@@ -77,13 +98,14 @@ public:
     // Starts the main window (closing a running one first, as at the end of a program run)
     // with the stand-in link, or with the link given.
     TfrmScales& Start();
-    TfrmScales& Start(std::unique_ptr<BiabLink> link);
+    TfrmScales& Start(std::unique_ptr<LinkBackend> link);
     // Closes the window as the user does, which saves the settings.
     void Stop();
     // Opens the library again as a user who may read its file but not write it.
     void ReopenReadOnly();
     TfrmScales& Window() { return *window_; }
     FakeLink& Link() { return *link_; }
+    FakeJoystick& Joystick() { return joystick_; }
     FakePrompts& Prompts() { return *prompts_; }
 
 private:
@@ -93,6 +115,7 @@ private:
     LibraryIds ids_;
     std::unique_ptr<TfrmScales> window_;
     FakeLink* link_ = nullptr;
+    FakeJoystick joystick_;
     FakePrompts* prompts_ = nullptr;
 };
 

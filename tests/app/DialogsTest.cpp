@@ -3,6 +3,7 @@
 
 #include "app/AppFixture.h"
 #include "app/AppTranslations.h"
+#include "app/PresetsPanel.h"
 #include "app/SongStatus.h"
 #include "biabfiles/MetronomeStyle.h"
 #include "link/JoystickTempo.h"
@@ -10,7 +11,6 @@
 #include "store/RememberedSettings.h"
 #include "styles/StyleCatalogue.h"
 #include "support/MissingTexts.h"
-#include "windows/ScoreWindow.h"
 #include "windows/AboutDialog.h"
 #include "windows/CirclesDialog.h"
 #include "windows/EditorSupport.h"
@@ -18,12 +18,13 @@
 #include "windows/MetronomeDialog.h"
 #include "windows/PatternsEditor.h"
 #include "windows/SchemasEditor.h"
+#include "windows/ScoreWindow.h"
 #include "windows/StyleChooserWindow.h"
 #include "windows/Texts.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -333,7 +334,7 @@ void DialogsTest::frenchLocaleTranslatesTheWindows() {
     auto* presets = Child<QListWidget>(&readOnly, "lstPresets");
     presets->setCurrentRow(0);
     presets->item(0)->setSelected(true);
-    readOnly.DisplayPreset();
+    readOnly.findChild<PresetsPanel*>()->DisplayPreset();
     QCoreApplication::removeTranslator(&missing);
     QVERIFY2(missing.Texts.isEmpty(), qPrintable(missing.Texts.join(" | ")));
 

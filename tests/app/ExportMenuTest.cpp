@@ -1,9 +1,11 @@
 // The File menu's exports: the sheet music and MIDI file of the window's current choices,
 // for the single key and the circle, the remembered folder, cancelling and failures.
 
-#include "app/AppFixture.h"
 #include "app/ExportMenu.h"
+
+#include "app/AppFixture.h"
 #include "export/ExerciseExport.h"
+#include "practice/PracticeSettings.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,8 +24,7 @@ struct FileAnswers {
     std::deque<QString> Files;
     QStringList Proposed;
     void Attach(ExportMenu* menu) {
-        menu->SetAskFile([this](QWidget*, const QString&, const QString& proposed,
-                                const QString&) {
+        menu->SetAskFile([this](QWidget*, const QString&, const QString& proposed, const QString&) {
             Proposed << proposed;
             if (Files.empty())
                 return QString();
@@ -71,7 +72,7 @@ void ExportMenuTest::exportsTheCurrentChoicesOfTheKeyOrTheCircle() {
     TestProgram p;
     p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
     TfrmScales& w = p.Start();
-    Child<QComboBox>(&w, "cbxNoteBase")->setCurrentIndex(2); // D
+    Child<QComboBox>(&w, "cbxNoteBase")->setCurrentIndex(2);  // D
     Child<QComboBox>(&w, "cbxBiabStyle")->setCurrentIndex(1); // 4/4
     Child<QLineEdit>(&w, "edtTempo")->setText("132");
     FileAnswers answers;
@@ -97,9 +98,10 @@ void ExportMenuTest::exportsTheCurrentChoicesOfTheKeyOrTheCircle() {
     params.Tempo = 132;
     params.BeatsPerBar = 4;
     params.SilenceBars = w.SilenceBars();
-    ExportExercise(p.Db(), params, {out / "expected.musicxml", out / "expected.mid"});
+    const PracticeRun practice{ReadPracticeSettings(p.Db()), 0};
+    ExportExercise(p.Db(), params, practice, {out / "expected.musicxml", out / "expected.mid"});
     params.Tonics = w.CircleTonics();
-    ExportExercise(p.Db(), params, {out / "expected-circle.musicxml", {}});
+    ExportExercise(p.Db(), params, practice, {out / "expected-circle.musicxml", {}});
     QVERIFY(ReadFile(out / "key.musicxml") == ReadFile(out / "expected.musicxml"));
     QVERIFY(ReadFile(out / "key.mid") == ReadFile(out / "expected.mid"));
     // A name without extension gets the format's.
@@ -128,8 +130,9 @@ void ExportMenuTest::cancelAndFailuresWriteNothing() {
     MenuAction(w, "mnuExportMidi", 1)->trigger();
     // The message names the file; the system's reason may follow.
     QCOMPARE(p.Prompts().Errors.size(), 1);
-    QVERIFY2(p.Prompts().Errors[0].startsWith("cannot write the file " + InFolder(missing, "x.mid")),
-             qPrintable(p.Prompts().Errors[0]));
+    QVERIFY2(
+        p.Prompts().Errors[0].startsWith("cannot write the file " + InFolder(missing, "x.mid")),
+        qPrintable(p.Prompts().Errors[0]));
     QVERIFY(!std::filesystem::exists(missing));
     QVERIFY(p.Db().ReadConfigString(kExportFolderSetting).empty());
 }

@@ -6,6 +6,7 @@
 
 #include "app/AppFixture.h"
 #include "generator/SongAssembly.h"
+#include "link/LinkChoice.h"
 #include "link/LinkTestSupport.h"
 #include "link/ServerLink.h"
 #ifndef _WIN32
@@ -62,8 +63,7 @@ void LinkTest::goLoadsTheSongIntoBandInABoxAndPlayReachesIt() {
     TempDir temp;
     TestProgram p;
     p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
-    TfrmScales& w = p.Start(throughServer ? MakeBiabLink(MakeServerLink(NativeServer(temp)))
-                                          : MakeBiabLink());
+    TfrmScales& w = p.Start(throughServer ? MakeServerLink(NativeServer(temp)) : MakeChosenLink());
     for (const char* name : {"actBiabPlay", "actBiabStop", "actBiabTempo"})
         QVERIFY2(!Child<QAction>(&w, name)->isEnabled(), name);
 
@@ -87,19 +87,19 @@ void LinkTest::goLoadsTheSongIntoBandInABoxAndPlayReachesIt() {
 void LinkTest::unreachableBandInABoxIsAStatusNotAnError() {
     TestProgram p;
     p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
-    TfrmScales& w = p.Start(MakeBiabLink(MakeUnreachableLink("Wine is not installed")));
+    TfrmScales& w = p.Start(MakeUnreachableLink(kNoWine));
     QCOMPARE(Child<QLabel>(&w, "lblLinkStatus")->text(),
-             QString("Band-in-a-Box cannot be reached: Wine is not installed"));
+             QString("Band-in-a-Box cannot be reached: Band-in-a-Box runs under Wine on this "
+                     "system, and Wine is not installed"));
     QVERIFY(p.Prompts().Errors.isEmpty());
 
-    // "Go !" still writes the song where the user points; loading it says why it cannot.
-    std::filesystem::create_directories(p.BiabFolder());
+    // "Go !" still writes the song where the user points, and says so; not an error.
     WriteFile(p.BiabFolder() / "bbw.exe", "");
     p.Prompts().Program = QString::fromStdString((p.BiabFolder() / "bbw.exe").string());
     w.Generate(false);
     QVERIFY(std::filesystem::exists(p.BiabFolder() / kSongFileName));
-    QCOMPARE(p.Prompts().Errors,
-             QStringList{"Band-in-a-Box cannot be reached: Wine is not installed"});
+    QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
+    QCOMPARE(p.Prompts().Informations.size(), 1);
     QVERIFY(!Child<QAction>(&w, "actBiabPlay")->isEnabled());
     p.Stop();
 }
@@ -112,7 +112,7 @@ void LinkTest::programDialogOpensInTheWinePrefix() {
     command.WinePrefix = temp / "prefix";
     TestProgram p;
     p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
-    TfrmScales& w = p.Start(MakeBiabLink(MakeServerLink(command)));
+    TfrmScales& w = p.Start(MakeServerLink(command));
     w.Generate(false);
     QCOMPARE(p.Prompts().ProgramAsked, 1);
     QCOMPARE(p.Prompts().ProgramStartFolder,
@@ -127,7 +127,7 @@ void LinkTest::goLoadsAndPlayPlaysUnderWine() {
         QSKIP(wine.Missing().c_str());
     TestProgram p;
     p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
-    TfrmScales& w = p.Start(MakeBiabLink(MakeServerLink(wine.Command())));
+    TfrmScales& w = p.Start(MakeServerLink(wine.Command()));
     w.Generate(false);
     QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
     QVERIFY(std::filesystem::equivalent(w.BiabFolder(), wine.Folder()));

@@ -2,10 +2,12 @@
 // boxes, the Go buttons and the generation flow, the style row, the joystick and the help menu.
 
 #include "app/AppFixture.h"
+#include "app/AppTranslations.h"
 #include "app/ProgramStart.h"
 #include "app/SongStatus.h"
 #include "biabfiles/MetronomeStyle.h"
 #include "generator/SongAssembly.h"
+#include "link/LinkChoice.h"
 #include "store/RememberedSettings.h"
 #include "windows/HelpWindow.h"
 
@@ -60,7 +62,10 @@ private slots:
     void numberBoxRules();
     void goButtonsWriteTheSongOfTheTonicOrTheCircle();
     void metronomeStyleIsRewrittenOnlyWhenItsChoiceChanges();
-    void missingBiabFolderAsksForTheProgram();
+    void goAsksForBandInABoxOnlyWhenNoFolderIsKnown();
+    void cancellingTheQuestionSaysNothingWasWritten();
+    void songWrittenWithoutBandInABoxIsASuccess_data();
+    void songWrittenWithoutBandInABoxIsASuccess();
     void generationErrorIsShownAndTheWindowStays();
     void typedStyleNameIsNormalisedAndGivesItsBeats();
     void joystickFailureStopsTheTimerWithItsMessage();
@@ -361,30 +366,116 @@ void MainWindowTest::metronomeStyleIsRewrittenOnlyWhenItsChoiceChanges() {
     QVERIFY(ReadFile(style) == MetronomeFile(accents, 4, 16));
 }
 
-void MainWindowTest::missingBiabFolderAsksForTheProgram() {
+// The folder of a "Go !": where Band-in-a-Box is found, else the remembered one while it
+// exists; the question comes only when neither is there, again in a later session too.
+void MainWindowTest::goAsksForBandInABoxOnlyWhenNoFolderIsKnown() {
+    const struct {
+        const char* name;
+        bool located;
+        bool remembered;
+        bool rememberedGone;
+        bool asked;
+    } cases[] = {
+        {"found by the link", true, false, false, false},
+        {"remembered from an earlier session", false, true, false, false},
+        {"remembered, but gone since", false, true, true, true},
+        {"nothing known", false, false, false, true},
+    };
+    for (const auto& c : cases) {
+        TestProgram p;
+        p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
+        const std::filesystem::path old = p.Folder() / "old biab";
+        std::filesystem::create_directories(old);
+        if (c.remembered)
+            p.Db().WriteConfigString("KeyBbwExe", old.string() + "/");
+        if (c.rememberedGone)
+            std::filesystem::remove_all(old);
+        TfrmScales& w = p.Start();
+        if (!c.located)
+            p.Link().Folder.clear();
+        p.Prompts().Program = QString::fromStdString((p.BiabFolder() / "bbw.exe").string());
+        for (int go = 0; go < 2; ++go)
+            w.Generate(go == 1);
+        QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
+        QVERIFY2(p.Prompts().ProgramAsked == (c.asked ? 1 : 0), c.name);
+        const std::filesystem::path written = c.located || c.asked ? p.BiabFolder() : old;
+        QVERIFY2(std::filesystem::exists(written / kSongFileName), c.name);
+        // The folder picked is remembered: the next session asks no more.
+        p.Stop();
+        TfrmScales& again = p.Start();
+        again.setWindowState(Qt::WindowNoState);
+        p.Link().Folder.clear();
+        again.Generate(false);
+        QVERIFY2(p.Prompts().ProgramAsked == 0, c.name);
+    }
+}
+
+void MainWindowTest::cancellingTheQuestionSaysNothingWasWritten() {
     TestProgram p;
     p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
     TfrmScales& w = p.Start();
     p.Link().Folder.clear();
-    w.Generate(false); // cancelled: nothing happens
+    w.Generate(false);
     QCOMPARE(p.Prompts().ProgramAsked, 1);
     QVERIFY(!std::filesystem::exists(p.BiabFolder() / kSongFileName));
     QVERIFY(!w.isMinimized());
     QVERIFY(p.Prompts().Errors.isEmpty());
+    QCOMPARE(w.statusBar()->currentMessage(),
+             QString("Nothing was written: no Band-in-a-Box folder was chosen"));
+}
 
-    const QString program = QString::fromStdString((p.BiabFolder() / "bbw.exe").string());
-    p.Prompts().Program = program;
+// A song written while Band-in-a-Box is out of reach is a success: the file is named, why
+// Band-in-a-Box was not driven is said once, in the user's language, with Wine named only
+// when Wine is the way to it.
+void MainWindowTest::songWrittenWithoutBandInABoxIsASuccess_data() {
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("loadFailure");
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no Wine") << kNoWine << "" << false
+                             << "Band-in-a-Box runs under Wine on this system, and Wine is not "
+                                "installed";
+    QTest::newRow("no Wine prefix, in French")
+        << QString::fromStdString(LinkReason(kNoWinePrefix, "/home/me/.wine")) << "" << true
+        << QString::fromUtf8("Band-in-a-Box fonctionne ici sous Wine, et il n'y a pas de "
+                             "préfixe Wine dans /home/me/.wine");
+    QTest::newRow("not found, without Wine")
+        << ""
+        << "Band-in-a-Box was not found" << false << "Band-in-a-Box was not found";
+}
+
+void MainWindowTest::songWrittenWithoutBandInABoxIsASuccess() {
+    QFETCH(QString, why);
+    QFETCH(QString, loadFailure);
+    QFETCH(bool, french);
+    QFETCH(QString, said);
+    if (french)
+        InstallTranslations(QLocale(QLocale::French, QLocale::France));
+    TestProgram p;
+    p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
+    TfrmScales& w = p.Start();
+    p.Link().Why = why.toStdString();
+    p.Link().LoadFailure = loadFailure.toStdString();
+    w.Generate(false);
     w.Generate(true);
-    QCOMPARE(w.BiabFolder(), p.BiabFolder().string() + "/");
-    QCOMPARE(p.Link().StoredProgram, program.toStdString());
-    QVERIFY(std::filesystem::exists(p.BiabFolder() / kSongFileName));
+    InstallTranslations(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
+    QCOMPARE(p.Prompts().Informations.size(), 1);
+    const QString told = p.Prompts().Informations.front();
+    const QString song = QString::fromStdString((p.BiabFolder() / kSongFileName).string());
+    QVERIFY2(told.contains(song) && told.contains(said), qPrintable(told));
+    QCOMPARE(told.contains("Wine"), said.contains("Wine"));
+    QVERIFY(w.statusBar()->currentMessage().startsWith("Orvanel.mgu"));
+    QVERIFY(!w.isMinimized());
+    QVERIFY(p.Link().Loaded.empty());
 }
 
 void MainWindowTest::generationErrorIsShownAndTheWindowStays() {
     TestProgram p;
     p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
     TfrmScales& w = p.Start();
-    p.Link().Folder = (p.Folder() / "no such folder").string() + "/";
+    // The song's place is taken by a folder: it cannot be written.
+    std::filesystem::create_directory(p.BiabFolder() / kSongFileName);
     w.Generate(false);
     QCOMPARE(p.Prompts().Errors.size(), 1);
     QVERIFY(!w.isMinimized());
@@ -424,16 +515,12 @@ void MainWindowTest::typedStyleNameIsNormalisedAndGivesItsBeats() {
 void MainWindowTest::joystickFailureStopsTheTimerWithItsMessage() {
     TestProgram p;
     TfrmScales& w = p.Start();
-    p.Link().OnConnected();
+    p.Link().Connects();
     QAction* tempo = Action(&w, "actBiabTempo");
     QVERIFY(tempo->isEnabled() && Action(&w, "actBiabPlay")->isEnabled());
-    JoystickTickResult running;
-    running.IntervalMs = 100;
-    running.TempoText = "132";
-    JoystickTickResult unplugged;
-    unplugged.Failed = true;
-    unplugged.FailureMessage = "Joystick not plugged";
-    p.Link().Ticks = {running, unplugged};
+    // The stick pushed far up, then pulled out.
+    p.Joystick().Readings = {{platform::kJoyErrNoError, 0}, {platform::kJoyErrUnplugged, 0}};
+    p.Link().Tempi = {"132"};
     auto* timer = Child<QTimer>(&w, "timJoystick");
     tempo->trigger();
     QVERIFY(timer->isActive() && tempo->isChecked());

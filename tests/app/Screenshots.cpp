@@ -8,6 +8,7 @@
 #include "app/PreviewControl.h"
 #include "app/ScoreControl.h"
 #include "biabfiles/MetronomeStyle.h"
+#include "link/LinkChoice.h"
 #include "practice/PracticeSession.h"
 #include "styles/StyleCatalogue.h"
 #include "windows/AboutDialog.h"
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTest>
 #include <iostream>
@@ -46,6 +48,21 @@ void Save(QWidget* window, const QString& folder, const QString& name) {
     if (!window->grab().save(file))
         throw std::runtime_error("cannot write " + file.toStdString());
     std::cout << file.toStdString() << "\n";
+}
+
+// "Go !" on a machine where Band-in-a-Box runs under Wine without a prefix: the song is
+// written, the window says so, and the message tells once why Band-in-a-Box was not driven.
+void ShootGoWithoutBiab(TestProgram& p, const QString& folder, const QString& language) {
+    auto link = std::make_unique<FakeLink>();
+    link->Why = LinkReason(kNoWinePrefix, "/home/me/.wine");
+    TfrmScales& w = p.Start(std::move(link));
+    w.Generate(true);
+    Save(&w, folder, "main-after-go-" + language);
+    if (!p.Prompts().Informations.isEmpty()) {
+        QMessageBox box(QMessageBox::Information, "Orvanel", p.Prompts().Informations.front(),
+                        QMessageBox::Ok, &w);
+        Save(&box, folder, "go-message-" + language);
+    }
 }
 
 void Shoot(const QString& folder, const QString& language) {
@@ -92,6 +109,7 @@ void Shoot(const QString& folder, const QString& language) {
         TfrmAbout about(&w);
         Save(&about, folder, "about-" + language);
     }
+    ShootGoWithoutBiab(p, folder, language);
     p.Stop();
 }
 

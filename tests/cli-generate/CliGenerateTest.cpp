@@ -426,29 +426,45 @@ double SoundSeconds(const std::filesystem::path& file) {
 // The tempo ladder and the muted metronome bars of the remembered practice settings: the MIDI
 // file's tempo map changes once per step of the ladder, at the first tick of its chorus, and
 // its metronome leaves out the muted bars; the sound file lasts the count-in and each chorus
-// at its tempo.
+// at its tempo. The practice options set them for one run, over the settings, which stay.
 TEST_F(CliGenerate, ExportAndRenderFollowThePracticeSettings) {
     constexpr long kBar = 360, kChorusBars = 5; // 3/4, the scale up and down in quarters
+    const std::vector<std::pair<std::string, std::string>> ladderOn = {
+        {"KeyLadder", "1"},      {"KeyLadderStart", "120"},  {"KeyLadderTarget", "190"},
+        {"KeyLadderStep", "40"}, {"KeyLadderChoruses", "2"}, {"KeyMutedBars", "1"},
+        {"KeyMutedEvery", "3"}};
+    const std::vector<std::pair<std::string, std::string>> ladderOff = {{"KeyLadder", "0"},
+                                                                        {"KeyMutedBars", "0"}};
     const struct {
         std::vector<std::pair<std::string, std::string>> settings;
+        std::string options;
         int choruses;
         std::vector<int> tempi;                // of each chorus
         std::vector<std::pair<long, int>> map; // tick, tempo
         int mutedEvery;                        // 0: every bar clicks
     } cases[] = {
-        {{{"KeyLadder", "0"}, {"KeyMutedBars", "0"}}, 2, {200, 200}, {{0, 200}}, 0},
+        {ladderOff, "", 2, {200, 200}, {{0, 200}}, 0},
         // Two choruses a step; the target is reached on the way and holds.
-        {{{"KeyLadder", "1"},
-          {"KeyLadderStart", "120"},
-          {"KeyLadderTarget", "190"},
-          {"KeyLadderStep", "40"},
-          {"KeyLadderChoruses", "2"},
-          {"KeyMutedBars", "1"},
-          {"KeyMutedEvery", "3"}},
+        {ladderOn,
+         "",
          5,
          {120, 120, 160, 160, 190},
          {{0, 120}, {(1 + 2 * kChorusBars) * kBar, 160}, {(1 + 4 * kChorusBars) * kBar, 190}},
          3},
+        {ladderOff,
+         " --ladder 120:190:40:2 --mute-every 3",
+         5,
+         {120, 120, 160, 160, 190},
+         {{0, 120}, {(1 + 2 * kChorusBars) * kBar, 160}, {(1 + 4 * kChorusBars) * kBar, 190}},
+         3},
+        // One chorus a step when the options leave it out.
+        {ladderOff,
+         " --ladder 150:160:5 --mute-every 2",
+         3,
+         {150, 155, 160},
+         {{0, 150}, {(1 + kChorusBars) * kBar, 155}, {(1 + 2 * kChorusBars) * kBar, 160}},
+         2},
+        {ladderOn, " --no-ladder --no-mute", 2, {200, 200}, {{0, 200}}, 0},
     };
     const std::string choice = Library() + " --instrument " + std::to_string(instrumentID) +
                                " --tonic C --tempo 200 --choruses ";
@@ -456,7 +472,7 @@ TEST_F(CliGenerate, ExportAndRenderFollowThePracticeSettings) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.choruses);
         Settings(c.settings);
-        const std::string run = choice + std::to_string(c.choruses);
+        const std::string run = choice + std::to_string(c.choruses) + c.options;
         const CliRun exported = Cli("export " + run + " --midi '" + mid.string() + "'");
         ASSERT_EQ(exported.exit, 0) << exported.err;
         const test::MidiRead midi = test::ReadMidi(ReadAll(mid));
@@ -485,7 +501,48 @@ TEST_F(CliGenerate, ExportAndRenderFollowThePracticeSettings) {
             seconds += kChorusBars * 3 * 60.0 / tempo;
         EXPECT_NEAR(SoundSeconds(wav), seconds, 0.05);
 #endif
+        EXPECT_EQ(TdmDB(lib.Path()).ReadConfigString("KeyLadder"), c.settings.front().second);
     }
+}
+
+// Practice values out of bounds are refused as the practice options dialog refuses them,
+// before anything is written.
+TEST_F(CliGenerate, PracticeOptionsOutOfBoundsAreRefused) {
+    const struct {
+        const char* options;
+        const char* message;
+    } cases[] = {
+        {"--ladder 120:190", "option --ladder takes START:TARGET:STEP or "
+                             "START:TARGET:STEP:CHORUSES (whole numbers), not '120:190'"},
+        {"--ladder 120:190:5:1:1", "not '120:190:5:1:1'"},
+        {"--ladder 120:fast:5", "not '120:fast:5'"},
+        {"--ladder 20:190:5", "option --ladder: The tempo ladder's start tempo must lie between "
+                              "30 and 500, not 20"},
+        {"--ladder 120:190:0", "option --ladder: The tempo ladder's step must lie between 1 and "
+                               "470, not 0"},
+        {"--ladder 120:190:5:0", "choruses per tempo must lie between 1 and 999, not 0"},
+        {"--ladder 120:190:5 --no-ladder", "choose one of --ladder and --no-ladder"},
+        {"--mute-every 1",
+         "option --mute-every: A muted bar comes every 2 to 64 bars, not every 1"},
+        {"--mute-every 65", "not every 65"},
+        {"--mute-share 0", "option --mute-share: The share of muted bars must lie between 1 and "
+                           "100 percent, not 0"},
+        {"--mute-share 101", "not 101"},
+        {"--mute-every 4 --no-mute", "choose one of --mute-every, --mute-share and --no-mute"},
+        {"--mute-every x", "option --mute-every needs a whole number, not 'x'"},
+    };
+    for (const auto& c : cases) {
+        for (const char* command : {"generate", "export", "render"}) {
+            SCOPED_TRACE(std::string(command) + " " + c.options);
+            const std::string files = std::string(command) == "export"   ? " --midi x.mid"
+                                      : std::string(command) == "render" ? " --wav x.wav"
+                                                                         : "";
+            const CliRun r = Cli(std::string(command) + " " + Base() + files + " " + c.options);
+            EXPECT_EQ(r.exit, 2);
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_TRUE(BiabFiles().empty());
 }
 
 #endif
