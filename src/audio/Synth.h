@@ -1,7 +1,7 @@
 #pragma once
 // One FluidSynth synthesiser with a sound font loaded, fed performance events.
 
-#include "export/Performance.h"
+#include "performance/Performance.h"
 
 #include <filesystem>
 

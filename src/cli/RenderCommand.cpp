@@ -8,7 +8,7 @@
 #include "cli/GoChoice.h"
 #include "cli/Selection.h"
 #include "export/ExerciseExport.h"
-#include "export/Performance.h"
+#include "performance/Performance.h"
 #include "store/LibraryStore.h"
 
 #include <random>

@@ -1,20 +1,18 @@
 #include "export/ExerciseExport.h"
 
-#include "practice/PracticePlan.h"
-#include "practice/PracticeSettings.h"
-
-#include <random>
-
 #include "biabfiles/FileBytes.h"
 #include "export/MidiFile.h"
 #include "export/MusicXml.h"
-#include "export/Performance.h"
 #include "music/NoteValues.h"
 #include "notation/ScoreBuild.h"
+#include "performance/Performance.h"
+#include "practice/PracticePlan.h"
+#include "practice/PracticeSettings.h"
 #include "store/LibraryStore.h"
 
 #include <algorithm>
 #include <cctype>
+#include <random>
 
 namespace orvanel {
 
