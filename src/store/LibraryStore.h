@@ -2,6 +2,7 @@
 // The library file "Orvanel.tdb": an SQLite database with the library tables and the
 // settings table. Every change is its own transaction, durable when the call returns.
 
+#include "names/ProgramFileNames.h"
 #include "store/LibraryRows.h"
 
 #include <filesystem>
@@ -15,8 +16,6 @@
 struct sqlite3;
 
 namespace orvanel {
-
-inline constexpr const char* kLibraryFileName = "Orvanel.tdb";
 
 // A library that cannot be opened or used; the message names the file and the fault.
 class LibraryError : public std::runtime_error {
