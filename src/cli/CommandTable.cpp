@@ -1,13 +1,11 @@
 #include "cli/CommandTable.h"
 
-#include "cli/CommandHelp.h"
-
 namespace orvanel::cli {
 
 namespace {
 
 const OptionInfo kLibrary{"--library", "FILE",
-                          "The library file, named Orvanel.tdb (default: the program's own)."};
+                          "The library file, of any name (default: the program's own)."};
 const OptionInfo kWinePrefix{"--wine-prefix", "DIR",
                              "On Linux: the Wine prefix Band-in-a-Box is installed in (default: "
                              "WINEPREFIX, else ~/.wine)."};
@@ -103,8 +101,8 @@ std::vector<CommandInfo> MakeTable() {
          {"locate", "load", "play", "stop", "tempo"}},
         {"practice", RunPractice, "",
          "Print the best tempo in each key and the history of the exercise, from "
-         "Orvanel-practice.db beside the library; what is not given comes from the remembered "
-         "settings.",
+         "NAME-practice.db beside the library NAME.tdb; what is not given comes from the "
+         "remembered settings.",
          {kLibrary,
           {"--mode", "ID", "The mode played."},
           {"--schema", "ID", "The schema played."},

@@ -20,7 +20,7 @@ int RunExport(const Args& args) {
     targets.Midi = o.Value("--midi").value_or("");
     if (targets.MusicXml.empty() && targets.Midi.empty())
         throw UsageError("export needs --musicxml FILE, --midi FILE or both");
-    TdmDB db(LibraryFolderOption(o));
+    TdmDB db(LibraryOption(o));
     GoChoice go = GoChoiceFromOptions(o, db, false);
     const std::optional<std::string> keys = ApplyKeyOrderOptions(o, db, go.params);
     const Exercise e = ExportExercise(db, go.params, targets);

@@ -218,7 +218,7 @@ int RunGenerate(const Args& args) {
     const Options o(args, "generate");
     if (!o.Words().empty())
         throw UsageError("generate takes no words");
-    TdmDB db(LibraryFolderOption(o));
+    TdmDB db(LibraryOption(o));
     GoChoice go = GoChoiceFromOptions(o, db);
     const std::optional<std::string> keys = ApplyKeyOrderOptions(o, db, go.params);
     if (go.useMetronome)
@@ -245,7 +245,8 @@ int RunReadSong(const Args& args) {
               << "key: " << song.KeyName << "\n"
               << "tempo: " << song.Tempo << "\n"
               << "style: " << song.StyleFile << "\n"
-              << "valid: " << (song.Valid ? "yes" : "no") << "\n";
+              << "valid: " << (song.Valid ? "yes" : "no") << "\n"
+              << "our layout: " << (song.OwnLayout ? "yes" : "no") << "\n";
     return 0;
 }
 

@@ -40,8 +40,7 @@ std::optional<std::string> ApplyKeyOrderOptions(const Options& o, TdmDB& db, Gen
     choice.Seed = seed ? static_cast<std::uint64_t>(*seed) : FreshSeed() % 1000000;
     const bool weakestFirst = o.Flag("--weakest-first") || ReadPracticeSettings(db).WeakestFirst;
     if (weakestFirst)
-        choice.Weakest =
-            BestTempi(PracticeLog::In(LibraryFolderOption(o)).EntriesOf(ExerciseOf(p)));
+        choice.Weakest = BestTempi(PracticeLog::Beside(db.Path()).EntriesOf(ExerciseOf(p)));
     if (!choice.RandomOrder && !weakestFirst)
         return std::nullopt;
     p.Tonics = KeysToPlay(p.Tonics, circle, choice);
@@ -58,10 +57,9 @@ int RunPractice(const Args& args) {
     const bool played = o.Flag("--played");
     if (!played && (o.Value("--tempo") || o.Value("--tonic") || ManyKeys(o)))
         throw UsageError("the keys and the tempo are what --played records; give --played");
-    const std::filesystem::path folder = LibraryFolderOption(o);
-    TdmDB db(folder);
+    TdmDB db(LibraryOption(o));
     GenerationParams p = ChosenRows(o, db);
-    const PracticeLog log = PracticeLog::In(folder);
+    const PracticeLog log = PracticeLog::Beside(db.Path());
     PracticeEntry names = PlayedEntry(db, ExerciseOf(p), {}, false, 0);
     if (played) {
         ApplyTonicOptions(o, db, p);

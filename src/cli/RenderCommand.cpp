@@ -22,7 +22,7 @@ int RunRender(const Args& args) {
     const auto wav = o.Value("--wav"), flac = o.Value("--flac");
     if (wav.has_value() == flac.has_value())
         throw UsageError("render needs either --wav FILE or --flac FILE");
-    TdmDB db(LibraryFolderOption(o));
+    TdmDB db(LibraryOption(o));
     const std::filesystem::path soundFont =
         CheckedSoundFont(o.Value("--sound-font").value_or(SoundFontSetting(db).string()));
     GoChoice go = GoChoiceFromOptions(o, db, false);

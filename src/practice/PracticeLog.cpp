@@ -105,8 +105,12 @@ PracticeEntry EntryFromRow(const SqliteStatement& s) {
 
 } // namespace
 
+PracticeLog PracticeLog::Beside(const std::filesystem::path& libraryFile) {
+    return PracticeLog(libraryFile.parent_path() / (libraryFile.stem().string() + "-practice.db"));
+}
+
 PracticeLog PracticeLog::In(const std::filesystem::path& libraryFolder) {
-    return PracticeLog(libraryFolder / kPracticeFileName);
+    return Beside(TdmDB::PathIn(libraryFolder));
 }
 
 void PracticeLog::Record(const PracticeEntry& e) const {

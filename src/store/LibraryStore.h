@@ -25,6 +25,11 @@ public:
 
 class TdmDB;
 
+// A library file named outright, whatever its name (the usual one is kLibraryFileName).
+struct LibraryFile {
+    std::filesystem::path path;
+};
+
 // Typed access to one table with an ID. Rows come in table order (append order; modes by
 // ascending Degree, then append order).
 template <typename Row> class LibraryTable {
@@ -52,6 +57,8 @@ public:
     // Throws LibraryError: missing file ("The file Orvanel.tdb was not found", nothing created),
     // not a database, or a required table or column missing (the file is left untouched).
     explicit TdmDB(const std::filesystem::path& folder);
+    // Opens the file itself, as above; a missing one is "The file NAME was not found".
+    explicit TdmDB(const LibraryFile& file);
     ~TdmDB();
     TdmDB(const TdmDB&) = delete;
     TdmDB& operator=(const TdmDB&) = delete;
