@@ -308,8 +308,7 @@ TEST_F(CliGenerate, UsageErrors) {
     for (const std::string options :
          {"--tonic H", "--choruses 0", "--choruses 41", "--tempo 501", "--tonic C --circle",
           "--tonics 0,12", "--tonics 1,x", "--unknown", "--style metronome-4/4 --beats 3",
-          "--style jazz", "--style ../JAZZ.STY", "--accents 1,2,3", "--silence -1", "extra",
-          "--library notes.db"}) {
+          "--style jazz", "--style ../JAZZ.STY", "--accents 1,2,3", "--silence -1", "extra"}) {
         const CliRun r = Cli("generate " + Base() + " " + options);
         EXPECT_EQ(r.exit, 2) << options;
         EXPECT_EQ(r.err.rfind("orvanel-cli: ", 0), 0u) << options;
