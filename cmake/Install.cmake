@@ -1,5 +1,5 @@
-# Installing like a desktop program: the programs in bin/, the starter library in
-# share/orvanel/, the desktop entry, AppStream metainfo, icons, manual pages and bash
+# Installing like a desktop program: the programs in bin/, the link server for Wine in
+# lib/orvanel/, the starter library in share/orvanel/, the desktop entry, AppStream metainfo, icons, manual pages and bash
 # completion; and a Debian package of all that (cmake --build build --target package).
 # The stand-in Band-in-a-Box host, the build tools, tests and benchmarks are not installed.
 include(GNUInstallDirs)
@@ -66,6 +66,11 @@ add_custom_command(OUTPUT ${dist}/changelog.Debian.gz
 set(made ${dist}/Orvanel.tdb ${dist}/orvanel-cli.bash ${dist}/changelog.Debian.gz)
 
 install(TARGETS orvanel-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The link server that drives Band-in-a-Box under Wine, where the installed programs look for
+# it (PREFIX/lib/orvanel/ for PREFIX/bin/). Wine runs it as a plain file.
+if(ORVANEL_BUILD_LINK_EXE)
+  install(FILES ${ORVANEL_LINK_EXE} DESTINATION lib/orvanel)
+endif()
 install(FILES ${dist}/Orvanel.tdb DESTINATION ${share_dir}/orvanel)
 install(FILES ${dist}/orvanel-cli.bash DESTINATION ${share_dir}/bash-completion/completions
         RENAME orvanel-cli)

@@ -4,8 +4,8 @@
 
 #include "export/MidiFile.h"
 #include "export/MusicXml.h"
-#include "export/Performance.h"
 #include "notation/ScoreBuild.h"
+#include "performance/Performance.h"
 #include "support/LargestSong.h"
 
 #include <benchmark/benchmark.h>

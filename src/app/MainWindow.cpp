@@ -213,7 +213,7 @@ void TfrmScales::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmScales::SaveOnExit() {
-    // Nothing of a read-only library can be kept; its user was told when adding a preset.
+    // Nothing of a read-only library can be kept; the banner said so at start.
     if (saved_ || db_.IsReadOnly())
         return;
     saved_ = true;

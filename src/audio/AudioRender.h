@@ -1,7 +1,7 @@
 #pragma once
 // The performance rendered offline to a sound file, as fast as the synthesiser goes.
 
-#include "export/Performance.h"
+#include "performance/Performance.h"
 
 #include <filesystem>
 #include <optional>

@@ -3,7 +3,7 @@
 // frame: the offline renderer and the live preview both pull sound from here.
 
 #include "audio/Synth.h"
-#include "export/Performance.h"
+#include "performance/Performance.h"
 
 #include <atomic>
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "audio/PerformanceCursor.h"
 #include "audio/Synth.h"
-#include "export/Performance.h"
+#include "performance/Performance.h"
 
 #include <atomic>
 #include <filesystem>

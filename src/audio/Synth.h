@@ -2,7 +2,7 @@
 // One synthesiser fed performance events: FluidSynth with a sound font loaded, or on Windows the
 // system's own MIDI synthesizer (the default MIDI output), which has its own sounds.
 
-#include "export/Performance.h"
+#include "performance/Performance.h"
 
 #include <filesystem>
 

@@ -159,7 +159,7 @@ void TBiabFile::ReadSongBytes(std::string_view bytes) {
     } catch (const EndOfData&) {
         Valid = false;
     }
-    Valid = Valid && MelodyBlockIsWhole(bytes, headCount);
+    OwnLayout = Valid && MelodyBlockIsWhole(bytes, headCount);
 }
 
 } // namespace orvanel

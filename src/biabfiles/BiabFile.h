@@ -23,14 +23,20 @@ public:
     std::string KeyName; // empty when the key byte is outside 1..34
     std::int32_t Tempo = 0;
     std::string StyleFile;
-    bool Valid = false; // a non-empty file was read without error
+    // The head of a non-empty file was read without running out of data: true for the songs
+    // other programs write too.
+    bool Valid = false;
+    // Valid, and laid out as this program writes songs: the melody block whole, ending where
+    // its offset and event count say, its times never going back. A song torn from two
+    // writers, cut or padded is still Valid but not this.
+    bool OwnLayout = false;
 
     // Reads the summary of the file; a missing file clears the fields (Valid false).
     // A file that exists but cannot be opened throws.
     void ReadSong(const std::filesystem::path& fileName);
 
     // Reads the summary from the song file's bytes. Never throws: a short or damaged head
-    // leaves Valid false and keeps the fields read so far.
+    // leaves Valid (and OwnLayout) false and keeps the fields read so far.
     void ReadSongBytes(std::string_view bytes);
 };
 

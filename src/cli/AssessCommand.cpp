@@ -4,7 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/ChoiceOptions.h"
 #include "export/ExerciseExport.h"
-#include "export/Performance.h"
+#include "performance/Performance.h"
 #include "listening/LogFigures.h"
 #include "listening/Take.h"
 #include "practice/PracticeSession.h"
@@ -27,7 +27,7 @@ void RecordListened(const Options& o, TdmDB& db, const Exercise& e, const TakeRe
         db, {e.Params.ModeID, e.Params.SchemaID, e.Params.PatternID, e.Params.InstrumentID},
         e.Params.Tonics, circle, tempo > 0 ? tempo : e.Params.Tempo);
     entry.Figures = LogFigures(report.Keys);
-    PracticeLog::In(LibraryFolderOption(o)).Record(entry);
+    PracticeLog::Beside(db.Path()).Record(entry);
     if (!o.Flag("--json"))
         std::cout << "recorded: " << KeysLabel(entry.Keys) << " at " << entry.Tempo << "\n";
 }
@@ -41,7 +41,7 @@ int RunAssess(const Args& args) {
     const auto take = o.Value("--take");
     if (!take)
         throw UsageError("assess needs --take FILE.wav|FILE.mid");
-    TdmDB db(LibraryFolderOption(o));
+    TdmDB db(LibraryOption(o));
     // Muted bars drawn at random are drawn again from the same seed (--seed).
     const GoChoice go = ChooseFromOptions(o, db, false);
     const Exercise e = BuildExercise(db, go.Params);

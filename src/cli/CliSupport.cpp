@@ -70,23 +70,18 @@ std::optional<int> Options::Int(const std::string& name) const {
 
 std::optional<int> ParseInt(const std::string& text) { return ParseDecimal(text); }
 
-std::filesystem::path LibraryFolderOption(const Options& options) {
-    const std::optional<std::string> given = options.Value("--library");
-    if (!given) {
-        const std::filesystem::path folder = ProgramFolder();
-        std::error_code ec;
-        if (std::filesystem::exists(TdmDB::PathIn(folder), ec))
-            return folder;
-        std::string searched;
-        for (const std::filesystem::path& place : platform::SearchedFolders())
-            searched += (searched.empty() ? "" : ", ") + place.string();
-        throw std::runtime_error(std::string("the file ") + kLibraryFileName +
-                                 " was not found; looked in " + searched);
-    }
-    const std::filesystem::path file = *given;
-    if (file.filename() != kLibraryFileName)
-        throw UsageError(std::string("the library file must be named ") + kLibraryFileName);
-    return file.parent_path().empty() ? "." : file.parent_path();
+LibraryFile LibraryOption(const Options& options) {
+    if (const std::optional<std::string> given = options.Value("--library"))
+        return {*given};
+    const std::filesystem::path file = TdmDB::PathIn(ProgramFolder());
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec))
+        return {file};
+    std::string searched;
+    for (const std::filesystem::path& place : platform::SearchedFolders())
+        searched += (searched.empty() ? "" : ", ") + place.string();
+    throw std::runtime_error(std::string("the file ") + kLibraryFileName +
+                             " was not found; looked in " + searched);
 }
 
 } // namespace orvanel::cli

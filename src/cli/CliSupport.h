@@ -12,8 +12,9 @@
 #include <vector>
 
 namespace orvanel {
+struct LibraryFile;
 struct LinkChoiceSettings;
-}
+} // namespace orvanel
 
 namespace orvanel::cli {
 
@@ -49,10 +50,10 @@ private:
     std::vector<std::string> words_;
 };
 
-// The folder of the library file given by --library (the program's own library when the
-// option is left out: platform::ProgramFolder). A usage error when the file is not named
-// Orvanel.tdb; a failure naming the folders searched when the program has no library.
-std::filesystem::path LibraryFolderOption(const Options& options);
+// The library file given by --library, of any name (the program's own library when the option
+// is left out: platform::ProgramFolder); a failure naming the folders searched when the
+// program has no library.
+LibraryFile LibraryOption(const Options& options);
 
 // The way to Band-in-a-Box chosen by --wine-prefix (the usual prefix without it).
 LinkChoiceSettings LinkSettingsOption(const Options& options);

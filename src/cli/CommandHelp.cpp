@@ -4,7 +4,6 @@
 #include "platform/ProgramFolder.h"
 #include "store/LibraryStore.h"
 
-#include <iostream>
 #include <sstream>
 
 namespace orvanel::cli {
@@ -186,14 +185,6 @@ std::string BashCompletion() {
            "}\n"
            "complete -F _orvanel_cli orvanel-cli\n";
     return out;
-}
-
-int RunCompletion(const Args& args) {
-    const Options o(args, "completion");
-    if (o.Words() != Args{"bash"})
-        throw UsageError("completion takes the name of the shell: bash");
-    std::cout << BashCompletion();
-    return 0;
 }
 
 } // namespace orvanel::cli

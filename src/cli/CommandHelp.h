@@ -24,6 +24,4 @@ bool AsksForHelp(const Args& args, const CommandInfo& command);
 // The bash completion script: commands, their options and the values it can offer.
 std::string BashCompletion();
 
-int RunCompletion(const Args& args); // completion bash
-
 } // namespace orvanel::cli

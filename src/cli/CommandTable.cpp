@@ -1,13 +1,11 @@
 #include "cli/CommandTable.h"
 
-#include "cli/CommandHelp.h"
-
 namespace orvanel::cli {
 
 namespace {
 
 const OptionInfo kLibrary{"--library", "FILE",
-                          "The library file, named Orvanel.tdb (default: the program's own)."};
+                          "The library file, of any name (default: the program's own)."};
 const OptionInfo kWinePrefix{"--wine-prefix", "DIR",
                              "On Linux: the Wine prefix Band-in-a-Box is installed in (default: "
                              "WINEPREFIX, else ~/.wine)."};
@@ -97,6 +95,8 @@ std::vector<CommandInfo> MakeTable() {
               {"--flac", "FILE", "The FLAC file to write (or --wav)."},
               {"--sound-font", "FILE",
                "The General MIDI sound font (default: the SoundFont setting, or the system's)."}})},
+#endif
+#ifdef ORVANEL_HAS_LISTENING
         {"assess", RunAssess, "",
          "Assess a recorded take of the exercise note by note: a MIDI file or a sound file of "
          "one instrument. A note more than 50 ms off its time is early or late (at any tempo); "
@@ -144,8 +144,8 @@ std::vector<CommandInfo> MakeTable() {
          RunPractice,
          "",
          "Print the best tempo in each key and the history of the exercise, from "
-         "Orvanel-practice.db beside the library; what is not given comes from the remembered "
-         "settings.",
+         "NAME-practice.db beside the library NAME.tdb; what is not given comes from the "
+         "remembered settings.",
          {kLibrary,
           {"--mode", "ID", "The mode played."},
           {"--schema", "ID", "The schema played."},

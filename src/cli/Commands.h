@@ -21,5 +21,6 @@ int RunScanStyles(const Args& args);  // scan-styles --biab-folder DIR --catalog
 int RunStyles(const Args& args);      // styles --biab-folder DIR [--catalogue FILE]
 int RunBiab(const Args& args);       // biab locate|load FILE|play|stop|tempo [up|down]
 int RunPractice(const Args& args);   // practice: the practice log of an exercise
+int RunCompletion(const Args& args); // completion bash
 
 } // namespace orvanel::cli

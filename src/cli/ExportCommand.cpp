@@ -18,7 +18,7 @@ int RunExport(const Args& args) {
     targets.Midi = o.Value("--midi").value_or("");
     if (targets.MusicXml.empty() && targets.Midi.empty())
         throw UsageError("export needs --musicxml FILE, --midi FILE or both");
-    TdmDB db(LibraryFolderOption(o));
+    TdmDB db(LibraryOption(o));
     const GoChoice go = ChooseFromOptions(o, db, false);
     const Exercise e = ExportExercise(db, go.Params, go.Practice, targets);
     PrintWrittenExercise({targets.MusicXml, targets.Midi}, e, KeysLine(go));

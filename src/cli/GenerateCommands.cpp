@@ -25,7 +25,7 @@ int RunGenerate(const Args& args) {
     const Options o(args, "generate");
     if (!o.Words().empty())
         throw UsageError("generate takes no words");
-    TdmDB db(LibraryFolderOption(o));
+    TdmDB db(LibraryOption(o));
     const GoChoice go = ChooseFromOptions(o, db, true);
     const GenerationResult song = GenerateSong(db, go.Params);
     std::cout << "wrote " << song.File.string() << ": " << Plural(song.Bars, "bar") << ", "
@@ -49,7 +49,8 @@ int RunReadSong(const Args& args) {
               << "key: " << song.KeyName << "\n"
               << "tempo: " << song.Tempo << "\n"
               << "style: " << song.StyleFile << "\n"
-              << "valid: " << (song.Valid ? "yes" : "no") << "\n";
+              << "valid: " << (song.Valid ? "yes" : "no") << "\n"
+              << "our layout: " << (song.OwnLayout ? "yes" : "no") << "\n";
     return 0;
 }
 

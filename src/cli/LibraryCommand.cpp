@@ -98,7 +98,7 @@ int RunLibrary(const Args& args) {
     Options options(args, "library");
     if (!options.Words().empty())
         throw UsageError("library takes no words");
-    TdmDB db(LibraryFolderOption(options));
+    TdmDB db(LibraryOption(options));
     std::cout << "Library " << db.Path().string() << "\n";
     PrintScales(db);
     PrintSchemas(db);

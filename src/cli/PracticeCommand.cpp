@@ -29,10 +29,9 @@ int RunPractice(const Args& args) {
     const bool played = o.Flag("--played");
     if (!played && (o.Value("--tempo") || o.Value("--tonic") || ManyKeys(o)))
         throw UsageError("the keys and the tempo are what --played records; give --played");
-    const std::filesystem::path folder = LibraryFolderOption(o);
-    TdmDB db(folder);
+    TdmDB db(LibraryOption(o));
     const GenerationParams p = ChooseExercise(db, ReadRememberedSettings(db), GoOptionsFrom(o));
-    const PracticeLog log = PracticeLog::In(folder);
+    const PracticeLog log = PracticeLog::Beside(db.Path());
     PracticeEntry names = PlayedEntry(db, ExerciseOf(p), {}, false, 0);
     if (played) {
         const std::optional<int> tempo = o.Int("--tempo");

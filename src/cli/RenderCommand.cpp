@@ -7,7 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/ExerciseReport.h"
 #include "export/ExerciseExport.h"
-#include "export/Performance.h"
+#include "performance/Performance.h"
 #include "store/LibraryStore.h"
 
 namespace orvanel::cli {
@@ -20,7 +20,7 @@ int RunRender(const Args& args) {
     const auto wav = o.Value("--wav"), flac = o.Value("--flac");
     if (wav.has_value() == flac.has_value())
         throw UsageError("render needs either --wav FILE or --flac FILE");
-    TdmDB db(LibraryFolderOption(o));
+    TdmDB db(LibraryOption(o));
     const std::filesystem::path soundFont =
         CheckedSoundFont(o.Value("--sound-font").value_or(SoundFontSetting(db).string()));
     const GoChoice go = ChooseFromOptions(o, db, false);

@@ -2,9 +2,9 @@
 // Sheet music and MIDI of the current choices, written next to the song file's flow: the
 // window and orvanel-cli both call this. Nothing here needs the Band-in-a-Box folder.
 
-#include "export/Performance.h"
 #include "generator/SongAssembly.h"
 #include "notation/Score.h"
+#include "performance/Performance.h"
 #include "practice/PracticePlan.h"
 
 #include <cstdint>

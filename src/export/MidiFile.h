@@ -2,7 +2,7 @@
 // Standard MIDI Files (type 1, 120 ticks to the quarter note) of a performance: a conductor
 // track with tempo, time and key signatures and markers, then one track per part.
 
-#include "export/Performance.h"
+#include "performance/Performance.h"
 
 #include <filesystem>
 #include <string>

@@ -59,6 +59,16 @@ std::string LinkReason(const char* reason, const std::string& path) {
     return text;
 }
 
+#ifndef _WIN32
+fs::path ServerProgramFor(const fs::path& programFolder) {
+    const fs::path beside = programFolder / kServerProgram;
+    const fs::path installed = programFolder.parent_path() / "lib" / "orvanel" / kServerProgram;
+    std::error_code ec;
+    return !fs::is_regular_file(beside, ec) && fs::is_regular_file(installed, ec) ? installed
+                                                                                  : beside;
+}
+#endif
+
 std::optional<std::string> ProcessEnvironment(const std::string& name) {
     const char* value = std::getenv(name.c_str());
     return value ? std::optional<std::string>(value) : std::nullopt;
@@ -83,9 +93,8 @@ LinkChoice ChooseLink(const LinkChoiceSettings& settings, const EnvironmentLooku
         return Unreachable(LinkReason(kNoWinePrefix, prefix.string()));
     fs::path server = settings.ServerProgram;
     if (server.empty())
-        server =
-            NonEmpty(environment, "ORVANEL_LINK_SERVER")
-                .value_or((platform::OwnProgramPath().parent_path() / kServerProgram).string());
+        server = NonEmpty(environment, "ORVANEL_LINK_SERVER")
+                     .value_or(ServerProgramFor(platform::OwnProgramPath().parent_path()).string());
     if (!fs::is_regular_file(server, ec))
         return Unreachable(LinkReason(kNoLinkServer, server.string()));
 

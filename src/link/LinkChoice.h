@@ -19,8 +19,8 @@ namespace orvanel {
 
 struct LinkChoiceSettings {
     std::filesystem::path WinePrefix; // a prefix chosen by the user; empty: the usual one
-    // orvanel-link.exe; empty: ORVANEL_LINK_SERVER when set (a build folder), else the one
-    // beside this program.
+    // orvanel-link.exe; empty: ORVANEL_LINK_SERVER when set (a build folder), else
+    // ServerProgramFor the program's folder.
     std::filesystem::path ServerProgram;
     std::filesystem::path ErrorLog; // Wine's messages; empty: the user's state folder
     // The link in this process: where its relay program is written; empty: the program
@@ -48,6 +48,13 @@ struct LinkChoice {
 // Environment lookups, so the choice can be tried with any environment.
 using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& name)>;
 std::optional<std::string> ProcessEnvironment(const std::string& name);
+
+#ifndef _WIN32
+// The link server of a program in programFolder: beside it (a build folder, a portable copy),
+// else where an installed program's package puts it, PREFIX/lib/orvanel/ for PREFIX/bin/.
+// The one beside it when neither is there, to be named as missing.
+std::filesystem::path ServerProgramFor(const std::filesystem::path& programFolder);
+#endif
 
 LinkChoice ChooseLink(const LinkChoiceSettings& settings,
                       const EnvironmentLookup& environment = ProcessEnvironment);

@@ -3,7 +3,7 @@
 // note with its time in seconds (the tempo of each chorus applied), its key, chorus, bar and
 // beat; the stretches of one key in one chorus; and the stretches of muted metronome bars.
 
-#include "export/Performance.h"
+#include "performance/Performance.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "platform/ProgramFolder.h"
 
+#include "names/ProgramFileNames.h"
 #include "platform/Process.h"
-#include "store/LibraryStore.h"
 
 #include <cstdlib>
 #include <random>

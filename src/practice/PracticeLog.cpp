@@ -178,8 +178,12 @@ void ReadFigures(sqlite3* db, std::vector<PracticeEntry>& entries) {
 
 } // namespace
 
+PracticeLog PracticeLog::Beside(const std::filesystem::path& libraryFile) {
+    return PracticeLog(libraryFile.parent_path() / (libraryFile.stem().string() + "-practice.db"));
+}
+
 PracticeLog PracticeLog::In(const std::filesystem::path& libraryFolder) {
-    return PracticeLog(libraryFolder / kPracticeFileName);
+    return Beside(TdmDB::PathIn(libraryFolder));
 }
 
 void PracticeLog::Record(const PracticeEntry& e) const {

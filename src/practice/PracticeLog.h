@@ -1,6 +1,7 @@
 #pragma once
 // The practice log: what was played, in which keys and how fast, kept in a file of its own
-// beside the library ("Orvanel-practice.db", SQLite) so that the library stays as it is.
+// beside the library (X-practice.db beside X.tdb, so Orvanel-practice.db beside the usual
+// library; SQLite) so that the library stays as it is.
 // Each record is one transaction: a process killed while writing leaves the earlier records
 // whole and no half record.
 
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace orvanel {
-
-inline constexpr const char* kPracticeFileName = "Orvanel-practice.db";
 
 // What makes two sessions the same exercise: the library rows played.
 struct PracticeExercise {
@@ -55,7 +54,9 @@ struct PracticeEntry {
 class PracticeLog {
 public:
     explicit PracticeLog(std::filesystem::path file) : file_(std::move(file)) {}
-    // The practice file beside the library in that folder.
+    // The practice file beside a library file of any name: X-practice.db beside X.tdb.
+    static PracticeLog Beside(const std::filesystem::path& libraryFile);
+    // The practice file beside the usual library in that folder.
     static PracticeLog In(const std::filesystem::path& libraryFolder);
 
     const std::filesystem::path& File() const { return file_; }

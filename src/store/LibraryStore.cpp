@@ -199,10 +199,12 @@ std::filesystem::path TdmDB::PathIn(const std::filesystem::path& folder) {
     return folder / kLibraryFileName;
 }
 
-TdmDB::TdmDB(const std::filesystem::path& folder) : path_(PathIn(folder)) {
+TdmDB::TdmDB(const std::filesystem::path& folder) : TdmDB(LibraryFile{PathIn(folder)}) {}
+
+TdmDB::TdmDB(const LibraryFile& file) : path_(file.path) {
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec))
-        throw LibraryError("The file Orvanel.tdb was not found");
+        throw LibraryError("The file " + path_.filename().string() + " was not found");
     const std::string name = path_.string();
     if (!std::filesystem::is_regular_file(path_, ec) || !HasSqliteHeader(path_))
         throw LibraryError("The file " + name +

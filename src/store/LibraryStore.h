@@ -2,6 +2,7 @@
 // The library file "Orvanel.tdb": an SQLite database with the library tables and the
 // settings table. Every change is its own transaction, durable when the call returns.
 
+#include "names/ProgramFileNames.h"
 #include "store/LibraryRows.h"
 
 #include <filesystem>
@@ -16,8 +17,6 @@ struct sqlite3;
 
 namespace orvanel {
 
-inline constexpr const char* kLibraryFileName = "Orvanel.tdb";
-
 // A library that cannot be opened or used; the message names the file and the fault.
 class LibraryError : public std::runtime_error {
 public:
@@ -25,6 +24,11 @@ public:
 };
 
 class TdmDB;
+
+// A library file named outright, whatever its name (the usual one is kLibraryFileName).
+struct LibraryFile {
+    std::filesystem::path path;
+};
 
 // Typed access to one table with an ID. Rows come in table order (append order; modes by
 // ascending Degree, then append order).
@@ -53,6 +57,8 @@ public:
     // Throws LibraryError: missing file ("The file Orvanel.tdb was not found", nothing created),
     // not a database, or a required table or column missing (the file is left untouched).
     explicit TdmDB(const std::filesystem::path& folder);
+    // Opens the file itself, as above; a missing one is "The file NAME was not found".
+    explicit TdmDB(const LibraryFile& file);
     ~TdmDB();
     TdmDB(const TdmDB&) = delete;
     TdmDB& operator=(const TdmDB&) = delete;

@@ -160,7 +160,7 @@ void PracticeTest::unusablePracticeFileIsReportedAndTheRestWorks() {
     TestProgram p;
     ReadyToGo(p);
     // A folder where the practice file should be: it can be neither made nor read.
-    std::filesystem::create_directory(p.Folder() / kPracticeFileName);
+    std::filesystem::create_directory(p.Folder() / "Orvanel-practice.db");
     TfrmScales& w = p.Start();
     Action(&w, "actWeakestFirst")->setChecked(true);
     QTest::mouseClick(Child<QPushButton>(&w, "btnGenCycle"), Qt::LeftButton);
@@ -172,7 +172,7 @@ void PracticeTest::unusablePracticeFileIsReportedAndTheRestWorks() {
     Action(&w, "actPlayedIt")->trigger();
     QCOMPARE(p.Prompts().Errors.size(), 2);
     QVERIFY(p.Prompts().Errors[1].startsWith("The practice log could not be saved.\n"));
-    QVERIFY(p.Prompts().Errors[1].contains(QString::fromStdString(kPracticeFileName)));
+    QVERIFY(p.Prompts().Errors[1].contains(QString("Orvanel-practice.db")));
 
     OnNextModal([](QWidget* d) {
         const auto closing = CloseAfter(d);
@@ -183,7 +183,7 @@ void PracticeTest::unusablePracticeFileIsReportedAndTheRestWorks() {
     });
     Action(&w, "actPractice")->trigger();
     QCOMPARE(p.Prompts().Errors.size(), 2);
-    QVERIFY(std::filesystem::is_directory(p.Folder() / kPracticeFileName));
+    QVERIFY(std::filesystem::is_directory(p.Folder() / "Orvanel-practice.db"));
 }
 
 void PracticeTest::weakestKeyFirstChoosesTheKeyOfTheNextGo() {
@@ -325,7 +325,7 @@ void PracticeTest::frenchTexts() {
     TfmPractice empty(history.front(), {}, {});
     TfmPracticeOptions options({});
     QTest::mouseClick(Child<QPushButton>(&w, "btnGenScale"), Qt::LeftButton);
-    std::filesystem::create_directory(p.Folder() / kPracticeFileName);
+    std::filesystem::create_directory(p.Folder() / "Orvanel-practice.db");
     Action(&w, "actPlayedIt")->trigger();
     Action(&w, "actWeakestFirst")->setChecked(true);
     QTest::mouseClick(Child<QPushButton>(&w, "btnGenScale"), Qt::LeftButton);

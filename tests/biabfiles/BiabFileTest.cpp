@@ -41,6 +41,7 @@ TEST(BiabFile, ReadsBackWrittenSongs) {
         TBiabFile f;
         f.ReadSongBytes(Song(c.title, c.key, c.tempo, c.style));
         EXPECT_TRUE(f.Valid);
+        EXPECT_TRUE(f.OwnLayout);
         EXPECT_EQ(f.FormatByte, 0x49);
         EXPECT_EQ(f.Title, c.title);
         EXPECT_EQ(f.KeyName, c.key);
@@ -88,15 +89,18 @@ TEST(BiabFile, HeadVariants) {
         {"cut after the key", Hex("49 01") + "T" + Hex("00 3B 01 05"), false, "T", "E", 0, ""},
     };
     for (const auto& c : cases) {
-        TBiabFile f;
-        f.Title = "stale";
-        // A readable head needs a whole melody block after it to make a valid file.
-        f.ReadSongBytes(c.valid ? c.bytes + EmptyMelody(c.bytes.size()) : c.bytes);
-        EXPECT_EQ(f.Valid, c.valid) << c.name;
-        EXPECT_EQ(f.Title, c.title) << c.name;
-        EXPECT_EQ(f.KeyName, c.key) << c.name;
-        EXPECT_EQ(f.Tempo, c.tempo) << c.name;
-        EXPECT_EQ(f.StyleFile, c.style) << c.name;
+        // A readable head is valid on its own; our layout also needs the melody block.
+        for (const bool melody : {false, true}) {
+            TBiabFile f;
+            f.Title = "stale";
+            f.ReadSongBytes(melody && c.valid ? c.bytes + EmptyMelody(c.bytes.size()) : c.bytes);
+            EXPECT_EQ(f.Valid, c.valid) << c.name;
+            EXPECT_EQ(f.OwnLayout, c.valid && melody) << c.name;
+            EXPECT_EQ(f.Title, c.title) << c.name;
+            EXPECT_EQ(f.KeyName, c.key) << c.name;
+            EXPECT_EQ(f.Tempo, c.tempo) << c.name;
+            EXPECT_EQ(f.StyleFile, c.style) << c.name;
+        }
     }
 }
 
@@ -117,7 +121,7 @@ std::string SongOf(int choruses, int notes, int tempo) {
 }
 
 // The melody block must end the file where its start and its event count say: a song torn
-// from two writers, cut or padded is not valid, and reads as before otherwise.
+// from two writers, cut or padded is not of our layout, yet its whole head reads as valid.
 TEST(BiabFile, MelodyBlockMustBeWhole) {
     // 48, 32 and 64 events; a tear inside the melody of each.
     const std::string a = SongOf(3, 15, 90), b = SongOf(2, 15, 120), c = SongOf(4, 15, 120);
@@ -129,7 +133,7 @@ TEST(BiabFile, MelodyBlockMustBeWhole) {
     const struct {
         const char* name;
         std::string bytes;
-        bool valid;
+        bool ownLayout;
     } cases[] = {
         {"whole", a, true},
         {"no event", SongOf(0, 0, 90), true},
@@ -145,7 +149,8 @@ TEST(BiabFile, MelodyBlockMustBeWhole) {
     for (const auto& k : cases) {
         TBiabFile f;
         f.ReadSongBytes(k.bytes);
-        EXPECT_EQ(f.Valid, k.valid) << k.name;
+        EXPECT_TRUE(f.Valid) << k.name;
+        EXPECT_EQ(f.OwnLayout, k.ownLayout) << k.name;
         EXPECT_EQ(f.Title, "Orvanel") << k.name;
         EXPECT_EQ(f.StyleFile, "SCALES.STY") << k.name;
     }

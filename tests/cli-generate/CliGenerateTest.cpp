@@ -133,7 +133,34 @@ TEST_F(CliGenerate, GeneratesAndReadsBack) {
     const CliRun read = Cli("read-song '" + (biab / "Orvanel.mgu").string() + "'");
     EXPECT_EQ(read.exit, 0);
     EXPECT_EQ(read.out,
-              "format: 73\ntitle: Orvanel\nkey: C\ntempo: 120\nstyle: SCALES.STY\nvalid: yes\n");
+              "format: 73\ntitle: Orvanel\nkey: C\ntempo: 120\nstyle: SCALES.STY\nvalid: yes\n"
+              "our layout: yes\n");
+}
+
+// "valid" keeps the reader's meaning (the head was read whole), so songs that other programs
+// lay out their own way read valid; our stricter check has its own line.
+TEST_F(CliGenerate, ReadSongTellsAWholeHeadFromOurLayout) {
+    ASSERT_EQ(Cli("generate " + Base() + " --style metronome-4/4").exit, 0);
+    const std::string song = ReadAll(biab / "Orvanel.mgu");
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* lines;
+    } cases[] = {
+        {"as written", song, "valid: yes\nour layout: yes\n"},
+        {"padded by one byte", song + '\0', "valid: yes\nour layout: no\n"},
+        {"cut in the melody", song.substr(0, song.size() - 20), "valid: yes\nour layout: no\n"},
+        {"melody of another song", song.substr(0, song.size() - 16) + std::string(16, '\x01'),
+         "valid: yes\nour layout: no\n"},
+        {"cut in the title", song.substr(0, 4), "valid: no\nour layout: no\n"},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path file = tmp / "read.mgu";
+        { std::ofstream(file, std::ios::binary) << c.bytes; }
+        const CliRun r = Cli("read-song '" + file.string() + "'");
+        EXPECT_EQ(r.exit, 0) << c.name;
+        EXPECT_TRUE(r.out.ends_with(c.lines)) << c.name << ":\n" << r.out;
+    }
 }
 
 TEST_F(CliGenerate, StartsFromTheRememberedSettings) {
@@ -244,10 +271,11 @@ TEST_F(CliGenerate, ConcurrentGenerationsLeaveOneWholeSong) {
                " || exit 1; i=$((i+1)); done)";
     };
     const std::string song = "'" + (biab / "Orvanel.mgu").string() + "'";
-    const CliRun r = Shell(loop(Program() + " " + a + " >/dev/null", 25) + " & A=$!\n" +
-                           loop(Program() + " " + b + " >/dev/null", 25) + " & B=$!\n" +
-                           loop(Program() + " read-song " + song + " | grep -qx 'valid: yes'", 40) +
-                           "\nR=$?; wait $A && wait $B && [ $R -eq 0 ]");
+    const CliRun r =
+        Shell(loop(Program() + " " + a + " >/dev/null", 25) + " & A=$!\n" +
+              loop(Program() + " " + b + " >/dev/null", 25) + " & B=$!\n" +
+              loop(Program() + " read-song " + song + " | grep -qx 'our layout: yes'", 40) +
+              "\nR=$?; wait $A && wait $B && [ $R -eq 0 ]");
     EXPECT_EQ(r.exit, 0) << r.err;
     const auto written = styleOf.find(ReadAll(biab / "Orvanel.mgu"));
     ASSERT_NE(written, styleOf.end()) << "the song is neither of the two";
@@ -278,8 +306,9 @@ TEST_F(CliGenerate, InterruptedWritesLeaveTheFormerFiles) {
 
     ASSERT_EQ(Cli("generate " + Base() + " --style metronome-4/4").exit, 0);
     EXPECT_EQ(BiabFiles(), (std::vector<std::string>{"Orvanel.mgu", "scales.sty"}));
-    EXPECT_NE(Cli("read-song '" + (biab / "Orvanel.mgu").string() + "'").out.find("valid: yes"),
-              std::string::npos);
+    EXPECT_NE(
+        Cli("read-song '" + (biab / "Orvanel.mgu").string() + "'").out.find("our layout: yes"),
+        std::string::npos);
 }
 #endif
 
@@ -287,8 +316,7 @@ TEST_F(CliGenerate, UsageErrors) {
     for (const std::string options :
          {"--tonic H", "--choruses 0", "--choruses 41", "--tempo 501", "--tonic C --circle",
           "--tonics 0,12", "--tonics 1,x", "--unknown", "--style metronome-4/4 --beats 3",
-          "--style jazz", "--style ../JAZZ.STY", "--accents 1,2,3", "--silence -1", "extra",
-          "--library notes.db"}) {
+          "--style jazz", "--style ../JAZZ.STY", "--accents 1,2,3", "--silence -1", "extra"}) {
         const CliRun r = Cli("generate " + Base() + " " + options);
         EXPECT_EQ(r.exit, 2) << options;
         EXPECT_EQ(r.err.rfind("orvanel-cli: ", 0), 0u) << options;
@@ -622,6 +650,47 @@ TEST_F(CliGenerate, PracticeLogAndWeakestKeyFirst) {
 
     EXPECT_EQ(Cli(practice + " --tempo 90").exit, 2);
     EXPECT_EQ(Cli(practice + " --played --tempo 20").exit, 2);
+}
+
+// A library of any name works, and its practice log is its own, beside it.
+TEST_F(CliGenerate, AnyLibraryNameKeepsItsPracticeLogBesideIt) {
+    const struct {
+        const char* library;
+        const char* log;
+    } cases[] = {
+        {"My scales.tdb", "My scales-practice.db"},
+        {"lessons.v2.tdb", "lessons.v2-practice.db"},
+        {"library", "library-practice.db"},
+        {"Orvanel.sqlite", "Orvanel-practice.db"},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path folder = tmp / "libraries";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(TdmDB::PathIn(lib.Path()), folder / c.library);
+        const std::string library = " --library '" + (folder / c.library).string() + "'";
+        const std::string played =
+            " --instrument " + std::to_string(instrumentID) + " --played --tempo 100 --tonic C";
+        const CliRun r = Cli("practice" + library + played);
+        EXPECT_EQ(r.exit, 0) << c.library << ": " << r.err;
+        EXPECT_EQ(Cli("generate" + library + " " + Folder() + " --instrument " +
+                      std::to_string(instrumentID))
+                      .exit,
+                  0)
+            << c.library;
+        std::vector<std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        std::vector<std::string> expected{c.library, c.log};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(files, expected) << c.library;
+    }
+    EXPECT_FALSE(std::filesystem::exists(lib / "Orvanel-practice.db"));
+
+    const CliRun missing = Cli("library --library '" + (tmp / "none.tdb").string() + "'");
+    EXPECT_EQ(missing.exit, 1);
+    EXPECT_EQ(missing.err, "orvanel-cli: The file none.tdb was not found\n");
 }
 
 } // namespace

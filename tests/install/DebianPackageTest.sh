@@ -33,6 +33,10 @@ for f in ./usr/bin/orvanel ./usr/bin/orvanel-cli ./usr/share/orvanel/Orvanel.tdb
   grep -qx "$f" "$tmp/contents" || fail "$f is not in the package"
 done
 
+if grep -q '^ORVANEL_BUILD_LINK_EXE:BOOL=ON' "$build/CMakeCache.txt"; then
+  grep -qx ./usr/lib/orvanel/orvanel-link.exe "$tmp/contents" || fail "no link server packaged"
+fi
+
 lintian --tag-display-limit 0 "$deb" >"$tmp/lintian" 2>&1 || true
 cat "$tmp/lintian"
 grep -q '^E:' "$tmp/lintian" && fail "lintian reports errors"

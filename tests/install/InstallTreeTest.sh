@@ -93,4 +93,18 @@ start 2>"$tmp/err" || status=$?
 [ $status -eq 1 ] || fail "a start without any library ended with $status"
 grep -q "$prefix/bin" "$tmp/err" && grep -q "$home/.local/share/Orvanel" "$tmp/err" ||
   fail "the message does not name the folders: $(cat "$tmp/err")"
+
+# With the link server built, the installed orvanel-cli runs it under Wine from lib/orvanel/.
+# Here "wine" is a script that notes what it was asked to run, then fails.
+if grep -q '^ORVANEL_BUILD_LINK_EXE:BOOL=ON' "$build/CMakeCache.txt"; then
+  server=$prefix/lib/orvanel/orvanel-link.exe
+  [[ $(file "$server") == *"PE32+ executable"* ]] || fail "no link server in lib/orvanel/"
+  mkdir -p "$tmp/fake-bin" "$tmp/prefix/drive_c"
+  printf '#!/bin/sh\necho "$@" >"%s"\nexit 1\n' "$tmp/wine-ran" >"$tmp/fake-bin/wine"
+  chmod +x "$tmp/fake-bin/wine"
+  env -i PATH="$tmp/fake-bin:$PATH" HOME="$home" WINEPREFIX="$tmp/prefix" \
+    "$cli" biab locate >/dev/null 2>&1 || true
+  [ "$(cat "$tmp/wine-ran" 2>/dev/null)" = "$server" ] ||
+    fail "orvanel-cli did not run the installed link server: $(cat "$tmp/wine-ran" 2>/dev/null)"
+fi
 echo "installed tree checked"

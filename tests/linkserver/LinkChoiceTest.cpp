@@ -101,6 +101,39 @@ TEST_F(LinkChoiceTest, WineStartsTheServerInThePrefix) {
     EXPECT_EQ(own.Command.ErrorLog, fs::path("/st/orvanel/orvanel-link.log"));
 }
 
+// A build folder or a portable copy holds the server beside the program; an installed
+// program finds it where its package puts it.
+TEST_F(LinkChoiceTest, ServerBesideTheProgramElseWhereItIsInstalled) {
+    const fs::path usr = temp / "usr";
+    const struct {
+        const char* name;
+        std::vector<fs::path> servers;
+        fs::path found;
+    } cases[] = {
+        {"beside", {usr / "bin/orvanel-link.exe"}, usr / "bin/orvanel-link.exe"},
+        {"installed", {usr / "lib/orvanel/orvanel-link.exe"}, usr / "lib/orvanel/orvanel-link.exe"},
+        {"both: the one beside",
+         {usr / "bin/orvanel-link.exe", usr / "lib/orvanel/orvanel-link.exe"},
+         usr / "bin/orvanel-link.exe"},
+        {"none: the one beside, named as missing", {}, usr / "bin/orvanel-link.exe"},
+        {"a folder of that name is no server",
+         {usr / "lib/orvanel/orvanel-link.exe/"},
+         usr / "bin/orvanel-link.exe"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(usr);
+        fs::create_directories(usr / "bin");
+        for (const fs::path& server : c.servers) {
+            fs::create_directories(server.parent_path());
+            if (server.filename().empty())
+                fs::create_directories(server);
+            else
+                std::ofstream{server};
+        }
+        EXPECT_EQ(ServerProgramFor(usr / "bin"), c.found) << c.name;
+    }
+}
+
 TEST_F(LinkChoiceTest, MissingServerAndUnreachableLinkAreReportedPlainly) {
     LinkChoiceSettings settings;
     settings.ServerProgram = temp / "none.exe";

@@ -3,7 +3,7 @@
 // preview plays, moved, changed, left out or added to, and the verdicts those mistakes must
 // give.
 
-#include "export/Performance.h"
+#include "performance/Performance.h"
 #include "listening/Assessment.h"
 #include "listening/ExpectedNotes.h"
 #include "support/SongFixtures.h"

@@ -46,6 +46,22 @@ int AsOrdinaryUser(const std::function<int()>& work) {
 }
 #endif
 
+// Each library has its own log: the library's name without its extension, then "-practice.db".
+TEST(PracticeLog, NamedAfterItsLibrary) {
+    const struct {
+        const char* library;
+        const char* log;
+    } cases[] = {
+        {"/home/p/Orvanel.tdb", "/home/p/Orvanel-practice.db"},
+        {"/home/p/My scales.tdb", "/home/p/My scales-practice.db"},
+        {"/home/p/lessons.v2.tdb", "/home/p/lessons.v2-practice.db"},
+        {"/home/p/library", "/home/p/library-practice.db"},
+        {"relative.tdb", "relative-practice.db"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PracticeLog::Beside(c.library).File(), std::filesystem::path(c.log)) << c.library;
+}
+
 TEST(PracticeLog, WrittenBesideTheLibraryAndReadBack) {
     TempDir dir;
     TdmDB::CreateEmpty(TdmDB::PathIn(dir.Path()));

@@ -1,4 +1,4 @@
-#include "export/Performance.h"
+#include "performance/Performance.h"
 
 #include "music/ChordShapes.h"
 #include "music/Pitch.h"
@@ -97,15 +97,15 @@ private:
     std::array<std::vector<PerformanceEvent>, kTracks> others_; // the melody's stays empty
 };
 
-// Within what a MIDI file can state (a quarter note of at most 2^24 microseconds).
-constexpr int kSlowestTempo = 4, kFastestTempo = 1000;
+// Not the tempo box's bounds: only a guard so that every tempo stays within what a MIDI file
+// can state (a quarter note of at most 2^24 microseconds).
+constexpr int kSlowestMidiTempo = 4, kFastestMidiTempo = 1000;
 
 int ChorusTempo(const PerformanceOptions& o, int songTempo, int chorus) {
-    const int tempo =
-        o.ChorusTempos.empty()
-            ? songTempo
-            : o.ChorusTempos[std::min<std::size_t>(chorus, o.ChorusTempos.size() - 1)];
-    return std::clamp(tempo, kSlowestTempo, kFastestTempo);
+    const int tempo = o.ChorusTempos.empty()
+                          ? songTempo
+                          : o.ChorusTempos[std::min<std::size_t>(chorus, o.ChorusTempos.size() - 1)];
+    return std::clamp(tempo, kSlowestMidiTempo, kFastestMidiTempo);
 }
 
 void AddMelody(Builder& b, const BuiltSong& song, long start) {

@@ -1,4 +1,4 @@
-#include "export/Performance.h"
+#include "performance/Performance.h"
 
 #include "support/SongFixtures.h"
 
