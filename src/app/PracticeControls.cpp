@@ -96,10 +96,10 @@ void PracticeControls::RecordPlayed() {
         const PracticeEntry entry = PlayedEntry(db_, last_->Exercise, last_->Keys, last_->Circle,
                                                 last_->Tempo.value_or(currentTempo_()));
         PracticeLog::In(libraryFolder_).Record(entry);
-        ShowLastingMessage(window_, Tr("Recorded in the practice log: %1, %2 at %3")
-                                        .arg(FromUtf8(ExerciseTitle(entry)),
-                                             FromUtf8(KeysLabel(entry.Keys)))
-                                        .arg(entry.Tempo));
+        ShowLastingMessage(window_,
+                           Tr("Recorded in the practice log: %1, %2 at %3")
+                               .arg(FromUtf8(ExerciseTitle(entry)), FromUtf8(KeysLabel(entry.Keys)))
+                               .arg(entry.Tempo));
     } catch (const PracticeError& e) {
         prompts_.ShowError(window_, Tr("The practice log could not be saved.") + "\n" +
                                         QString::fromUtf8(e.what()));

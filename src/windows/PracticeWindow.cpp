@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
-#include <memory>
 #include <numeric>
 
 namespace orvanel {
@@ -156,20 +155,18 @@ void RunPracticeWindow(QWidget* parent, TdmDB& db, const std::filesystem::path& 
     const PracticeExercise recorded = all.empty() ? current : all.back().Exercise;
     TfmPractice window(PlayedEntry(db, recorded, {}, false, 0), historyOf(recorded), problem,
                        parent);
-    if (!(recorded == current)) {
-        // Two pages, the button always naming the one not shown.
-        auto showing = std::make_shared<bool>(true);
-        std::function<void()> flip;
-        flip = [&, showing] {
-            *showing = !*showing;
-            const PracticeExercise& shown = *showing ? recorded : current;
-            window.ShowExercise(PlayedEntry(db, shown, {}, false, 0), historyOf(shown), problem);
-            window.OfferOther(*showing ? Tr("Show the current choice")
-                                       : Tr("Show the last recorded exercise"),
-                              flip);
-        };
+    // Two pages, the button always naming the one not shown; both live until the window closes.
+    bool showingRecorded = true;
+    std::function<void()> flip = [&] {
+        showingRecorded = !showingRecorded;
+        const PracticeExercise& shown = showingRecorded ? recorded : current;
+        window.ShowExercise(PlayedEntry(db, shown, {}, false, 0), historyOf(shown), problem);
+        window.OfferOther(showingRecorded ? Tr("Show the current choice")
+                                          : Tr("Show the last recorded exercise"),
+                          flip);
+    };
+    if (!(recorded == current))
         window.OfferOther(Tr("Show the current choice"), flip);
-    }
     window.exec();
 }
 

@@ -63,7 +63,7 @@ public:
     QStringList Errors;
     QStringList Informations;
     std::vector<QUrl> Opened;
-    QStringList Questions;         // the confirmations asked
+    QStringList Questions;          // the confirmations asked
     std::deque<bool> Confirmations; // their answers; Yes once none is left
 
     std::optional<QString> AskText(QWidget*, const QString& caption, const QString& prompt,
