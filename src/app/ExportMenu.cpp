@@ -1,5 +1,6 @@
 #include "app/ExportMenu.h"
 
+#include "app/StatusBadge.h"
 #include "export/ExerciseExport.h"
 #include "store/LibraryStore.h"
 #include "windows/Texts.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 
 namespace orvanel {
@@ -19,13 +21,14 @@ struct KindTexts {
     const char* caption;
     const char* filter;
     const char* extension;
+    const char* written;
 };
 
 KindTexts TextsOf(ExportMenu::Kind kind) {
     if (kind == ExportMenu::Kind::SheetMusic)
         return {"Export sheet music...", "Export sheet music", "MusicXML files (*.musicxml)",
-                ".musicxml"};
-    return {"Export MIDI...", "Export MIDI", "MIDI files (*.mid)", ".mid"};
+                ".musicxml", "Sheet music written: %1"};
+    return {"Export MIDI...", "Export MIDI", "MIDI files (*.mid)", ".mid", "MIDI file written: %1"};
 }
 
 QString SaveFileDialog(QWidget* parent, const QString& caption, const QString& proposed,
@@ -78,6 +81,8 @@ void ExportMenu::Export(Kind kind, bool circle) {
             std::filesystem::path(file.toStdU16String());
         ExportExercise(db_, go.Params, go.Practice, targets);
         db_.WriteConfigString(kExportFolderSetting, QFileInfo(file).absolutePath().toStdString());
+        if (auto* main = qobject_cast<QMainWindow*>(window_))
+            ShowLastingMessage(main, Tr(texts.written).arg(QDir::toNativeSeparators(file)));
     } catch (const std::exception& e) {
         prompts_.ShowError(window_, QString::fromUtf8(e.what()));
     }

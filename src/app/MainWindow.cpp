@@ -9,6 +9,8 @@
 #include "app/PreviewControl.h"
 #include "app/ScoreControl.h"
 #include "app/SongStatus.h"
+#include "app/StatusBadge.h"
+#include "app/WindowFit.h"
 #include "biabfiles/MetronomeStyle.h"
 #include "generator/SongAssembly.h"
 #include "link/JoystickTempo.h"
@@ -98,6 +100,7 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
                                     instrumentId_};
         },
         [this] { return BoundedNumber(edtTempo_->text(), kSlowestTempo, kFastestTempo); });
+    practice_->ChorusesFrom([this] { return edtChorus_->text().toInt(); });
     practice_->AddToWindow();
     preview_->OnPlayed([this](const GenerationParams& p, int tempo) {
         practice_->Played({p.ModeID, p.SchemaID, p.PatternID, p.InstrumentID}, p.Tonics, true,
@@ -118,12 +121,11 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
     // Said quietly and kept in view: the program works without Band-in-a-Box until a song is
     // to be loaded or played.
     if (const std::string why = link_->Unreachable(); !why.empty()) {
-        auto* status =
-            new QLabel(Tr("Band-in-a-Box cannot be reached: %1").arg(LinkProblemText(why)));
-        status->setObjectName("lblLinkStatus");
-        statusBar()->addPermanentWidget(status);
+        AddStatusBadge(this, "lblLinkStatus", Tr("Band-in-a-Box not reached"),
+                       Tr("Band-in-a-Box cannot be reached: %1").arg(LinkProblemText(why)));
     }
     ShowLibraryState();
+    FitWindow(this, findChild<QToolBar*>("ToolBar1"));
     cbxScales_->setFocus();
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
                           [this](QWidget*, QWidget* now) { AdjustStatusBar(now); });
@@ -412,7 +414,12 @@ void TfrmScales::Generate(bool circle) {
         lastWritten_ = go.Style;
         practice_->Played({params.ModeID, params.SchemaID, params.PatternID, params.InstrumentID},
                           params.Tonics, circle);
-        statusBar()->showMessage(SongStatusText(params.Tonics, song, params.Choruses));
+        const QString unknown =
+            cbxBiabStyle_->currentIndex() == kExternalStyle
+                ? UnknownStyleWarning(programFolder_ / kStyleCatalogueFileName, params.StyleFile)
+                : QString();
+        ShowLastingMessage(this, SongStatusText(params.Tonics, song, params.Choruses) +
+                                     (unknown.isEmpty() ? "" : " \u2014 " + unknown));
         DriveBiab(song);
     } catch (const std::exception& e) {
         prompts_->ShowError(this, QString::fromUtf8(e.what()));

@@ -10,6 +10,7 @@
 #include "app/PreviewControl.h"
 #include "app/ScoreControl.h"
 #include "app/SongStatus.h"
+#include "app/StatusBadge.h"
 #include "biabfiles/MetronomeStyle.h"
 #include "generator/SongAssembly.h"
 #include "link/JoystickTempo.h"
@@ -216,10 +217,9 @@ void TfrmScales::ShowLibraryState() {
     }
     if (problem.empty())
         return;
-    auto* banner = new QLabel(Tr("Changes cannot be saved: %1").arg(FromUtf8(problem)), this);
-    banner->setObjectName("lblLibraryState");
-    banner->setStyleSheet("color: #a00000; font-weight: bold;");
-    statusBar()->addPermanentWidget(banner);
+    AddStatusBadge(this, "lblLibraryState", Tr("Changes cannot be saved"),
+                   Tr("Changes cannot be saved: %1").arg(FromUtf8(problem)),
+                   "color: #a00000; font-weight: bold;");
 }
 
 void TfrmScales::actCyclesExecute() {

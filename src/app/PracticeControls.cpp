@@ -1,5 +1,6 @@
 #include "app/PracticeControls.h"
 
+#include "app/StatusBadge.h"
 #include "music/TempoBounds.h"
 #include "practice/PracticeError.h"
 #include "practice/PracticeSession.h"
@@ -95,9 +96,10 @@ void PracticeControls::RecordPlayed() {
         const PracticeEntry entry = PlayedEntry(db_, last_->Exercise, last_->Keys, last_->Circle,
                                                 last_->Tempo.value_or(currentTempo_()));
         PracticeLog::In(libraryFolder_).Record(entry);
-        window_->statusBar()->showMessage(Tr("Recorded in the practice log: %1 at %2")
-                                              .arg(FromUtf8(KeysLabel(entry.Keys)))
-                                              .arg(entry.Tempo));
+        ShowLastingMessage(window_,
+                           Tr("Recorded in the practice log: %1, %2 at %3")
+                               .arg(FromUtf8(ExerciseTitle(entry)), FromUtf8(KeysLabel(entry.Keys)))
+                               .arg(entry.Tempo));
     } catch (const PracticeError& e) {
         prompts_.ShowError(window_, Tr("The practice log could not be saved.") + "\n" +
                                         QString::fromUtf8(e.what()));
@@ -106,12 +108,15 @@ void PracticeControls::RecordPlayed() {
 
 void PracticeControls::EditOptions() {
     try {
-        TfmPracticeOptions dialog(ReadPracticeSettings(db_), window_);
+        const int choruses = choruses_ ? choruses_() : 0;
+        TfmPracticeOptions dialog(ReadPracticeSettings(db_), window_, choruses);
         if (dialog.exec() != QDialog::Accepted)
             return;
         PracticeSettings s = dialog.Settings();
         s.WeakestFirst = actWeakestFirst_->isChecked();
         WritePracticeSettings(db_, s);
+        if (const QString note = LadderShortNote(s, choruses); !note.isEmpty())
+            ShowLastingMessage(window_, note);
     } catch (const std::exception& e) {
         prompts_.ShowError(window_, QString::fromUtf8(e.what()));
     }

@@ -40,6 +40,8 @@ public:
     void EditOptions();
 
     QAction* PlayedIt() const { return actPlayedIt_; }
+    // The number of choruses a song has now, for saying when the tempo ladder stops short.
+    void ChorusesFrom(std::function<int()> choruses) { choruses_ = std::move(choruses); }
 
 private:
     struct Session {
@@ -55,6 +57,7 @@ private:
     std::filesystem::path libraryFolder_;
     std::function<PracticeExercise()> currentExercise_;
     std::function<int()> currentTempo_;
+    std::function<int()> choruses_;
     std::optional<Session> last_;
     QAction* actPlayedIt_;
     QAction* actPractice_;

@@ -166,6 +166,8 @@ void PresetsPanel::DeletePreset() {
     if (SelectedRow() < 0)
         return;
     QListWidgetItem* item = lstPresets_->currentItem();
+    if (!prompts_.Confirm(this, Tr("Delete the preset \"%1\" ?").arg(item->text())))
+        return;
     db_.Presets().Delete(item->data(kIdRole).toInt());
     delete item;
     lstPresets_->clearSelection();

@@ -41,4 +41,13 @@ std::vector<int> LadderTempi(const TempoLadder& ladder, int choruses) {
     return tempi;
 }
 
+std::optional<int> LadderStopsShortAt(const TempoLadder& ladder, int choruses) {
+    if (choruses <= 0)
+        return std::nullopt;
+    const int last = LadderTempo(ladder, choruses - 1);
+    if (last == ladder.Target)
+        return std::nullopt;
+    return last;
+}
+
 } // namespace orvanel

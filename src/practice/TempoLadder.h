@@ -4,6 +4,7 @@
 
 #include "music/TempoBounds.h"
 
+#include <optional>
 #include <vector>
 
 namespace orvanel {
@@ -24,5 +25,9 @@ int LadderTempo(const TempoLadder& ladder, int chorus);
 
 // The tempo of each chorus of a song with that many choruses.
 std::vector<int> LadderTempi(const TempoLadder& ladder, int choruses);
+
+// The last tempo of a song with that many choruses when the ladder has not reached its
+// target by then; nothing when it has, or when there is no chorus to play.
+std::optional<int> LadderStopsShortAt(const TempoLadder& ladder, int choruses);
 
 } // namespace orvanel

@@ -145,6 +145,11 @@ const TDividerList& RunStyleCatalogue(const std::filesystem::path& catalogueFile
     return list;
 }
 
+bool InStyleCatalogue(const TDividerList& catalogue, std::string_view styleFile) {
+    const std::string_view stem = styleFile.substr(0, styleFile.find('.'));
+    return catalogue.Find(CatalogueName(stem)).has_value();
+}
+
 std::string NormaliseTypedStyleName(std::string_view text) {
     if (text.find(kStyleExtension) == std::string_view::npos) {
         const std::string_view stem = text.substr(0, text.find('.'));

@@ -67,6 +67,10 @@ private:
 // Later calls return the same list whatever file they name.
 const TDividerList& RunStyleCatalogue(const std::filesystem::path& catalogueFile);
 
+// Whether the catalogue knows the style of a style file name ("NAME.STY"), in any case. An
+// empty catalogue (none beside the program) knows nothing and is not asked.
+bool InStyleCatalogue(const TDividerList& catalogue, std::string_view styleFile);
+
 // A style name typed into the main window, made a style file name: without a ".sty" (lower
 // case) the text up to its first "." cut to 8 characters + ".sty"; with one, a text longer
 // than 11 characters becomes its first 8 + ".sty".

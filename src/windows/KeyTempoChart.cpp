@@ -18,6 +18,21 @@ QColor TempoColour(int tempo, int slowest, int fastest) {
 
 } // namespace
 
+std::vector<int> TempoScaleMarks(int fastest) {
+    if (fastest <= 0)
+        return {};
+    int step = (fastest + 4) / 5;
+    for (int candidate : {5, 10, 20, 25, 50, 100, 200})
+        if ((fastest + candidate - 1) / candidate <= 5) {
+            step = candidate;
+            break;
+        }
+    std::vector<int> marks;
+    for (int mark = step; mark < fastest + step; mark += step)
+        marks.push_back(mark);
+    return marks;
+}
+
 KeyTempoChart::KeyTempoChart(QWidget* parent) : QWidget(parent) {
     setObjectName("KeyTempoChart");
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -42,19 +57,24 @@ void KeyTempoChart::paintEvent(QPaintEvent*) {
             fastest = any ? std::max(fastest, *t) : *t;
             any = true;
         }
-    const int top = std::max(fastest, 1);
+    const std::vector<int> marks = TempoScaleMarks(fastest);
+    const int top = marks.empty() ? 1 : marks.back();
 
     const QFontMetrics metrics(font());
     const int line = metrics.height();
-    const QRect plot = rect().adjusted(8, line + 22, -8, -(line + 10));
+    const int scaleWidth = metrics.horizontalAdvance(QStringLiteral("000")) + 10;
+    const QRect plot = rect().adjusted(scaleWidth + 8, line + 22, -8, -(line + 10));
     const double column = plot.width() / double(kPitchClasses);
     const int barWidth = std::max(8, int(column * 0.62));
 
-    // Faint guide lines at quarters of the fastest tempo.
-    p.setPen(QPen(palette().mid().color(), 1, Qt::DotLine));
-    for (int q = 1; q <= 4; ++q) {
-        const int y = plot.bottom() - plot.height() * q / 4;
+    // The tempo scale: a faint guide line at each mark, its tempo at the left.
+    for (int mark : marks) {
+        const int y = plot.bottom() - int(plot.height() * double(mark) / top);
+        p.setPen(QPen(palette().mid().color(), 1, Qt::DotLine));
         p.drawLine(plot.left(), y, plot.right(), y);
+        p.setPen(palette().text().color());
+        p.drawText(QRect(rect().left(), y - line / 2, scaleWidth, line),
+                   Qt::AlignRight | Qt::AlignVCenter, QString::number(mark));
     }
     p.setPen(palette().text().color());
     p.drawLine(plot.bottomLeft(), plot.bottomRight());

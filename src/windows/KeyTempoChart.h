@@ -1,14 +1,19 @@
 #pragma once
 // A picture of the best tempo reached in each of the twelve keys: one bar per key, coloured
 // from red (slowest) to green (fastest); keys never played are drawn as empty dashed boxes,
-// and the weakest key is framed and marked.
+// and the weakest key is framed and marked. A tempo scale at the left reads the bars' heights.
 
 #include "practice/KeyTempi.h"
 
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 namespace orvanel {
+
+// The tempi marked on the chart's scale for the fastest tempo shown: round steps from the
+// first one up to the first at or above it, at most five marks; none when nothing was played.
+std::vector<int> TempoScaleMarks(int fastest);
 
 class KeyTempoChart : public QWidget {
     Q_OBJECT

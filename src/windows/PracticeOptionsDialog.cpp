@@ -1,5 +1,6 @@
 #include "windows/PracticeOptionsDialog.h"
 
+#include "practice/TempoLadder.h"
 #include "windows/Texts.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace orvanel {
 namespace {
@@ -31,8 +33,20 @@ QSpinBox* NumberBox(QWidget* parent, const char* name, int low, int high, int va
 
 } // namespace
 
-TfmPracticeOptions::TfmPracticeOptions(const PracticeSettings& s, QWidget* parent)
-    : QDialog(parent), given_(s) {
+QString LadderShortNote(const PracticeSettings& s, int choruses) {
+    if (!s.LadderOn)
+        return {};
+    const std::optional<int> stop = LadderStopsShortAt(s.Ladder, choruses);
+    if (!stop)
+        return {};
+    return Tr("With %1 choruses the tempo ladder stops at %2, before its target of %3")
+        .arg(choruses)
+        .arg(*stop)
+        .arg(s.Ladder.Target);
+}
+
+TfmPracticeOptions::TfmPracticeOptions(const PracticeSettings& s, QWidget* parent, int choruses)
+    : QDialog(parent), given_(s), choruses_(choruses) {
     setObjectName("TfmPracticeOptions");
     setWindowTitle(Tr("Practice options"));
 
@@ -51,6 +65,11 @@ TfmPracticeOptions::TfmPracticeOptions(const PracticeSettings& s, QWidget* paren
     ladderForm->addRow(Tr("Target tempo:"), edtTarget_);
     ladderForm->addRow(Tr("Step:"), edtStep_);
     ladderForm->addRow(Tr("Choruses at each tempo:"), edtChoruses_);
+    lblLadderShort_ = new QLabel(this);
+    lblLadderShort_->setObjectName("lblLadderShort");
+    lblLadderShort_->setWordWrap(true);
+    lblLadderShort_->setStyleSheet("color: #a05000;");
+    ladderForm->addRow(lblLadderShort_);
 
     rbNoMute_ = new QRadioButton(Tr("Always on"), this);
     rbNoMute_->setObjectName("rbNoMute");
@@ -98,7 +117,15 @@ TfmPracticeOptions::TfmPracticeOptions(const PracticeSettings& s, QWidget* paren
          {static_cast<QAbstractButton*>(chkLadder_), static_cast<QAbstractButton*>(rbNoMute_),
           static_cast<QAbstractButton*>(rbMuteEvery_), static_cast<QAbstractButton*>(rbMuteShare_)})
         connect(b, &QAbstractButton::toggled, this, [this] { EnableFields(); });
+    for (QSpinBox* box : {edtStart_, edtTarget_, edtStep_, edtChoruses_})
+        connect(box, &QSpinBox::valueChanged, this, [this] { SayWhereTheLadderStops(); });
     EnableFields();
+}
+
+void TfmPracticeOptions::SayWhereTheLadderStops() {
+    const QString note = LadderShortNote(Settings(), choruses_);
+    lblLadderShort_->setText(note);
+    lblLadderShort_->setVisible(!note.isEmpty());
 }
 
 void TfmPracticeOptions::EnableFields() {
@@ -106,6 +133,7 @@ void TfmPracticeOptions::EnableFields() {
         box->setEnabled(chkLadder_->isChecked());
     edtEvery_->setEnabled(rbMuteEvery_->isChecked());
     edtShare_->setEnabled(rbMuteShare_->isChecked());
+    SayWhereTheLadderStops();
 }
 
 PracticeSettings TfmPracticeOptions::Settings() const {

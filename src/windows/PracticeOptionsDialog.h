@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 class QRadioButton;
 class QSpinBox;
 
@@ -16,15 +17,20 @@ namespace orvanel {
 class TfmPracticeOptions : public QDialog {
     Q_OBJECT
 public:
-    explicit TfmPracticeOptions(const PracticeSettings& s, QWidget* parent = nullptr);
+    // choruses: how many the song has now, to say when the ladder stops short (0: not said).
+    explicit TfmPracticeOptions(const PracticeSettings& s, QWidget* parent = nullptr,
+                                int choruses = 0);
 
     // The settings shown (the weakest-first choice as given).
     PracticeSettings Settings() const;
 
 private:
     void EnableFields();
+    void SayWhereTheLadderStops();
 
     PracticeSettings given_;
+    int choruses_;
+    QLabel* lblLadderShort_;
     QCheckBox* chkLadder_;
     QSpinBox* edtStart_;
     QSpinBox* edtTarget_;
@@ -36,5 +42,9 @@ private:
     QSpinBox* edtEvery_;
     QSpinBox* edtShare_;
 };
+
+// What to tell when the ladder is on and that many choruses end it before its target; empty
+// otherwise.
+QString LadderShortNote(const PracticeSettings& s, int choruses);
 
 } // namespace orvanel

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 #include <numeric>
 
 namespace orvanel {
@@ -35,7 +37,7 @@ TfmPractice::TfmPractice(const PracticeEntry& names, const std::vector<PracticeE
     setObjectName("TfmPractice");
     setWindowTitle(Tr("Practice"));
 
-    lblExercise_ = new QLabel(FromUtf8(ExerciseTitle(names)), this);
+    lblExercise_ = new QLabel(this);
     lblExercise_->setObjectName("lblExercise");
     QFont big = lblExercise_->font();
     big.setBold(true);
@@ -52,13 +54,52 @@ TfmPractice::TfmPractice(const PracticeEntry& names, const std::vector<PracticeE
     tblHistory_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblHistory_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblHistory_->setAlternatingRowColors(true);
+    // The date and the tempo whole, the keys in the room left.
+    tblHistory_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     tblHistory_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    lblProblem_ = new QLabel(problem, this);
+    tblHistory_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    lblProblem_ = new QLabel(this);
     lblProblem_->setObjectName("lblProblem");
     lblProblem_->setWordWrap(true);
     lblProblem_->setStyleSheet("color: #b01010;");
-    lblProblem_->setVisible(!problem.isEmpty());
+    btnOther_ = new QPushButton(this);
+    btnOther_->setObjectName("btnOther");
+    btnOther_->hide();
+    connect(btnOther_, &QPushButton::clicked, this, [this] {
+        // A copy: what it does may offer another button in its place.
+        const std::function<void()> show = showOther_;
+        if (show)
+            show();
+    });
+    ShowExercise(names, history, problem);
 
+    auto* close = new QPushButton(Tr("Close"), this);
+    close->setObjectName("btnClose");
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* legend =
+        new QLabel(Tr("Best tempo reached in each key; dashed boxes: never played"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(lblProblem_, 1);
+    buttons->addWidget(btnOther_);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblExercise_);
+    layout->addWidget(legend);
+    layout->addWidget(chart_, 3);
+    layout->addWidget(lblWeakest_);
+    layout->addWidget(new QLabel(Tr("History"), this));
+    layout->addWidget(tblHistory_, 2);
+    layout->addLayout(buttons);
+    resize(620, 560);
+}
+
+void TfmPractice::ShowExercise(const PracticeEntry& names,
+                               const std::vector<PracticeEntry>& history, const QString& problem) {
+    lblExercise_->setText(FromUtf8(ExerciseTitle(names)));
+    lblProblem_->setText(problem);
+    lblProblem_->setVisible(!problem.isEmpty());
     const KeyTempi best = BestTempi(history);
     std::vector<int> all(kPitchClasses);
     std::iota(all.begin(), all.end(), 0);
@@ -73,26 +114,12 @@ TfmPractice::TfmPractice(const PracticeEntry& names, const std::vector<PracticeE
     else
         lblWeakest_->setText(Tr("Weakest key: %1 (never played)").arg(KeyName(*weakest)));
     FillHistory(history);
+}
 
-    auto* close = new QPushButton(Tr("Close"), this);
-    close->setObjectName("btnClose");
-    close->setDefault(true);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto* legend =
-        new QLabel(Tr("Best tempo reached in each key; dashed boxes: never played"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(lblProblem_, 1);
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblExercise_);
-    layout->addWidget(legend);
-    layout->addWidget(chart_, 3);
-    layout->addWidget(lblWeakest_);
-    layout->addWidget(new QLabel(Tr("History"), this));
-    layout->addWidget(tblHistory_, 2);
-    layout->addLayout(buttons);
-    resize(620, 560);
+void TfmPractice::OfferOther(const QString& caption, const std::function<void()>& show) {
+    btnOther_->setText(caption);
+    btnOther_->setVisible(static_cast<bool>(show));
+    showOther_ = show;
 }
 
 void TfmPractice::FillHistory(const std::vector<PracticeEntry>& history) {
@@ -111,15 +138,35 @@ void TfmPractice::FillHistory(const std::vector<PracticeEntry>& history) {
 }
 
 void RunPracticeWindow(QWidget* parent, TdmDB& db, const std::filesystem::path& libraryFolder,
-                       const PracticeExercise& exercise) {
-    std::vector<PracticeEntry> history;
+                       const PracticeExercise& current) {
+    std::vector<PracticeEntry> all;
     QString problem;
     try {
-        history = PracticeLog::In(libraryFolder).EntriesOf(exercise);
+        all = PracticeLog::In(libraryFolder).Entries();
     } catch (const PracticeError& e) {
         problem = Tr("The practice log could not be read.") + "\n" + QString::fromUtf8(e.what());
     }
-    TfmPractice window(PlayedEntry(db, exercise, {}, false, 0), history, problem, parent);
+    const auto historyOf = [&all](const PracticeExercise& exercise) {
+        std::vector<PracticeEntry> history;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(history),
+                     [&exercise](const PracticeEntry& e) { return e.Exercise == exercise; });
+        return history;
+    };
+    const PracticeExercise recorded = all.empty() ? current : all.back().Exercise;
+    TfmPractice window(PlayedEntry(db, recorded, {}, false, 0), historyOf(recorded), problem,
+                       parent);
+    // Two pages, the button always naming the one not shown; both live until the window closes.
+    bool showingRecorded = true;
+    std::function<void()> flip = [&] {
+        showingRecorded = !showingRecorded;
+        const PracticeExercise& shown = showingRecorded ? recorded : current;
+        window.ShowExercise(PlayedEntry(db, shown, {}, false, 0), historyOf(shown), problem);
+        window.OfferOther(showingRecorded ? Tr("Show the current choice")
+                                          : Tr("Show the last recorded exercise"),
+                          flip);
+    };
+    if (!(recorded == current))
+        window.OfferOther(Tr("Show the current choice"), flip);
     window.exec();
 }
 

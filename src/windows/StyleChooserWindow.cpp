@@ -144,6 +144,20 @@ void TfmStyle::FocusChanged(QTreeWidgetItem* item) {
     btnOK_->setEnabled(chooser_.OkEnabled());
 }
 
+QString UnknownStyleWarning(const std::filesystem::path& catalogueFile,
+                            const std::string& styleFile) {
+    try {
+        // Read afresh: the catalogue is small, and this run's copy may predate a new one.
+        const TDividerList catalogue = LoadStyleCatalogue(catalogueFile);
+        if (catalogue.Count() == 0 || InStyleCatalogue(catalogue, styleFile))
+            return {};
+    } catch (const std::exception&) {
+        return {};
+    }
+    return Tr("The style %1 is not in the style catalogue: check its name")
+        .arg(FromUtf8(styleFile));
+}
+
 std::optional<StyleChoice> ChooseStyle(QWidget* parent, const std::filesystem::path& biabFolder,
                                        const std::filesystem::path& catalogueFile,
                                        const std::string& category, const std::string& typedName) {

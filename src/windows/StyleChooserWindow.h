@@ -53,6 +53,12 @@ struct StyleChoice {
     std::string Category;
 };
 
+// The warning for an external style the style catalogue does not know (the song is still made
+// with it: the catalogue may be older than the style); empty when the catalogue knows it, is
+// empty or cannot be read.
+QString UnknownStyleWarning(const std::filesystem::path& catalogueFile,
+                            const std::string& styleFile);
+
 // Runs the chooser for the main window's style button; nothing when cancelled.
 std::optional<StyleChoice> ChooseStyle(QWidget* parent, const std::filesystem::path& biabFolder,
                                        const std::filesystem::path& catalogueFile,

@@ -54,6 +54,15 @@ std::optional<QString> FakePrompts::AskText(QWidget*, const QString& caption, co
     return text;
 }
 
+bool FakePrompts::Confirm(QWidget*, const QString& question) {
+    Questions << question;
+    if (Confirmations.empty())
+        return true;
+    const bool yes = Confirmations.front();
+    Confirmations.pop_front();
+    return yes;
+}
+
 QString FakePrompts::AskBiabProgram(QWidget*, const QString& startFolder) {
     ++ProgramAsked;
     ProgramStartFolder = startFolder;

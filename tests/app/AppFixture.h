@@ -63,6 +63,8 @@ public:
     QStringList Errors;
     QStringList Informations;
     std::vector<QUrl> Opened;
+    QStringList Questions;          // the confirmations asked
+    std::deque<bool> Confirmations; // their answers; Yes once none is left
 
     std::optional<QString> AskText(QWidget*, const QString& caption, const QString& prompt,
                                    const QString& initial) override;
@@ -70,6 +72,7 @@ public:
     void ShowError(QWidget*, const QString& message) override { Errors << message; }
     void ShowInformation(QWidget*, const QString& message) override { Informations << message; }
     void OpenUrl(const QUrl& url) override { Opened.push_back(url); }
+    bool Confirm(QWidget*, const QString& question) override;
 };
 
 // IDs of the rows a fresh test library holds.

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace orvanel;
@@ -82,9 +83,19 @@ void ExportMenuTest::exportsTheCurrentChoicesOfTheKeyOrTheCircle() {
     answers.Files = {InFolder(out, "key.musicxml"), InFolder(out, "circle"),
                      InFolder(out, "key.mid")};
 
-    MenuAction(w, "mnuExportSheet", 0)->trigger();
-    MenuAction(w, "mnuExportSheet", 1)->trigger();
-    MenuAction(w, "mnuExportMidi", 0)->trigger();
+    // Each export says what it wrote, with the extension it was given.
+    const auto native = [&out](const char* name) {
+        return QDir::toNativeSeparators(InFolder(out, name));
+    };
+    const std::vector<std::pair<QAction*, QString>> exports = {
+        {MenuAction(w, "mnuExportSheet", 0), "Sheet music written: " + native("key.musicxml")},
+        {MenuAction(w, "mnuExportSheet", 1), "Sheet music written: " + native("circle.musicxml")},
+        {MenuAction(w, "mnuExportMidi", 0), "MIDI file written: " + native("key.mid")},
+    };
+    for (const auto& [action, said] : exports) {
+        action->trigger();
+        QCOMPARE(w.statusBar()->currentMessage(), said);
+    }
     QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
 
     // The same files as an export of these choices made without the window.
@@ -123,6 +134,7 @@ void ExportMenuTest::cancelAndFailuresWriteNothing() {
     answers.Attach(w.findChild<ExportMenu*>());
     MenuAction(w, "mnuExportMidi", 0)->trigger(); // cancelled
     QVERIFY(p.Prompts().Errors.isEmpty());
+    QVERIFY(!w.statusBar()->currentMessage().contains("written"));
     QVERIFY(p.Db().ReadConfigString(kExportFolderSetting).empty());
 
     const std::filesystem::path missing = p.Folder() / "missing";

@@ -88,7 +88,8 @@ void LinkTest::unreachableBandInABoxIsAStatusNotAnError() {
     TestProgram p;
     p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
     TfrmScales& w = p.Start(MakeUnreachableLink(kNoWine));
-    QCOMPARE(Child<QLabel>(&w, "lblLinkStatus")->text(),
+    QCOMPARE(Child<QLabel>(&w, "lblLinkStatus")->text(), QString("Band-in-a-Box not reached"));
+    QCOMPARE(Child<QLabel>(&w, "lblLinkStatus")->toolTip(),
              QString("Band-in-a-Box cannot be reached: Band-in-a-Box runs under Wine on this "
                      "system, and Wine is not installed"));
     QVERIFY(p.Prompts().Errors.isEmpty());

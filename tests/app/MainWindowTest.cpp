@@ -9,6 +9,7 @@
 #include "generator/SongAssembly.h"
 #include "link/LinkChoice.h"
 #include "store/RememberedSettings.h"
+#include "styles/StyleCatalogue.h"
 #include "windows/HelpWindow.h"
 
 #include <QAction>
@@ -17,10 +18,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <sqlite3.h>
 
@@ -78,6 +81,9 @@ private slots:
     void songStatusSaysWhatWasWritten_data();
     void songStatusSaysWhatWasWritten();
     void goSaysWhatWasWrittenAndWhatWasLeftOut();
+    void statusBarStatesStayShortBesideTheMessages();
+    void externalStyleUnknownToTheCatalogueIsWarnedAbout();
+    void windowKeepsItsControlsApartAndTheWholeToolbar();
 };
 
 void MainWindowTest::firstStartShowsTheDefaults() {
@@ -670,10 +676,16 @@ void MainWindowTest::readOnlyLibraryIsSaidAtStart() {
     QVERIFY(p.Start().findChild<QLabel*>("lblLibraryState") == nullptr);
     QCOMPARE(sqlite3_exec(p.Db().Handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr),
              SQLITE_OK);
-    auto* banner = Child<QLabel>(&p.Start(), "lblLibraryState");
+    const int width = p.Window().width();
+    TfrmScales& w = p.Start();
+    auto* banner = Child<QLabel>(&w, "lblLibraryState");
+    // Short in the bar, whole in its tooltip: the window keeps its width and the messages
+    // their room.
+    QCOMPARE(banner->text(), QString("Changes cannot be saved"));
     QCOMPARE(
-        banner->text(),
+        banner->toolTip(),
         QString("Changes cannot be saved: Orvanel.tdb cannot be changed: the file is read-only"));
+    QCOMPARE(w.width(), width);
 }
 
 void MainWindowTest::songStatusSaysWhatWasWritten_data() {
@@ -730,6 +742,85 @@ void MainWindowTest::goSaysWhatWasWrittenAndWhatWasLeftOut() {
                  w.statusBar()->currentMessage().endsWith(
                      "a circle stops before 250 bars, left out: F Bb Eb Ab Db Gb B E A D G"),
              qPrintable(w.statusBar()->currentMessage()));
+}
+
+// The lasting states take little room: a "Go !" message fits beside them whole, and stays
+// readable whole in the bar's tooltip.
+void MainWindowTest::statusBarStatesStayShortBesideTheMessages() {
+    TestProgram p;
+    p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
+    QCOMPARE(sqlite3_exec(p.Db().Handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    TfrmScales& w = p.Start();
+    QTest::mouseClick(Button(&w, "btnGenScale"), Qt::LeftButton);
+    w.showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString message = w.statusBar()->currentMessage();
+    QVERIFY2(message.startsWith("Orvanel.mgu: key of C, "), qPrintable(message));
+    QCOMPARE(w.statusBar()->toolTip(), message);
+    const auto* banner = Child<QLabel>(&w, "lblLibraryState");
+    const int room = w.statusBar()->width() - banner->width();
+    QVERIFY2(QFontMetrics(w.statusBar()->font()).horizontalAdvance(message) < room,
+             qPrintable(QString("%1 px left for the message").arg(room)));
+}
+
+void MainWindowTest::externalStyleUnknownToTheCatalogueIsWarnedAbout() {
+    TestProgram p;
+    p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
+    Bytes catalogue;
+    for (const auto& [name, beats] : {std::pair{"JAZZ", 4}, {"WALTZ", 3}}) {
+        const CatalogueRecord r = EncodeCatalogueRecord(name, static_cast<std::uint8_t>(beats));
+        catalogue.insert(catalogue.end(), r.begin(), r.end());
+    }
+    WriteFile(p.Folder() / kStyleCatalogueFileName,
+              std::string(catalogue.begin(), catalogue.end()));
+    const struct {
+        const char* style;
+        bool warned;
+    } cases[] = {{"JAZZ.STY", false}, {"waltz.sty", false}, {"NOSUCH.STY", true}};
+    for (const auto& c : cases) {
+        TfrmScales& w = p.Start();
+        Combo(&w, "cbxBiabStyle")->setCurrentIndex(2);
+        Edit(&w, "edtBiabStyle")->setText(c.style);
+        QTest::mouseClick(Button(&w, "btnGenScale"), Qt::LeftButton);
+        // Written all the same: the catalogue may not know a newer style.
+        QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
+        QVERIFY(std::filesystem::exists(p.BiabFolder() / kSongFileName));
+        const QString message = w.statusBar()->currentMessage();
+        const QString warning =
+            QString("The style %1 is not in the style catalogue: check its name").arg(c.style);
+        QVERIFY2(message.endsWith(warning) == c.warned, qPrintable(message));
+    }
+}
+
+void MainWindowTest::windowKeepsItsControlsApartAndTheWholeToolbar() {
+    TestProgram p;
+    TfrmScales& w = p.Start();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // At its first size, no action waits behind the toolbar's overflow arrow.
+    auto* toolbar = Child<QToolBar>(&w, "ToolBar1");
+    for (QAction* a : toolbar->actions()) {
+        QWidget* button = toolbar->widgetForAction(a);
+        QVERIFY2(a->isSeparator() || (button && button->isVisible()), qPrintable(a->text()));
+    }
+    // Made as small as it goes, the controls still do not overlap.
+    w.resize(50, 50);
+    QCoreApplication::processEvents();
+    QVERIFY(w.width() >= w.minimumSizeHint().width() && w.height() >= w.minimumSizeHint().height());
+    QList<QWidget*> controls;
+    for (QWidget* c : w.centralWidget()->findChildren<QWidget*>())
+        if (c->isVisible() &&
+            (qobject_cast<QAbstractButton*>(c) || qobject_cast<QComboBox*>(c) ||
+             qobject_cast<QLineEdit*>(c) || qobject_cast<QListWidget*>(c)) &&
+            !qobject_cast<QComboBox*>(c->parentWidget()))
+            controls << c;
+    for (int i = 0; i < controls.size(); ++i)
+        for (int j = i + 1; j < controls.size(); ++j) {
+            const QRect a(controls[i]->mapTo(&w, QPoint()), controls[i]->size());
+            const QRect b(controls[j]->mapTo(&w, QPoint()), controls[j]->size());
+            QVERIFY2(!a.intersects(b),
+                     qPrintable(controls[i]->objectName() + " over " + controls[j]->objectName()));
+        }
 }
 
 #include "MainWindowTest.moc"

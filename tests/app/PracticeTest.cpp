@@ -6,6 +6,8 @@
 #include "biabfiles/MetronomeStyle.h"
 #include "generator/SongAssembly.h"
 #include "practice/PracticeLog.h"
+#include "practice/PracticeSession.h"
+#include "practice/PracticeSettings.h"
 #include "support/MissingTexts.h"
 #include "support/PracticeEntries.h"
 #include "windows/CirclesDialog.h"
@@ -27,6 +29,7 @@
 #include <QTest>
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 using namespace orvanel;
 using namespace orvanel::test;
@@ -78,6 +81,9 @@ private slots:
     void weakestKeyFirstChoosesTheKeyOfTheNextGo();
     void practiceWindowShowsBestTempiWeakestKeyAndHistory();
     void practiceOptionsAreWrittenAtOkOnly();
+    void practiceWindowOpensOnTheLastRecordedAndSwitchesToTheCurrentChoice();
+    void chartScaleAndHistoryDatesAreReadable();
+    void ladderStoppingShortIsSaidInTheOptionsAndTheStatusBar();
     void frenchTexts();
 };
 
@@ -142,7 +148,7 @@ void PracticeTest::playedItRecordsTheLastGoAtTheTempoShown() {
     played->trigger();
     QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
     QCOMPARE(w.statusBar()->currentMessage(),
-             QString("Recorded in the practice log: G C D at 500"));
+             QString("Recorded in the practice log: Major Ionian - Plain - Flute, G C D at 500"));
 
     const std::vector<PracticeEntry> log = PracticeLog::In(p.Folder()).Entries();
     QCOMPARE(log.size(), std::size_t{2});
@@ -305,6 +311,120 @@ void PracticeTest::practiceOptionsAreWrittenAtOkOnly() {
     QCOMPARE(Child<QSpinBox>(&again, "edtChoruses")->value(), 2);
 }
 
+void PracticeTest::practiceWindowOpensOnTheLastRecordedAndSwitchesToTheCurrentChoice() {
+    TestProgram p;
+    ReadyToGo(p);
+    TfrmScales& w = p.Start();
+    const auto title = [&p](const PracticeExercise& ex) {
+        return QString::fromStdString(ExerciseTitle(PlayedEntry(p.Db(), ex, {}, false, 0)));
+    };
+    // Nothing recorded: the current choice, and nothing to switch to.
+    OnNextModal([&](QWidget* d) {
+        const auto closing = CloseAfter(d);
+        QCOMPARE(Child<QLabel>(d, "lblExercise")->text(), title(Current(w)));
+        QVERIFY(!Child<QPushButton>(d, "btnOther")->isVisibleTo(d));
+    });
+    Action(&w, "actPractice")->trigger();
+
+    QTest::mouseClick(Child<QPushButton>(&w, "btnGenScale"), Qt::LeftButton);
+    Child<QLineEdit>(&w, "edtTempo")->setText("100");
+    Action(&w, "actPlayedIt")->trigger();
+    const PracticeExercise recorded = Current(w);
+    // "Played it" names what it recorded.
+    QVERIFY2(w.statusBar()->currentMessage().startsWith(
+                 "Recorded in the practice log: " + title(recorded) + ", "),
+             qPrintable(w.statusBar()->currentMessage()));
+    auto* schemas = Child<QComboBox>(&w, "cbxSchema");
+    schemas->setCurrentIndex(schemas->currentIndex() == 0 ? 1 : 0);
+    const PracticeExercise current = Current(w);
+    QVERIFY(!(current == recorded));
+
+    OnNextModal([&](QWidget* d) {
+        const auto closing = CloseAfter(d);
+        auto* other = Child<QPushButton>(d, "btnOther");
+        // Each click shows the other exercise, the button naming the one not shown.
+        const std::vector<std::tuple<PracticeExercise, int, QString>> pages = {
+            {recorded, 1, "Show the current choice"},
+            {current, 0, "Show the last recorded exercise"},
+            {recorded, 1, "Show the current choice"},
+        };
+        for (const auto& [shown, rows, caption] : pages) {
+            QCOMPARE(Child<QLabel>(d, "lblExercise")->text(), title(shown));
+            QCOMPARE(Child<QTableWidget>(d, "tblHistory")->rowCount(), rows);
+            QVERIFY(other->isVisibleTo(d));
+            QCOMPARE(other->text(), caption);
+            QTest::mouseClick(other, Qt::LeftButton);
+        }
+    });
+    Action(&w, "actPractice")->trigger();
+}
+
+void PracticeTest::chartScaleAndHistoryDatesAreReadable() {
+    // Round steps, the last mark at or above the fastest tempo, never more than five marks.
+    const std::vector<std::pair<int, std::vector<int>>> scales = {
+        {0, {}},
+        {3, {5}},
+        {40, {10, 20, 30, 40}},
+        {41, {10, 20, 30, 40, 50}},
+        {104, {25, 50, 75, 100, 125}},
+        {250, {50, 100, 150, 200, 250}},
+        {500, {100, 200, 300, 400, 500}},
+    };
+    for (const auto& [fastest, marks] : scales)
+        QVERIFY2(TempoScaleMarks(fastest) == marks, qPrintable(QString::number(fastest)));
+
+    // The date and the tempo stay whole in a narrow window.
+    const PracticeExercise ex{1, 2, 3, 4};
+    const std::vector<PracticeEntry> history = {
+        Played(ex, {0, 5, 10, 3, 8, 1, 6, 11, 4, 9, 2, 7}, 480, "2026-12-01 18:00")};
+    TfmPractice d(history.front(), history, {});
+    d.resize(380, 500);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    auto* table = Child<QTableWidget>(&d, "tblHistory");
+    const QFontMetrics metrics(table->font());
+    QVERIFY(table->columnWidth(0) > metrics.horizontalAdvance("2026-12-01 18:00"));
+    QVERIFY(table->columnWidth(2) > metrics.horizontalAdvance("480"));
+}
+
+void PracticeTest::ladderStoppingShortIsSaidInTheOptionsAndTheStatusBar() {
+    TestProgram p;
+    TfrmScales& w = p.Start();
+    Child<QLineEdit>(&w, "edtChorus")->setText("4");
+    QString said;
+    OnNextModal([&said](QWidget* d) {
+        const auto closing = CloseAfter(d);
+        auto* note = Child<QLabel>(d, "lblLadderShort");
+        QVERIFY(!note->isVisibleTo(d)); // no ladder, nothing to say
+        Child<QCheckBox>(d, "chkLadder")->setChecked(true);
+        Child<QSpinBox>(d, "edtStart")->setValue(80);
+        Child<QSpinBox>(d, "edtTarget")->setValue(100);
+        Child<QSpinBox>(d, "edtChoruses")->setValue(1);
+        Child<QSpinBox>(d, "edtStep")->setValue(10); // 80 90 100 100: reached
+        QVERIFY(!note->isVisibleTo(d));
+        Child<QSpinBox>(d, "edtStep")->setValue(5); // 80 85 90 95: short
+        QVERIFY(note->isVisibleTo(d));
+        said = note->text();
+        QTest::mouseClick(Child<QPushButton>(d, "btnOK"), Qt::LeftButton);
+    });
+    Action(&w, "actPracticeOptions")->trigger();
+    const QString expected(
+        "With 4 choruses the tempo ladder stops at 95, before its target of 100");
+    QCOMPARE(said, expected);
+    QCOMPARE(w.statusBar()->currentMessage(), expected);
+
+    // One more chorus reaches the target: nothing said.
+    Child<QLineEdit>(&w, "edtChorus")->setText("5");
+    w.statusBar()->clearMessage();
+    OnNextModal([](QWidget* d) {
+        const auto closing = CloseAfter(d);
+        QVERIFY(!Child<QLabel>(d, "lblLadderShort")->isVisibleTo(d));
+        QTest::mouseClick(Child<QPushButton>(d, "btnOK"), Qt::LeftButton);
+    });
+    Action(&w, "actPracticeOptions")->trigger();
+    QVERIFY(w.statusBar()->currentMessage().isEmpty());
+}
+
 void PracticeTest::frenchTexts() {
     MissingTexts missing;
     QCoreApplication::installTranslator(&missing);
@@ -324,7 +444,18 @@ void PracticeTest::frenchTexts() {
     }
     TfmPractice empty(history.front(), {}, {});
     TfmPracticeOptions options({});
+    PracticeSettings climbing;
+    climbing.LadderOn = true;
+    TfmPracticeOptions shortLadder(climbing, nullptr, 2);
     QTest::mouseClick(Child<QPushButton>(&w, "btnGenScale"), Qt::LeftButton);
+    Action(&w, "actPlayedIt")->trigger(); // recorded
+    OnNextModal([](QWidget* d) {
+        const auto closing = CloseAfter(d);
+        QTest::mouseClick(Child<QPushButton>(d, "btnOther"), Qt::LeftButton);
+    });
+    Child<QComboBox>(&w, "cbxSchema")->setCurrentIndex(1);
+    Action(&w, "actPractice")->trigger();
+    std::filesystem::remove(p.Folder() / "Orvanel-practice.db");
     std::filesystem::create_directory(p.Folder() / "Orvanel-practice.db");
     Action(&w, "actPlayedIt")->trigger();
     Action(&w, "actWeakestFirst")->setChecked(true);

@@ -126,11 +126,16 @@ void PresetsTest::renameKeepsThePlaceAndDeleteIsFinal() {
     p.Prompts().Answers = {QString("Bee"), QString()};
     QTest::mouseClick(Child<QPushButton>(&w, "btnRenPreset"), Qt::LeftButton);
     QCOMPARE(p.Prompts().Prompts.back(),
-             QString("Add preset|Please enter a new name for this preset|B"));
+             QString("Rename preset|Please enter a new name for this preset|B"));
     QTest::mouseClick(Child<QPushButton>(&w, "btnRenPreset"), Qt::LeftButton); // empty: no change
     QCOMPARE(Captions(w), (QStringList{"A", "Bee", "C"}));
     QCOMPARE(p.Db().Presets().List()[1].Caption, std::string("Bee"));
 
+    // Deleting asks first; No keeps the preset.
+    p.Prompts().Confirmations = {false, true};
+    QTest::mouseClick(Child<QPushButton>(&w, "btnDelPreset"), Qt::LeftButton);
+    QCOMPARE(p.Prompts().Questions.back(), QString("Delete the preset \"Bee\" ?"));
+    QCOMPARE(Captions(w), (QStringList{"A", "Bee", "C"}));
     QTest::mouseClick(Child<QPushButton>(&w, "btnDelPreset"), Qt::LeftButton);
     QCOMPARE(Captions(w), (QStringList{"A", "C"}));
     for (const char* b : {"btnDelPreset", "btnRenPreset", "btnUp", "btnDown"})

@@ -148,7 +148,7 @@ void PreviewTest::statusShowsTheLadderTempoAndPlayedItRecordsThePreview() {
 
     Child<QAction>(&w, "actPlayedIt")->trigger();
     QCOMPARE(w.statusBar()->currentMessage(),
-             QString("Recorded in the practice log: G C D at 150"));
+             QString("Recorded in the practice log: Major Ionian - Plain - Flute, G C D at 150"));
     const std::vector<PracticeEntry> log = PracticeLog::In(p.Folder()).Entries();
     QCOMPARE(log.size(), std::size_t{1});
     QCOMPARE(log[0].Keys, (std::vector<int>{7, 0, 2}));

@@ -24,6 +24,7 @@
 #include "windows/SchemasEditor.h"
 #include "windows/ScoreWindow.h"
 #include "windows/StyleChooserWindow.h"
+#include "windows/Texts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -92,6 +93,10 @@ void Shoot(const QString& folder, const QString& language) {
 
     TfrmScales& w = p.Start();
     Save(&w, folder, "main-" + language);
+    // The status bar after "Go !" (the window minimises itself; shown again for the picture).
+    w.Generate(true);
+    w.showNormal();
+    Save(&w, folder, "main-after-go-" + language);
 
     {
         TfmStyle chooser(&w, p.BiabFolder(), p.Folder() / kStyleCatalogueFileName);
@@ -143,6 +148,7 @@ void ShootPractice(TdmDB& db, const QString& folder, const QString& language, QW
         if (!e.Circle)
             partial.push_back(e); // B never played on its own, nor in the circle
     TfmPractice some(history.front(), partial, {}, parent);
+    some.OfferOther(Tr("Show the current choice"), [] {});
     Save(&some, folder, "practice-" + language);
     history.push_back(played({11}, 86, "2026-12-14 18:20"));
     TfmPractice all(history.front(), history, {}, parent);
@@ -150,7 +156,7 @@ void ShootPractice(TdmDB& db, const QString& folder, const QString& language, QW
     PracticeSettings options;
     options.LadderOn = true;
     options.Muted.Kind = MutedBarsKind::EveryN;
-    TfmPracticeOptions optionsDialog(options, parent);
+    TfmPracticeOptions optionsDialog(options, parent, 4); // the ladder stops short
     Save(&optionsDialog, folder, "practice-options-" + language);
 }
 

@@ -3,6 +3,7 @@
 #include "practice/PracticeError.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace orvanel {
 namespace {
@@ -27,6 +28,28 @@ TEST(TempoLadder, TempoOfEachChorus) {
         EXPECT_EQ(LadderTempi(c.ladder, static_cast<int>(c.tempi.size())), c.tempi) << c.what;
     EXPECT_EQ(LadderTempo({80, 100, 5, 1}, -3), 80);
     EXPECT_TRUE(LadderTempi({80, 100, 5, 1}, 0).empty());
+}
+
+TEST(TempoLadder, SaysWhenTheChorusesEndBeforeTheTarget) {
+    struct Case {
+        const char* what;
+        TempoLadder ladder;
+        int choruses;
+        std::optional<int> stopsAt;
+    };
+    const std::vector<Case> cases = {
+        {"target reached at the last chorus", {80, 100, 5, 1}, 5, std::nullopt},
+        {"one chorus short", {80, 100, 5, 1}, 4, 95},
+        {"two choruses per tempo", {80, 100, 5, 2}, 8, 95},
+        {"falling ladder short", {120, 100, 10, 1}, 2, 110},
+        {"falling ladder reached", {120, 100, 10, 1}, 3, std::nullopt},
+        {"step past the target lands on it", {80, 100, 30, 1}, 2, std::nullopt},
+        {"a single chorus plays the start", {80, 100, 5, 1}, 1, 80},
+        {"start equals target", {90, 90, 5, 3}, 1, std::nullopt},
+        {"no chorus, nothing to say", {80, 100, 5, 1}, 0, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LadderStopsShortAt(c.ladder, c.choruses), c.stopsAt) << c.what;
 }
 
 TEST(TempoLadder, ValuesAreCheckedAsTheTempoBoxIs) {
