@@ -99,7 +99,8 @@ public:
     FieldWriter& Number(std::int32_t value) {
         std::string bytes;
         for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF));
+            bytes.push_back(
+                static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF));
         return Bytes(bytes);
     }
     const std::string& Result() const { return out_; }

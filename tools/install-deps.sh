@@ -10,7 +10,7 @@ packages=(
   # The Windows build and its tests under Wine
   mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev tcl nsis zip
   # Fuzz targets
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   # Sheet music, MIDI, preview and audio
   libpugixml-dev libfluidsynth-dev fluidsynth fluid-soundfont-gm lilypond libsndfile1-dev
   # Listening: MIDI input, audio capture, pitch and onsets

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the project with AddressSanitizer and UndefinedBehaviorSanitizer into build-test/
-# and runs every test. With ORVANEL_CHECK_FORMAT=1 it first checks that every C++ file
-# follows .clang-format (tools/check-format.sh).
+# and runs every test. It first checks that every C++ file follows .clang-format
+# (tools/check-format.sh; ORVANEL_CHECK_FORMAT=0 skips that).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
-if [ "${ORVANEL_CHECK_FORMAT:-0}" = 1 ]; then
+if [ "${ORVANEL_CHECK_FORMAT:-1}" = 1 ]; then
   tools/check-format.sh
 fi
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANEL_SANITIZE=ON -DORVANEL_BUILD_BENCH=OFF

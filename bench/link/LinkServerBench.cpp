@@ -8,8 +8,8 @@
 // host in a private Wine prefix, made once per run: real Windows messages under Wine.
 
 #include "link/Biab32.h"
-#include "link/WineTestSupport.h"
 #include "link/ServerLink.h"
+#include "link/WineTestSupport.h"
 #include "platform/Process.h"
 #include "platform/Windowing.h"
 
@@ -36,9 +36,9 @@ public:
         folder_ = pattern;
         ::setenv("ORVANEL_DESKTOP", (folder_ / "desktop").c_str(), 1);
         fs::create_directory(folder_ / "bb");
-        const auto host = platform::StartProgram(std::string("\"") + ORVANEL_STANDIN_PATH +
-                                                 "\" --folder \"" + (folder_ / "bb").string() +
-                                                 "\"");
+        const auto host =
+            platform::StartProgram(std::string("\"") + ORVANEL_STANDIN_PATH + "\" --folder \"" +
+                                   (folder_ / "bb").string() + "\"");
         if (!host)
             throw std::runtime_error("cannot start the stand-in host");
         host_ = *host;

@@ -2,9 +2,9 @@
 
 #include "app/ChoiceChanges.h"
 #include "export/ExerciseExport.h"
-#include "practice/PracticeSettings.h"
 #include "export/LilyPond.h"
 #include "export/LilyPondLookup.h"
+#include "practice/PracticeSettings.h"
 #include "store/LibraryStore.h"
 #include "windows/ScoreWindow.h"
 #include "windows/Texts.h"

@@ -10,7 +10,9 @@ namespace orvanel {
 PreviewPlayer::PreviewPlayer(std::filesystem::path soundFont, std::string driver)
     : soundFont_(std::move(soundFont)), driverName_(std::move(driver)) {}
 
-PreviewPlayer::~PreviewPlayer() { Stop(); }
+PreviewPlayer::~PreviewPlayer() {
+    Stop();
+}
 
 void PreviewPlayer::Start(Performance performance) {
     Stop();
@@ -43,15 +45,21 @@ int PreviewPlayer::Pull(void* self, int frames, int, float*[], int outCount, flo
     return FLUID_OK;
 }
 
-bool PreviewPlayer::Playing() const { return driver_ && cursor_ && !cursor_->Finished(); }
+bool PreviewPlayer::Playing() const {
+    return driver_ && cursor_ && !cursor_->Finished();
+}
 
 void PreviewPlayer::SetTempoScale(double scale) {
     if (cursor_)
         cursor_->SetTempoScale(scale);
 }
 
-long PreviewPlayer::Tick() const { return cursor_ ? cursor_->Tick() : 0; }
+long PreviewPlayer::Tick() const {
+    return cursor_ ? cursor_->Tick() : 0;
+}
 
-const Performance* PreviewPlayer::Played() const { return cursor_ ? &cursor_->Played() : nullptr; }
+const Performance* PreviewPlayer::Played() const {
+    return cursor_ ? &cursor_->Played() : nullptr;
+}
 
 } // namespace orvanel

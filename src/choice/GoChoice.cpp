@@ -115,8 +115,8 @@ void ChooseKeyOrder(TdmDB& db, const GoOptions& o, GoChoice& go) {
         const GenerationParams& p = go.Params;
         try {
             order.Weakest =
-                WeakestFirstTempi(db, PracticeLog::Beside(db.Path())
-                              .EntriesOf({p.ModeID, p.SchemaID, p.PatternID, p.InstrumentID}));
+                WeakestFirstTempi(db, PracticeLog::Beside(db.Path()).EntriesOf(
+                                          {p.ModeID, p.SchemaID, p.PatternID, p.InstrumentID}));
         } catch (const PracticeError& e) {
             // The song is still made, in the order it would have without the log.
             go.LogProblem = e.what();

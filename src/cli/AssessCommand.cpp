@@ -1,12 +1,12 @@
 // orvanel-cli assess: a recorded take of the exercise, note by note.
 
+#include "cli/ChoiceOptions.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "cli/ChoiceOptions.h"
 #include "export/ExerciseExport.h"
-#include "performance/Performance.h"
 #include "listening/LogFigures.h"
 #include "listening/Take.h"
+#include "performance/Performance.h"
 #include "practice/PracticeSession.h"
 #include "store/LibraryStore.h"
 

@@ -56,7 +56,9 @@ std::optional<std::string> Options::Value(const std::string& name) const {
     return it->second;
 }
 
-bool Options::Flag(const std::string& name) const { return Contains(flags_, name); }
+bool Options::Flag(const std::string& name) const {
+    return Contains(flags_, name);
+}
 
 std::optional<int> Options::Int(const std::string& name) const {
     auto v = Value(name);
@@ -68,7 +70,9 @@ std::optional<int> Options::Int(const std::string& name) const {
     return n;
 }
 
-std::optional<int> ParseInt(const std::string& text) { return ParseDecimal(text); }
+std::optional<int> ParseInt(const std::string& text) {
+    return ParseDecimal(text);
+}
 
 LibraryFile LibraryOption(const Options& options) {
     if (const std::optional<std::string> given = options.Value("--library"))

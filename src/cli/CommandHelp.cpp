@@ -40,7 +40,8 @@ std::string OptionLine(const OptionInfo& o) {
     if (!o.value.empty())
         head += " " + std::string(o.value);
     if (head.size() + 2 > kHelpColumn)
-        return head + "\n" + std::string(kHelpColumn, ' ') + Wrapped(o.help, kHelpColumn, kHelpColumn);
+        return head + "\n" + std::string(kHelpColumn, ' ') +
+               Wrapped(o.help, kHelpColumn, kHelpColumn);
     head.resize(kHelpColumn, ' ');
     return head + Wrapped(o.help, kHelpColumn, kHelpColumn);
 }
@@ -104,7 +105,9 @@ std::string CommandCompletion(const CommandInfo& c) {
 
 } // namespace
 
-std::string VersionLine() { return "orvanel-cli (Orvanel) " + ProgramVersion(); }
+std::string VersionLine() {
+    return "orvanel-cli (Orvanel) " + ProgramVersion();
+}
 
 std::string CommandUsage(const CommandInfo& c) {
     return "usage: " + Synopsis(c) + "\n" + Wrapped(c.help, 0, 0) + "\nOptions:\n" + OptionLines(c);
@@ -151,26 +154,27 @@ std::string BashCompletion() {
     std::string commands;
     for (const CommandInfo& c : CommandTable())
         commands += std::string(c.name) + " ";
-    std::string out =
-        "# bash completion of orvanel-cli; made by 'orvanel-cli completion bash'.\n"
-        "\n"
-        "_orvanel_cli_paths()\n"
-        "{\n"
-        "    compopt -o filenames 2>/dev/null\n"
-        "    local IFS=$'\\n'\n"
-        "    COMPREPLY+=($(compgen \"$1\" -- \"$cur\"))\n"
-        "}\n"
-        "\n"
-        "_orvanel_cli()\n"
-        "{\n"
-        "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
-        "    local options='' first='' files=0\n"
-        "    COMPREPLY=()\n"
-        "    if ((COMP_CWORD == 1)); then\n"
-        "        COMPREPLY=($(compgen -W '" + commands + "--help --version' -- \"$cur\"))\n"
-        "        return\n"
-        "    fi\n"
-        "    case ${COMP_WORDS[1]} in\n";
+    std::string out = "# bash completion of orvanel-cli; made by 'orvanel-cli completion bash'.\n"
+                      "\n"
+                      "_orvanel_cli_paths()\n"
+                      "{\n"
+                      "    compopt -o filenames 2>/dev/null\n"
+                      "    local IFS=$'\\n'\n"
+                      "    COMPREPLY+=($(compgen \"$1\" -- \"$cur\"))\n"
+                      "}\n"
+                      "\n"
+                      "_orvanel_cli()\n"
+                      "{\n"
+                      "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+                      "    local options='' first='' files=0\n"
+                      "    COMPREPLY=()\n"
+                      "    if ((COMP_CWORD == 1)); then\n"
+                      "        COMPREPLY=($(compgen -W '" +
+                      commands +
+                      "--help --version' -- \"$cur\"))\n"
+                      "        return\n"
+                      "    fi\n"
+                      "    case ${COMP_WORDS[1]} in\n";
     for (const CommandInfo& c : CommandTable())
         out += CommandCompletion(c);
     out += "        *) return ;;\n"

@@ -41,7 +41,8 @@ std::vector<OptionInfo> ExerciseOptions(std::string_view folder) {
         {"--random-order", "", "Play the circle's keys in a new order, drawn now."},
         {"--seed", "N",
          "With --random-order or --mute-share: the draw to repeat (the command prints it)."},
-        {"--weakest-first", "", "Start from the key with the lowest (clean) tempo in the practice log."},
+        {"--weakest-first", "",
+         "Start from the key with the lowest (clean) tempo in the practice log."},
         {"--ladder", "START:TARGET:STEP[:CHORUSES]",
          "This run only: climb from tempo START to TARGET by STEP every CHORUSES choruses "
          "(1 by default)."},

@@ -36,7 +36,8 @@ std::string NoteValues(const Bytes& data) {
     std::string out;
     for (std::uint8_t b : data) {
         std::string_view hint = b < kNoteTypeCount ? PaletteHint(static_cast<TNoteType>(b)) : "";
-        out += (out.empty() ? "" : ", ") + (hint.empty() ? "#" + std::to_string(b) : std::string(hint));
+        out += (out.empty() ? "" : ", ") +
+               (hint.empty() ? "#" + std::to_string(b) : std::string(hint));
     }
     return out;
 }
@@ -45,7 +46,8 @@ void PrintScales(TdmDB& db) {
     const auto categories = db.ModeCategs().List();
     std::cout << "Scale categories (" << categories.size() << "):\n";
     for (const auto& c : categories) {
-        std::cout << "  [" << c.ID << "] " << c.Name << "  steps " << Numbers(c.Data, false) << "\n";
+        std::cout << "  [" << c.ID << "] " << c.Name << "  steps " << Numbers(c.Data, false)
+                  << "\n";
         for (const auto& m : db.ModesOf(c.ID))
             std::cout << "      [" << m.ID << "] " << DegreeName(m.Degree) << " " << m.Name
                       << "  steps " << Numbers(m.Data, false) << "\n";
@@ -57,8 +59,8 @@ void PrintSchemas(TdmDB& db) {
     std::cout << "Schemas (" << schemas.size() << "):\n";
     for (const auto& s : schemas)
         std::cout << "  [" << s.ID << "] " << s.Name << "  up: step " << s.StepUp << ", figure "
-                  << Numbers(s.SemiTonesUp, true) << "; down: step " << s.StepDown
-                  << ", figure " << Numbers(s.SemiTonesDown, true) << "\n";
+                  << Numbers(s.SemiTonesUp, true) << "; down: step " << s.StepDown << ", figure "
+                  << Numbers(s.SemiTonesDown, true) << "\n";
 }
 
 void PrintPatterns(TdmDB& db) {

@@ -122,8 +122,8 @@ bool TSchema::Walk(const NoteList& pitches, NoteList& walk, int minRange, int ma
             return false;
         // Below the first tonic: climb back to it, without repeating the bottom note.
         if (!walk.empty() && walk.back().Pitch < pitches[firstTonic].Pitch &&
-            !WalkUp(pitches, walk, walk.back().Pitch == pitches[lo].Pitch ? lo + 1 : lo,
-                    firstTonic, maxNotes))
+            !WalkUp(pitches, walk, walk.back().Pitch == pitches[lo].Pitch ? lo + 1 : lo, firstTonic,
+                    maxNotes))
             return false;
         if (!walk.empty() && walk.back().Degree > 0) {
             if (!HasRoom(walk, 1, maxNotes))
@@ -134,8 +134,9 @@ bool TSchema::Walk(const NoteList& pitches, NoteList& walk, int minRange, int ma
     }
 
     if (!WalkDown(pitches, walk, hi, lo, maxNotes) ||
-        !WalkUp(pitches, walk, !walk.empty() && walk.back().Pitch == pitches[lo].Pitch ? lo + 1 : lo,
-                hi, maxNotes))
+        !WalkUp(pitches, walk,
+                !walk.empty() && walk.back().Pitch == pitches[lo].Pitch ? lo + 1 : lo, hi,
+                maxNotes))
         return false;
     if (walk.empty() || walk.back().Degree <= 0)
         return true;

@@ -70,10 +70,10 @@ struct SongSection {
 };
 
 struct BuiltSong {
-    std::string Bytes; // the song file
-    int Bars = 0;      // bars of one chorus
-    int Scales = 0;    // scales that made notes
-    long Notes = 0;    // notes of one chorus
+    std::string Bytes;             // the song file
+    int Bars = 0;                  // bars of one chorus
+    int Scales = 0;                // scales that made notes
+    long Notes = 0;                // notes of one chorus
     std::vector<int> TonicsPlayed; // tonics of the scales that made notes, in order
     bool FileFull = false;         // a later scale did not fit the song file's bars
     // What the file holds, for inspection: one chorus of events, the chords and markers.

@@ -35,8 +35,7 @@ std::string JoystickFailureMessage(unsigned code) {
 namespace {
 
 // One tick against anything that steps and reads a tempo.
-template <typename Link>
-JoystickTickResult Tick(platform::Joystick& joystick, Link& link) {
+template <typename Link> JoystickTickResult Tick(platform::Joystick& joystick, Link& link) {
     JoystickTickResult result;
     platform::JoyInfoEx info;
     const unsigned code = joystick.GetPosEx(platform::kJoystickId1, info);

@@ -81,7 +81,8 @@ private:
     std::string ServerPath(const std::string& file) const {
         if (file.find_first_of("\r\n") != std::string::npos)
             throw std::runtime_error("a path with a line break cannot be passed to "
-                                     "Band-in-a-Box: " + file);
+                                     "Band-in-a-Box: " +
+                                     file);
         if (!paths_)
             return file;
         const auto windows = paths_->ToWindows(file);

@@ -30,9 +30,7 @@ std::string SystemError(const std::string& what, int code) {
 // This process's environment with the given entries added or replaced.
 std::vector<std::string> MergedEnvironment(const std::vector<std::string>& changes) {
     std::map<std::string, std::string> entries;
-    auto add = [&](const std::string& entry) {
-        entries[entry.substr(0, entry.find('='))] = entry;
-    };
+    auto add = [&](const std::string& entry) { entries[entry.substr(0, entry.find('='))] = entry; };
     for (char** e = environ; *e; ++e)
         add(*e);
     for (const std::string& entry : changes)

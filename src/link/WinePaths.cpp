@@ -74,7 +74,8 @@ std::vector<WinePaths::Drive> WinePaths::Drives() const {
     for (fs::directory_iterator it(prefix_ / "dosdevices", ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() != 2 || name[1] != ':' || !std::isalpha(static_cast<unsigned char>(name[0])))
+        if (name.size() != 2 || name[1] != ':' ||
+            !std::isalpha(static_cast<unsigned char>(name[0])))
             continue;
         std::error_code resolveError;
         const fs::path root = fs::canonical(it->path(), resolveError);

@@ -4,8 +4,9 @@
 //
 // Use:
 //   WinePaths paths(std::filesystem::path(getenv("HOME")) / ".wine");
-//   auto linux = paths.ToLinux(R"(C:\Program Files\bb\bbw.exe)");  // .../drive_c/Program Files/bb/bbw.exe
-//   auto windows = paths.ToWindows("/home/me/song.mgu");             // Z:\home\me\song.mgu
+//   auto linux = paths.ToLinux(R"(C:\Program Files\bb\bbw.exe)");  // .../drive_c/Program
+//   Files/bb/bbw.exe auto windows = paths.ToWindows("/home/me/song.mgu");             //
+//   Z:\home\me\song.mgu
 
 #include <filesystem>
 #include <optional>
@@ -32,8 +33,8 @@ public:
 
 private:
     struct Drive {
-        char letter;                 // upper case
-        std::filesystem::path root;  // resolved folder
+        char letter;                // upper case
+        std::filesystem::path root; // resolved folder
     };
     std::vector<Drive> Drives() const;
 

@@ -14,10 +14,10 @@ struct Plain {
 };
 
 constexpr Plain kPlainRequests[] = {
-    {kLocate, LinkRequestKind::Locate}, {kConnect, LinkRequestKind::Connect},
-    {kPlay, LinkRequestKind::Play},     {kStop, LinkRequestKind::Stop},
+    {kLocate, LinkRequestKind::Locate},   {kConnect, LinkRequestKind::Connect},
+    {kPlay, LinkRequestKind::Play},       {kStop, LinkRequestKind::Stop},
     {kTempo, LinkRequestKind::TempoRead}, {kState, LinkRequestKind::State},
-    {kSong, LinkRequestKind::Song},     {kQuit, LinkRequestKind::Quit},
+    {kSong, LinkRequestKind::Song},       {kQuit, LinkRequestKind::Quit},
 };
 
 LinkRequest WithPath(LinkRequestKind kind, std::string_view word, std::string_view path) {

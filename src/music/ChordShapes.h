@@ -11,8 +11,8 @@ struct ChordShape {
     std::uint8_t Code = 1;
     int Third = 4;
     int Fifth = 7;
-    int Seventh = 0; // 0: a triad
-    std::string_view Suffix;      // "m7", "maj7", "" for a major triad...
+    int Seventh = 0;               // 0: a triad
+    std::string_view Suffix;       // "m7", "maj7", "" for a major triad...
     std::string_view MusicXmlKind; // "minor-seventh", "major"...; an altered fifth is a
                                    // degree alteration of the kind
 };

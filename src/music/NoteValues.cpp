@@ -53,8 +53,12 @@ std::optional<NoteLengths> NoteTicks(std::uint8_t value) {
     return NoteLengths{n.duration, n.advance, n.rest};
 }
 
-std::string_view PaletteHint(TNoteType type) { return kNotes[static_cast<int>(type)].hint; }
+std::string_view PaletteHint(TNoteType type) {
+    return kNotes[static_cast<int>(type)].hint;
+}
 
-bool InPalette(TNoteType type) { return !PaletteHint(type).empty(); }
+bool InPalette(TNoteType type) {
+    return !PaletteHint(type).empty();
+}
 
 } // namespace orvanel

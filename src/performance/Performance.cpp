@@ -102,9 +102,10 @@ private:
 constexpr int kSlowestMidiTempo = 4, kFastestMidiTempo = 1000;
 
 int ChorusTempo(const PerformanceOptions& o, int songTempo, int chorus) {
-    const int tempo = o.ChorusTempos.empty()
-                          ? songTempo
-                          : o.ChorusTempos[std::min<std::size_t>(chorus, o.ChorusTempos.size() - 1)];
+    const int tempo =
+        o.ChorusTempos.empty()
+            ? songTempo
+            : o.ChorusTempos[std::min<std::size_t>(chorus, o.ChorusTempos.size() - 1)];
     return std::clamp(tempo, kSlowestMidiTempo, kFastestMidiTempo);
 }
 

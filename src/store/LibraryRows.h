@@ -13,9 +13,9 @@ using Bytes = std::vector<std::uint8_t>;
 // tblModeCategs: a scale category.
 struct ModeCategRow {
     std::int32_t ID = 0;
-    std::string Name;       // text of 50
+    std::string Name; // text of 50
     std::int16_t NumNotes = 0;
-    Bytes Data;             // step list
+    Bytes Data; // step list
 };
 
 // tblModes: a mode of a category.
@@ -33,7 +33,7 @@ struct SchemaRow {
     std::string Name; // text of 150
     std::int16_t StepUp = 0;
     std::int16_t StepDown = 0;
-    Bytes SemiTonesUp;   // figure: signed 8-bit distances in scale notes
+    Bytes SemiTonesUp; // figure: signed 8-bit distances in scale notes
     Bytes SemiTonesDown;
 };
 

@@ -40,7 +40,8 @@ template <> struct TableTraits<ModeRow> {
         s.Blob(4, r.Data);
     }
     static ModeRow Read(const SqliteStatement& s) {
-        return {static_cast<std::int32_t>(s.ColumnInt(0)), static_cast<std::int32_t>(s.ColumnInt(1)),
+        return {static_cast<std::int32_t>(s.ColumnInt(0)),
+                static_cast<std::int32_t>(s.ColumnInt(1)),
                 static_cast<std::int16_t>(s.ColumnInt(2)), s.ColumnText(3), s.ColumnBlob(4)};
     }
 };
@@ -58,9 +59,12 @@ template <> struct TableTraits<SchemaRow> {
         s.Blob(5, r.SemiTonesDown);
     }
     static SchemaRow Read(const SqliteStatement& s) {
-        return {static_cast<std::int32_t>(s.ColumnInt(0)), s.ColumnText(1),
-                static_cast<std::int16_t>(s.ColumnInt(2)), static_cast<std::int16_t>(s.ColumnInt(3)),
-                s.ColumnBlob(4), s.ColumnBlob(5)};
+        return {static_cast<std::int32_t>(s.ColumnInt(0)),
+                s.ColumnText(1),
+                static_cast<std::int16_t>(s.ColumnInt(2)),
+                static_cast<std::int16_t>(s.ColumnInt(3)),
+                s.ColumnBlob(4),
+                s.ColumnBlob(5)};
     }
 };
 
@@ -90,9 +94,10 @@ template <> struct TableTraits<InstrumentRow> {
         s.Text(5, LibraryText(r.BiabTranspose, 32));
     }
     static InstrumentRow Read(const SqliteStatement& s) {
-        return {static_cast<std::int32_t>(s.ColumnInt(0)), s.ColumnText(1),
-                static_cast<std::int16_t>(s.ColumnInt(2)), static_cast<std::int16_t>(s.ColumnInt(3)),
-                static_cast<std::int16_t>(s.ColumnInt(4)), s.ColumnText(5)};
+        return {
+            static_cast<std::int32_t>(s.ColumnInt(0)), s.ColumnText(1),
+            static_cast<std::int16_t>(s.ColumnInt(2)), static_cast<std::int16_t>(s.ColumnInt(3)),
+            static_cast<std::int16_t>(s.ColumnInt(4)), s.ColumnText(5)};
     }
 };
 
@@ -108,9 +113,10 @@ template <> struct TableTraits<PresetRow> {
         s.Text(5, LibraryText(r.Caption, 50));
     }
     static PresetRow Read(const SqliteStatement& s) {
-        return {static_cast<std::int32_t>(s.ColumnInt(0)), static_cast<std::int32_t>(s.ColumnInt(1)),
-                static_cast<std::int32_t>(s.ColumnInt(2)), static_cast<std::int32_t>(s.ColumnInt(3)),
-                static_cast<std::int32_t>(s.ColumnInt(4)), s.ColumnText(5)};
+        return {
+            static_cast<std::int32_t>(s.ColumnInt(0)), static_cast<std::int32_t>(s.ColumnInt(1)),
+            static_cast<std::int32_t>(s.ColumnInt(2)), static_cast<std::int32_t>(s.ColumnInt(3)),
+            static_cast<std::int32_t>(s.ColumnInt(4)), s.ColumnText(5)};
     }
 };
 

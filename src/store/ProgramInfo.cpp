@@ -8,6 +8,8 @@ std::string ProgramVersion() {
            "." + std::to_string(ORVANEL_VERSION_PATCH);
 }
 
-bool IsDigitKey(char32_t c) { return c == 8 || c == 13 || (c >= U'0' && c <= U'9'); }
+bool IsDigitKey(char32_t c) {
+    return c == 8 || c == 13 || (c >= U'0' && c <= U'9');
+}
 
 } // namespace orvanel

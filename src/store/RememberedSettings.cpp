@@ -18,7 +18,9 @@ std::string TextOr(const TdmDB& db, const char* name, const char* fallback) {
     return text.empty() ? fallback : text;
 }
 
-std::string MetroKey(int beat) { return "KeyMetro" + std::to_string(beat); }
+std::string MetroKey(int beat) {
+    return "KeyMetro" + std::to_string(beat);
+}
 
 // The two digits of an entry as a tonic, when they are digits naming one.
 std::optional<int> EntryTonic(char tens, char units) {

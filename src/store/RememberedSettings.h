@@ -17,9 +17,9 @@ enum class CircleKind { Fifths = 0, Fourths = 1, Custom = 2 };
 
 struct CircleChoice {
     CircleKind Kind = CircleKind::Fifths;
-    std::vector<int> Tonics;   // pitch classes in playing order
-    std::string Hint;          // hint of the circle's Go button (English, untranslated)
-    bool RandomOrder = false;  // KeyRandomOrder: a new order of the keys at every play
+    std::vector<int> Tonics;  // pitch classes in playing order
+    std::string Hint;         // hint of the circle's Go button (English, untranslated)
+    bool RandomOrder = false; // KeyRandomOrder: a new order of the keys at every play
 };
 
 // One entry of the custom circle text: a tonic and whether it is played.
@@ -39,14 +39,14 @@ struct RememberedSettings {
     std::string Chorus = "3";       // text of the chorus box
     std::string Tempo = "80";       // text of the tempo box
     bool AddChord = false;
-    bool AutoLoad = true;           // a missing setting keeps the menu item checked
-    int UseMetro = -1;              // 0 Metronome 3/4, 1 Metronome 4/4, 2 external; -1 none
-    std::string FileSty;            // external style file name
+    bool AutoLoad = true; // a missing setting keeps the menu item checked
+    int UseMetro = -1;    // 0 Metronome 3/4, 1 Metronome 4/4, 2 external; -1 none
+    std::string FileSty;  // external style file name
     std::array<std::uint8_t, 4> MetroAccents = {80, 80, 80, 80};
-    std::uint8_t Timebase = 16;     // 12 or 16
+    std::uint8_t Timebase = 16; // 12 or 16
     std::uint8_t BeatsPerBar = 4;
     std::string StyleCategory;
-    std::string BiabFolder;         // with trailing separator, or empty
+    std::string BiabFolder; // with trailing separator, or empty
     int SilenceBars = 0;
     CircleChoice Circle;
 };

@@ -38,7 +38,9 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
         Fail(db);
 }
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(stmt_);
+}
 
 void SqliteStatement::Check(int rc) const {
     if (rc != SQLITE_OK)
@@ -75,7 +77,9 @@ void SqliteStatement::Run() {
     }
 }
 
-void SqliteStatement::Reset() { sqlite3_reset(stmt_); }
+void SqliteStatement::Reset() {
+    sqlite3_reset(stmt_);
+}
 
 std::int64_t SqliteStatement::ColumnInt(int index) const {
     return sqlite3_column_int64(stmt_, index);

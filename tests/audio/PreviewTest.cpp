@@ -1,7 +1,6 @@
 #include "audio/PerformanceCursor.h"
 #include "audio/PreviewPlayer.h"
 #include "audio/SoundFont.h"
-
 #include "support/SongFixtures.h"
 
 #include <gtest/gtest.h>

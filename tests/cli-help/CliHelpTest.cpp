@@ -78,7 +78,8 @@ TEST_F(CliHelp, AnswersForEachCommandLine) {
         // --help as the value of an option is that value, not a request for help.
         {"styles --biab-folder --help", 1, false,
          "orvanel-cli: the Band-in-a-Box folder --help was not found\n", "usage"},
-        {"read-song", 2, false, "orvanel-cli: read-song takes one song file\nusage: orvanel-cli read-song FILE\n",
+        {"read-song", 2, false,
+         "orvanel-cli: read-song takes one song file\nusage: orvanel-cli read-song FILE\n",
          "generate"},
         {"frobnicate", 2, false, "orvanel-cli: unknown command 'frobnicate'\nUsage:", "--tempo"},
         {"", 2, false, "Usage: orvanel-cli COMMAND", "--tempo"},
@@ -99,8 +100,8 @@ TEST_F(CliHelp, HelpNamesEveryCommandAndOptionWithItsLine) {
         EXPECT_NE(all.find("\n  " + std::string(c.name) + " "), std::string::npos) << c.name;
         const std::string usage = CommandUsage(c);
         for (const OptionInfo& o : c.options) {
-            const std::string head = std::string(o.name) + (o.value.empty() ? "" : " ") +
-                                     std::string(o.value);
+            const std::string head =
+                std::string(o.name) + (o.value.empty() ? "" : " ") + std::string(o.value);
             EXPECT_NE(all.find(head), std::string::npos) << c.name << " " << o.name;
             EXPECT_NE(usage.find(head), std::string::npos) << c.name << " " << o.name;
             // The line on what it does follows, perhaps wrapped: its first word is there.
@@ -129,8 +130,8 @@ protected:
         for (const std::string& w : words)
             array += " '" + w + "'";
         const Outcome r = Shell("bash -c 'source completion.bash; COMP_WORDS=(" + Escaped(array) +
-                            "); COMP_CWORD=" + std::to_string(words.size() - 1) +
-                            "; _orvanel_cli; printf \"%s\\n\" \"${COMPREPLY[@]}\"'");
+                                "); COMP_CWORD=" + std::to_string(words.size() - 1) +
+                                "; _orvanel_cli; printf \"%s\\n\" \"${COMPREPLY[@]}\"'");
         EXPECT_EQ(r.exit, 0) << r.err;
         std::set<std::string> offered;
         std::istringstream lines(r.out);
@@ -166,7 +167,8 @@ TEST_F(Completion, OffersCommandsOptionsAndValues) {
         // Folders only where a folder is asked for; names with blanks stay whole.
         {{"orvanel-cli", "styles", "--biab-folder", ""}, {"my songs"}},
         {{"orvanel-cli", "biab", "--wine-prefix", ""}, {"my songs"}},
-        {{"orvanel-cli", "read-song", ""}, {"my songs", "notes.txt", "completion.bash", "out", "err"}},
+        {{"orvanel-cli", "read-song", ""},
+         {"my songs", "notes.txt", "completion.bash", "out", "err"}},
         {{"orvanel-cli", "nothing", ""}, {}},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,7 @@
 #include "export/MidiFile.h"
 
-#include "support/SongFixtures.h"
 #include "export/MidiReader.h"
+#include "support/SongFixtures.h"
 #include "support/TempDir.h"
 
 #include <fstream>
@@ -66,9 +66,9 @@ TEST(MidiFile, TracksHoldThePerformance) {
     }
 
     // Every performance event of a part, in order, as channel messages.
-    for (auto [index, part] : {std::pair{1, PerformanceTrack::Melody},
-                               std::pair{2, PerformanceTrack::Chords},
-                               std::pair{3, PerformanceTrack::Metronome}}) {
+    for (auto [index, part] :
+         {std::pair{1, PerformanceTrack::Melody}, std::pair{2, PerformanceTrack::Chords},
+          std::pair{3, PerformanceTrack::Metronome}}) {
         std::vector<std::pair<long, std::string>> expected, read;
         for (const PerformanceEvent& e : perf.Events) {
             if (e.Track != part)
@@ -85,7 +85,8 @@ TEST(MidiFile, TracksHoldThePerformance) {
         }
         for (const MidiEvent& e : midi.Tracks[index].Events)
             if (e.Status != 0xFF)
-                read.emplace_back(e.Tick, Hex(std::string(1, static_cast<char>(e.Status)) + e.Data));
+                read.emplace_back(e.Tick,
+                                  Hex(std::string(1, static_cast<char>(e.Status)) + e.Data));
         EXPECT_EQ(read, expected) << index;
     }
 }

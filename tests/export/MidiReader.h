@@ -11,8 +11,8 @@ namespace orvanel::test {
 
 struct MidiEvent {
     long Tick = 0;
-    int Status = 0; // 0xFF for meta events
-    int Type = 0;   // meta type
+    int Status = 0;   // 0xFF for meta events
+    int Type = 0;     // meta type
     std::string Data; // the data bytes after the status (and meta type and length)
 };
 

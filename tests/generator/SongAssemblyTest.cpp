@@ -424,8 +424,8 @@ TEST_F(GenerateFromLibrary, AHugeStoredFigureStopsAtTheSongFileLimits) {
     ASSERT_EQ(in.Schema.SemiTonesUp.size(), 400000u);
 
     NoteList walk;
-    EXPECT_FALSE(TSchema(in.Schema, true).Walk(BuildScalePitches(in.Steps, 0, 60, 72), walk, 60,
-                                               72, kMaxSongEvents));
+    EXPECT_FALSE(TSchema(in.Schema, true)
+                     .Walk(BuildScalePitches(in.Steps, 0, 60, 72), walk, 60, 72, kMaxSongEvents));
     EXPECT_LE(walk.size(), static_cast<std::size_t>(kMaxSongEvents));
     for (bool downFirst : {false, true}) {
         params.DownFirst = downFirst;

@@ -2,8 +2,8 @@
 // any process of the user can do. The host must refuse such input, never follow it.
 
 #include "LinkTestSupport.h"
-#include "link/BiabMessages.h"
 #include "link/Biab32.h"
+#include "link/BiabMessages.h"
 #include "platform/Messages.h"
 #include "platform/posix/MessageWire.h"
 #include "platform/posix/PosixSupport.h"

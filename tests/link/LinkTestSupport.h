@@ -2,9 +2,9 @@
 // What the link's tests share: a private desktop for the whole test process, stand-in hosts
 // started in their own processes and ended afterwards, their message logs, and song files.
 
-#include "support/TempDir.h"
 #include "platform/Process.h"
 #include "platform/Windowing.h"
+#include "support/TempDir.h"
 
 #include <chrono>
 #include <filesystem>

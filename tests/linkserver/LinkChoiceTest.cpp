@@ -54,19 +54,33 @@ TEST_F(LinkChoiceTest, EachEnvironmentGivesItsWay) {
         std::string whyOrPrefix;
     } cases[] = {
         {"stand-in desktop", {{"ORVANEL_DESKTOP", "/d"}}, {}, LinkKind::Direct, ""},
-        {"empty desktop variable", {{"ORVANEL_DESKTOP", ""}}, {}, LinkKind::Wine,
-         home + "/.wine"},
+        {"empty desktop variable", {{"ORVANEL_DESKTOP", ""}}, {}, LinkKind::Wine, home + "/.wine"},
         {"usual prefix", {}, {}, LinkKind::Wine, home + "/.wine"},
-        {"WINEPREFIX", {{"WINEPREFIX", (temp / "other").string()}}, {}, LinkKind::Wine,
+        {"WINEPREFIX",
+         {{"WINEPREFIX", (temp / "other").string()}},
+         {},
+         LinkKind::Wine,
          (temp / "other").string()},
-        {"setting before WINEPREFIX", {{"WINEPREFIX", (temp / "none").string()}},
-         temp / "other", LinkKind::Wine, (temp / "other").string()},
-        {"no wine", {{"PATH", (temp / "empty-bin").string()}}, {}, LinkKind::Unreachable,
+        {"setting before WINEPREFIX",
+         {{"WINEPREFIX", (temp / "none").string()}},
+         temp / "other",
+         LinkKind::Wine,
+         (temp / "other").string()},
+        {"no wine",
+         {{"PATH", (temp / "empty-bin").string()}},
+         {},
+         LinkKind::Unreachable,
          "Wine is not installed"},
         {"no PATH", {{"PATH", ""}}, {}, LinkKind::Unreachable, "Wine is not installed"},
-        {"prefix missing", {{"WINEPREFIX", (temp / "none").string()}}, {},
-         LinkKind::Unreachable, "there is no Wine prefix at " + (temp / "none").string()},
-        {"folder that is no prefix", {}, temp / "no-drive", LinkKind::Unreachable,
+        {"prefix missing",
+         {{"WINEPREFIX", (temp / "none").string()}},
+         {},
+         LinkKind::Unreachable,
+         "there is no Wine prefix at " + (temp / "none").string()},
+        {"folder that is no prefix",
+         {},
+         temp / "no-drive",
+         LinkKind::Unreachable,
          "there is no Wine prefix at " + (temp / "no-drive").string()},
     };
     for (const auto& c : cases) {
@@ -87,11 +101,11 @@ TEST_F(LinkChoiceTest, WineStartsTheServerInThePrefix) {
     const LinkChoice choice = Choose({});
     ASSERT_EQ(choice.Kind, LinkKind::Wine);
     const LinkServerCommand& c = choice.Command;
-    EXPECT_EQ(c.Arguments, (std::vector<std::string>{(temp / "bin" / "wine").string(),
-                                                      server.string()}));
-    EXPECT_EQ(c.Environment, (std::vector<std::string>{
-                                 "WINEPREFIX=" + (temp / "home" / ".wine").string(),
-                                 "WINEDEBUG=-all"}));
+    EXPECT_EQ(c.Arguments,
+              (std::vector<std::string>{(temp / "bin" / "wine").string(), server.string()}));
+    EXPECT_EQ(c.Environment,
+              (std::vector<std::string>{"WINEPREFIX=" + (temp / "home" / ".wine").string(),
+                                        "WINEDEBUG=-all"}));
     EXPECT_EQ(c.ErrorLog, temp / "home" / ".local" / "state" / "orvanel" / "orvanel-link.log");
 
     // The user's own Wine diagnostics and state folder are kept.
@@ -146,8 +160,7 @@ TEST_F(LinkChoiceTest, MissingServerAndUnreachableLinkAreReportedPlainly) {
     EXPECT_EQ(link->BiabPath(), "");
     EXPECT_FALSE(link->Connected());
     for (const auto& action : std::vector<std::function<void()>>{
-             [&] { link->LocateBiab(); }, [&] { link->Play(); },
-             [&] { link->LoadSong("/x.mgu"); },
+             [&] { link->LocateBiab(); }, [&] { link->Play(); }, [&] { link->LoadSong("/x.mgu"); },
              [&] { link->TempoStep(true); }, [&] { link->TempoText(); }}) {
         try {
             action();

@@ -53,11 +53,11 @@ protected:
     // Output through a file: a host the command starts keeps its standard output open.
     CliRun Cli(const std::string& words, const std::string& environment = "") {
         const std::string command =
-            "env -u ORVANEL_DESKTOP -u XDG_STATE_HOME -u WINEDEBUG HOME=" +
-            Quoted(temp / "home") + " PATH=" + Quoted(temp / "bin") +
-            " WINEPREFIX=" + Quoted(prefix) + " ORVANEL_LINK_SERVER=" +
-            Quoted(temp / "orvanel-link.exe") + " " + environment + " /usr/bin/timeout 60 " +
-            Quoted(ORVANEL_CLI_PATH) + " " + words + " >" + Quoted(temp / "output") + " 2>&1";
+            "env -u ORVANEL_DESKTOP -u XDG_STATE_HOME -u WINEDEBUG HOME=" + Quoted(temp / "home") +
+            " PATH=" + Quoted(temp / "bin") + " WINEPREFIX=" + Quoted(prefix) +
+            " ORVANEL_LINK_SERVER=" + Quoted(temp / "orvanel-link.exe") + " " + environment +
+            " /usr/bin/timeout 60 " + Quoted(ORVANEL_CLI_PATH) + " " + words + " >" +
+            Quoted(temp / "output") + " 2>&1";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(temp / "output")};
     }
@@ -100,7 +100,8 @@ TEST_F(WineCli, LocateGenerateAndTempoReachTheHostThroughWine) {
 }
 
 TEST_F(WineCli, EachMissingPieceIsNamed) {
-    WriteScript(temp / "no-wine" / "wine", "echo 'wine: could not load kernel32.dll' >&2\nexit 1\n");
+    WriteScript(temp / "no-wine" / "wine",
+                "echo 'wine: could not load kernel32.dll' >&2\nexit 1\n");
     const struct {
         const char* name;
         std::string words;
@@ -117,11 +118,13 @@ TEST_F(WineCli, EachMissingPieceIsNamed) {
              (temp / "other").string() + "\n"},
         {"wine fails", "biab tempo", "PATH=" + Quoted(temp / "no-wine"),
          "orvanel-cli: Band-in-a-Box under Wine cannot be reached: the link server ended as it "
-         "started (see " + Log() + ")\n"},
+         "started (see " +
+             Log() + ")\n"},
         {"nothing registered", "biab play", "", "orvanel-cli: Band-in-a-Box was not found\n"},
         {"generate with nothing registered", "generate --library " + Quoted(temp / "Orvanel.tdb"),
-         "", "orvanel-cli: no Band-in-a-Box folder is remembered or found; give one with "
-             "--biab-folder\n"},
+         "",
+         "orvanel-cli: no Band-in-a-Box folder is remembered or found; give one with "
+         "--biab-folder\n"},
     };
     SetRegistryRows("", "", "");
     for (const auto& c : cases) {

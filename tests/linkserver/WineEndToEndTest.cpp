@@ -34,10 +34,10 @@ protected:
 
     CliRun Cli(const std::string& words) {
         const fs::path output = temp / "output";
-        const int code = wine.Run("env " + wine.Environment() + " HOME='" + temp.Path().string() +
-                                      "' PATH=/usr/bin:/bin timeout 120 '" + ORVANEL_CLI_PATH +
-                                      "' " + words,
-                                  output);
+        const int code =
+            wine.Run("env " + wine.Environment() + " HOME='" + temp.Path().string() +
+                         "' PATH=/usr/bin:/bin timeout 120 '" + ORVANEL_CLI_PATH + "' " + words,
+                     output);
         std::ifstream in(output);
         return {code, std::string(std::istreambuf_iterator<char>(in), {})};
     }
@@ -71,7 +71,7 @@ TEST_F(WineEndToEnd, CliFindsWritesLoadsAndPlaysInThePrefix) {
     EXPECT_EQ(Answers(OnlyMessages(log, {"0x4F3", "0x4D6"})),
               (std::vector<std::string>{"0x4F3 -> 1", "0x4D6 -> 1"}));
     EXPECT_TRUE(Has(Heads(OnlyMessages(log, {"0x100"})), "0x100 38")); // the Up key
-    EXPECT_GE(OnlyMessages(log, {"0x4D7"}).size(), 2u); // before the load, and Stop
+    EXPECT_GE(OnlyMessages(log, {"0x4D7"}).size(), 2u);                // before the load, and Stop
 
     // Not running, and its program gone: not found, and nothing waits for it. (In the same
     // prefix: a new one costs Wine's whole first start.)

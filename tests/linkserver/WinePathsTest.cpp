@@ -69,13 +69,15 @@ TEST_F(WinePathsTest, LinuxFilesTakeTheDriveThatReachesThemClosest) {
         // Reached through the prefix's own link as well.
         {prefix / "dosdevices" / "c:" / "x.mgu", R"(C:\x.mgu)"},
         {temp / "music" / "song.mgu", R"(M:\song.mgu)"},
-        {temp / "musicbox" / "song.mgu", "Z:" + [&] {
-             std::string s;
-             for (const auto& part : fs::canonical(temp.Path()) / "musicbox" / "song.mgu")
-                 if (part != "/")
-                     s += "\\" + part.string();
-             return s;
-         }()},
+        {temp / "musicbox" / "song.mgu",
+         "Z:" +
+             [&] {
+                 std::string s;
+                 for (const auto& part : fs::canonical(temp.Path()) / "musicbox" / "song.mgu")
+                     if (part != "/")
+                         s += "\\" + part.string();
+                 return s;
+             }()},
         {driveC, R"(C:\)"},
         {"/", R"(Z:\)"},
     };

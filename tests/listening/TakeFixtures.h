@@ -3,9 +3,9 @@
 // preview plays, moved, changed, left out or added to, and the verdicts those mistakes must
 // give.
 
-#include "performance/Performance.h"
 #include "listening/Assessment.h"
 #include "listening/ExpectedNotes.h"
+#include "performance/Performance.h"
 #include "support/SongFixtures.h"
 
 #include <map>

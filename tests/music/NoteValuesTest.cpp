@@ -1,4 +1,5 @@
 #include "music/NoteValues.h"
+
 #include "music/Pitch.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,9 @@
 namespace orvanel {
 namespace {
 
-int Advance(TNoteType t) { return NoteTicks(t)->Advance; }
+int Advance(TNoteType t) {
+    return NoteTicks(t)->Advance;
+}
 
 TEST(NoteValues, CombinationsFillWholeBeats) {
     EXPECT_EQ(Advance(TNoteType::ntCrochePointee) + Advance(TNoteType::ntDoubleCroche), 120);

@@ -33,8 +33,8 @@ std::vector<Timed> Ticks(const std::vector<PerformanceEvent>& events) {
 TEST(Performance, MelodyFollowsTheSongEventsInEveryChorus) {
     for (int beats : {3, 4}) {
         SCOPED_TRACE(beats);
-        const SongInputs in = Inputs(kMajorSteps, {kQuarter, kQuarterRest, kDottedQuarter, kEighth},
-                                     60, 72);
+        const SongInputs in =
+            Inputs(kMajorSteps, {kQuarter, kQuarterRest, kDottedQuarter, kEighth}, 60, 72);
         const GenerationParams params = Params({0}, beats, 3);
         const BuiltSong song = BuildSong(in, params);
         const Performance perf = BuildPerformance(in, params, song);
@@ -150,11 +150,11 @@ TEST(Performance, KeySignatureAndMarkerPerKey) {
     std::vector<std::pair<long, std::string>> markers;
     for (const PerformanceEvent& e : Of(perf, T::Conductor, K::Marker))
         markers.emplace_back(e.Tick, perf.Texts.at(e.Value));
-    EXPECT_EQ(markers, (std::vector<std::pair<long, std::string>>{
-                           {480, "C"},
-                           {(1 + second) * 480, "F"},
-                           {(1 + chorus) * 480, "C"},
-                           {(1 + chorus + second) * 480, "F"}}));
+    EXPECT_EQ(markers,
+              (std::vector<std::pair<long, std::string>>{{480, "C"},
+                                                         {(1 + second) * 480, "F"},
+                                                         {(1 + chorus) * 480, "C"},
+                                                         {(1 + chorus + second) * 480, "F"}}));
     EXPECT_EQ(Ticks(Of(perf, T::Conductor, K::TimeSignature)), (std::vector<Timed>{{0, 4}}));
 }
 
@@ -171,9 +171,9 @@ TEST(Performance, ChordPadHoldsEachChordUntilTheNext) {
         EXPECT_EQ(e.Channel, kChordChannel);
         EXPECT_LT(e.Velocity, 90);
     }
-    EXPECT_EQ(on, (std::map<long, std::vector<int>>{{480, {48, 52, 55, 59}},    // Cmaj7
-                                                    {960, {55, 59, 62, 65}},    // G7
-                                                    {1440, {59, 62, 65, 69}},   // Bm7b5
+    EXPECT_EQ(on, (std::map<long, std::vector<int>>{{480, {48, 52, 55, 59}},     // Cmaj7
+                                                    {960, {55, 59, 62, 65}},     // G7
+                                                    {1440, {59, 62, 65, 69}},    // Bm7b5
                                                     {1920, {52, 55, 59, 62}}})); // Em7
     for (const PerformanceEvent& e : Of(perf, T::Chords, K::NoteOff))
         off.emplace_back(e.Tick, e.Value);

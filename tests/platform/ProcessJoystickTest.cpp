@@ -1,6 +1,5 @@
 #include "DesktopFixture.h"
 #include "platform/Joystick.h"
-
 #include "support/Programs.h"
 #include "support/TempDir.h"
 
@@ -57,7 +56,8 @@ TEST(Paths, ShortNamesOfExistingFilesAndOwnProgram) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path song = folder / "Orvanel.mgu";
     std::ofstream(song) << "song";
-    const std::string shortName = ShortPathName(reinterpret_cast<const char*>(song.u8string().c_str()));
+    const std::string shortName =
+        ShortPathName(reinterpret_cast<const char*>(song.u8string().c_str()));
     ASSERT_NE(shortName, "");
     EXPECT_TRUE(std::filesystem::equivalent(
         std::filesystem::path(std::u8string(shortName.begin(), shortName.end())), song));

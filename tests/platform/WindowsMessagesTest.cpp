@@ -8,7 +8,6 @@
 #endif
 
 #include <algorithm>
-
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>

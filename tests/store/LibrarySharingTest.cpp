@@ -2,9 +2,8 @@
 
 #include "StoreFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 // Other processes made with fork, pipes and user ids: POSIX only.
 #ifndef _WIN32
@@ -20,7 +19,9 @@ using test::RawSql;
 
 // A library as an older program left it: without the presets tables.
 struct LibraryWithoutPresets : LibraryFolder {
-    LibraryWithoutPresets() { RawSql(File(), "DROP TABLE tblPresets; DROP TABLE tblPresetsOrder;"); }
+    LibraryWithoutPresets() {
+        RawSql(File(), "DROP TABLE tblPresets; DROP TABLE tblPresetsOrder;");
+    }
 };
 
 bool HasTable(const std::filesystem::path& file, const std::string& table) {
@@ -104,11 +105,14 @@ TEST(LibrarySharing, ALibraryHeldByAnotherConnectionIsWaitedFor) {
     int report = -1;
     // The child is made before this process opens the library: a connection must not cross
     // a fork.
-    const pid_t child = InChild(go, [&] {
-        TdmDB db(library.dir.Path());
-        db.WriteConfigInt("KeyTempo", 90);
-        return db.ReadConfigInt("KeyTempo") == 90 ? std::string() : "the setting was lost";
-    }, report);
+    const pid_t child = InChild(
+        go,
+        [&] {
+            TdmDB db(library.dir.Path());
+            db.WriteConfigInt("KeyTempo", 90);
+            return db.ReadConfigInt("KeyTempo") == 90 ? std::string() : "the setting was lost";
+        },
+        report);
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(library.File().c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -126,11 +130,14 @@ std::string AsReader(const std::filesystem::path& folder, std::function<std::str
     std::filesystem::permissions(folder, std::filesystem::perms(0755));
     std::filesystem::permissions(TdmDB::PathIn(folder), std::filesystem::perms(0444));
     int report = -1;
-    const pid_t child = InChild(nullptr, [&] {
-        if (::geteuid() == 0 && ::setuid(65534) != 0)
-            return std::string("cannot give up root");
-        return work();
-    }, report);
+    const pid_t child = InChild(
+        nullptr,
+        [&] {
+            if (::geteuid() == 0 && ::setuid(65534) != 0)
+                return std::string("cannot give up root");
+            return work();
+        },
+        report);
     return Finish(child, report);
 }
 
@@ -139,38 +146,44 @@ TEST(LibrarySharing, AReadOnlyLibraryOpensWithoutCreatingAnything) {
         SCOPED_TRACE(withPresets);
         LibraryWithoutPresets library;
         if (withPresets)
-            RawSql(library.File(), "CREATE TABLE tblPresets (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                   "Scale INTEGER, Mode INTEGER, Schema INTEGER, Rhythm INTEGER, "
-                                   "Caption TEXT); CREATE TABLE tblPresetsOrder (\"Order\" INTEGER);"
-                                   "INSERT INTO tblPresets (Caption) VALUES ('Kept');");
+            RawSql(library.File(),
+                   "CREATE TABLE tblPresets (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                   "Scale INTEGER, Mode INTEGER, Schema INTEGER, Rhythm INTEGER, "
+                   "Caption TEXT); CREATE TABLE tblPresetsOrder (\"Order\" INTEGER);"
+                   "INSERT INTO tblPresets (Caption) VALUES ('Kept');");
         RawSql(library.File(), "INSERT INTO tblConfig VALUES ('KeyTempo', '90')");
         const std::string before = test::FileBytes(library.File());
-        EXPECT_EQ(AsReader(library.dir.Path(), [&]() -> std::string {
-            TdmDB db(library.dir.Path());
-            if (!db.IsReadOnly())
-                return "not read-only";
-            if (db.ReadConfigInt("KeyTempo") != 90)
-                return "settings not read";
-            if (db.Presets().List().size() != (withPresets ? 1u : 0u) ||
-                !db.ReadPresetsOrder().empty())
-                return "presets not as stored";
-            const std::function<void()> changes[] = {
-                [&] { db.Presets().Append({0, 1, 2, 3, 4, "New"}); },
-                [&] { db.WritePresetsOrder({1}); },
-                [&] { db.WriteConfigInt("KeyTempo", 100); },
-                [&] { db.Modes().Empty(); },
-            };
-            for (const auto& change : changes) {
-                try {
-                    change();
-                    return "a change was accepted";
-                } catch (const LibraryError& e) {
-                    if (std::string(e.what()).find("read-only") == std::string::npos)
-                        return e.what();
-                }
-            }
-            return {};
-        }), "");
+        EXPECT_EQ(AsReader(library.dir.Path(),
+                           [&]() -> std::string {
+                               TdmDB db(library.dir.Path());
+                               if (!db.IsReadOnly())
+                                   return "not read-only";
+                               if (db.ReadConfigInt("KeyTempo") != 90)
+                                   return "settings not read";
+                               if (db.Presets().List().size() != (withPresets ? 1u : 0u) ||
+                                   !db.ReadPresetsOrder().empty())
+                                   return "presets not as stored";
+                               const std::function<void()> changes[] = {
+                                   [&] {
+                                       db.Presets().Append({0, 1, 2, 3, 4, "New"});
+                                   },
+                                   [&] { db.WritePresetsOrder({1}); },
+                                   [&] { db.WriteConfigInt("KeyTempo", 100); },
+                                   [&] { db.Modes().Empty(); },
+                               };
+                               for (const auto& change : changes) {
+                                   try {
+                                       change();
+                                       return "a change was accepted";
+                                   } catch (const LibraryError& e) {
+                                       if (std::string(e.what()).find("read-only") ==
+                                           std::string::npos)
+                                           return e.what();
+                                   }
+                               }
+                               return {};
+                           }),
+                  "");
         EXPECT_EQ(test::FileBytes(library.File()), before);
     }
 }

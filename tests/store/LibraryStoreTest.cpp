@@ -39,8 +39,11 @@ TEST(LibraryOpen, ForeignFilesAreRefusedAndLeftUntouched) {
     const Case cases[] = {
         {"text file", "", "not an SQLite database"},
         {"empty database", "CREATE TABLE other (x);", "tblModeCategs is missing"},
-        {"no settings table", std::string(kSixTables) + "DROP TABLE tblConfig;", "tblConfig is missing"},
-        {"column missing", std::string(kSixTables) + "DROP TABLE tblModes; CREATE TABLE tblModes (ID, Category, Name, Data);",
+        {"no settings table", std::string(kSixTables) + "DROP TABLE tblConfig;",
+         "tblConfig is missing"},
+        {"column missing",
+         std::string(kSixTables) +
+             "DROP TABLE tblModes; CREATE TABLE tblModes (ID, Category, Name, Data);",
          "tblModes has no column Degree"},
     };
     for (const Case& c : cases) {
@@ -80,7 +83,8 @@ TEST(LibraryOpen, PresetsTablesAreCreatedOnceWhenMissing) {
 
 TEST(LibraryOpen, NullFieldsReadAsEmpty) {
     LibraryFolder lib;
-    RawSql(lib.File(), "INSERT INTO tblSchemas (ID) VALUES (7); INSERT INTO tblInstruments (ID) VALUES (9);");
+    RawSql(lib.File(),
+           "INSERT INTO tblSchemas (ID) VALUES (7); INSERT INTO tblInstruments (ID) VALUES (9);");
     TdmDB db(lib.dir.Path());
     const auto schema = db.Schemas().Find(7);
     ASSERT_TRUE(schema);

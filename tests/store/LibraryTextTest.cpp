@@ -14,10 +14,12 @@ TEST(LibraryText, KeepsWindows1252AndReplacesTheRest) {
     const Case cases[] = {
         {"Dorian", 50, "Dorian"},
         {"Mode \xC3\xA9olien \xE2\x82\xAC", 50, "Mode \xC3\xA9olien \xE2\x82\xAC"}, // é, €
-        {"\xE2\x99\xAD" "9", 50, "?9"},               // flat sign
-        {"\xF0\x9F\x8E\xB5 tune", 50, "? tune"},       // emoji
-        {"bad \xFF byte", 50, "bad ? byte"},          // invalid UTF-8
-        {"cut \xC3\xA9\xC3\xA9\xC3\xA9", 6, "cut \xC3\xA9\xC3\xA9"},  // characters, not bytes
+        {"\xE2\x99\xAD"
+         "9",
+         50, "?9"},                                                  // flat sign
+        {"\xF0\x9F\x8E\xB5 tune", 50, "? tune"},                     // emoji
+        {"bad \xFF byte", 50, "bad ? byte"},                         // invalid UTF-8
+        {"cut \xC3\xA9\xC3\xA9\xC3\xA9", 6, "cut \xC3\xA9\xC3\xA9"}, // characters, not bytes
         {"trail \xC3", 50, "trail ?"},
     };
     for (const Case& c : cases)

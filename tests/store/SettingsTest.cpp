@@ -13,7 +13,8 @@ int ConfigRows(const TdmDB& db, const std::string& name) {
     int rows = 0;
     // Counted through the file itself, not through the store's own lookup.
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db.Handle(), "SELECT COUNT(*) FROM tblConfig WHERE Name = ?1", -1, &s, nullptr);
+    sqlite3_prepare_v2(db.Handle(), "SELECT COUNT(*) FROM tblConfig WHERE Name = ?1", -1, &s,
+                       nullptr);
     sqlite3_bind_text(s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(s) == SQLITE_ROW)
         rows = sqlite3_column_int(s, 0);
@@ -88,8 +89,10 @@ TEST(RememberedSettings, OutOfRangeValuesFallBack) {
         {"KeyTonic", "11", 11, [](const RememberedSettings& s) { return s.Tonic; }},
         {"KeySignature", "7", 4, [](const RememberedSettings& s) { return int(s.BeatsPerBar); }},
         {"KeySignature", "259", 3, [](const RememberedSettings& s) { return int(s.BeatsPerBar); }},
-        {"KeyMetro2", "200", 80, [](const RememberedSettings& s) { return int(s.MetroAccents[1]); }},
-        {"KeyMetro3", "127", 127, [](const RememberedSettings& s) { return int(s.MetroAccents[2]); }},
+        {"KeyMetro2", "200", 80,
+         [](const RememberedSettings& s) { return int(s.MetroAccents[1]); }},
+        {"KeyMetro3", "127", 127,
+         [](const RememberedSettings& s) { return int(s.MetroAccents[2]); }},
         {"KeyTimebase", "24", 16, [](const RememberedSettings& s) { return int(s.Timebase); }},
         {"KeyTimebase", "12", 12, [](const RememberedSettings& s) { return int(s.Timebase); }},
         {"KeySilence", "-3", 0, [](const RememberedSettings& s) { return s.SilenceBars; }},

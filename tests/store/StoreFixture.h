@@ -3,10 +3,9 @@
 #include "store/LibraryStore.h"
 #include "support/TempDir.h"
 
-#include <sqlite3.h>
-
 #include <fstream>
 #include <iterator>
+#include <sqlite3.h>
 #include <string>
 
 namespace orvanel::test {

@@ -1,6 +1,5 @@
 #include "StyleTestFiles.h"
 #include "styles/StyleCatalogue.h"
-
 #include "support/Programs.h"
 
 #include <gtest/gtest.h>

@@ -23,6 +23,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// Needs windows.h first.
 #include <tlhelp32.h>
 #else
 #include <csignal>
@@ -86,8 +87,8 @@ namespace detail {
 inline std::wstring Wide(const std::string& text) {
     if (text.empty())
         return {};
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                        nullptr, 0);
+    const int n =
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring out(static_cast<std::size_t>(n), L'\0');
     ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
     return out;
@@ -180,8 +181,8 @@ inline ProgramRun RunProgram(const std::filesystem::path& program,
 }
 
 inline void KillProcess(std::int64_t process) {
-    if (HANDLE handle = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
-                                      static_cast<DWORD>(process))) {
+    if (HANDLE handle =
+            ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, static_cast<DWORD>(process))) {
         ::TerminateProcess(handle, 1);
         ::WaitForSingleObject(handle, 10000);
         ::CloseHandle(handle);
@@ -214,11 +215,14 @@ inline ProgramRun RunProgram(const std::filesystem::path& program,
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     pid_t pid = 0;
     ProgramRun run;
-    const int spawned = ::posix_spawn(&pid, programText.c_str(), &files, nullptr, argv.data(), environ);
+    const int spawned =
+        ::posix_spawn(&pid, programText.c_str(), &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
     if (spawned == 0) {
         const auto deadline = std::chrono::steady_clock::now() + limit;

@@ -1,7 +1,7 @@
 #include "biabfiles/FileBytesSystem.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 

@@ -70,21 +70,21 @@ int Serve() {
     LinkServer server(WriteLine);
     RequestQueue queue;
     bool done = false;
-    const platform::WindowHandle self = platform::CreateOwnWindow(
-        "", "TOrvanelLinkServer",
-        [&](platform::MessageId message, platform::WParam,
-            platform::LParam) -> std::optional<platform::LResult> {
-            if (message != kRequestsWaiting)
-                return std::nullopt;
-            for (auto& line : queue.TakeAll()) {
-                if (done)
-                    break;
-                done = !line || !server.Handle(*line);
-            }
-            if (done)
-                platform::QuitMessageLoop(0);
-            return 0;
-        });
+    const platform::WindowHandle self =
+        platform::CreateOwnWindow("", "TOrvanelLinkServer",
+                                  [&](platform::MessageId message, platform::WParam,
+                                      platform::LParam) -> std::optional<platform::LResult> {
+                                      if (message != kRequestsWaiting)
+                                          return std::nullopt;
+                                      for (auto& line : queue.TakeAll()) {
+                                          if (done)
+                                              break;
+                                          done = !line || !server.Handle(*line);
+                                      }
+                                      if (done)
+                                          platform::QuitMessageLoop(0);
+                                      return 0;
+                                  });
     WriteLine(std::string(linkproto::kGreeting));
     std::thread reader(ReadRequests, std::ref(queue), self);
     const int code = platform::RunMessageLoop();

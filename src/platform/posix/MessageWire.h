@@ -37,8 +37,8 @@ struct ReplyHeader {
 };
 
 // The header of a message, with a buffer when one is given.
-RequestHeader MakeRequest(std::uint32_t kind, WindowHandle window, MessageId message,
-                          WParam wParam, LParam lParam, const std::span<const char>* buffer);
+RequestHeader MakeRequest(std::uint32_t kind, WindowHandle window, MessageId message, WParam wParam,
+                          LParam lParam, const std::span<const char>* buffer);
 
 // A whole request (header and buffer) as bytes: what a peer writes on the socket.
 std::string EncodeRequest(const RequestHeader& header, std::span<const char> buffer = {});

@@ -238,8 +238,8 @@ std::vector<std::array<std::string_view, 3>> TabbedLines(std::string_view text) 
         const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
         if (tab2 == std::string_view::npos)
             continue;
-        lines.push_back({line.substr(0, tab1), line.substr(tab1 + 1, tab2 - tab1 - 1),
-                         line.substr(tab2 + 1)});
+        lines.push_back(
+            {line.substr(0, tab1), line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1)});
     }
     return lines;
 }

@@ -1,7 +1,6 @@
 #include "platform/posix/Router.h"
 
 #include "platform/posix/MessageWire.h"
-
 #include "platform/posix/PosixSupport.h"
 #include "platform/posix/WindowRecords.h"
 
@@ -80,8 +79,8 @@ int RemainingMs(Router::Clock::time_point deadline) {
 
 } // namespace
 
-RequestHeader MakeRequest(std::uint32_t kind, WindowHandle window, MessageId message,
-                          WParam wParam, LParam lParam, const std::span<const char>* buffer) {
+RequestHeader MakeRequest(std::uint32_t kind, WindowHandle window, MessageId message, WParam wParam,
+                          LParam lParam, const std::span<const char>* buffer) {
     RequestHeader header;
     header.kind = kind;
     header.window = window;
@@ -508,7 +507,8 @@ std::optional<LResult> Router::SendBytes(WindowHandle window, std::span<const ch
     auto record = LoadWindow(window);
     if (!record)
         return std::nullopt;
-    auto reply = Transact(record->socket, request.data(), request.size(), {}, Clock::now() + timeout);
+    auto reply =
+        Transact(record->socket, request.data(), request.size(), {}, Clock::now() + timeout);
     return reply ? std::optional(reply->result) : std::nullopt;
 }
 

@@ -26,7 +26,8 @@ public:
         std::memcpy(static_cast<void*>(&reading), static_cast<const void*>(&info), sizeof reading);
         const MMRESULT code = ::joyGetPosEx(id, &reading);
         if (code == JOYERR_NOERROR)
-            std::memcpy(static_cast<void*>(&info), static_cast<const void*>(&reading), sizeof reading);
+            std::memcpy(static_cast<void*>(&info), static_cast<const void*>(&reading),
+                        sizeof reading);
         return code;
     }
 };

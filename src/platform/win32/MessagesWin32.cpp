@@ -58,13 +58,12 @@ std::optional<LResult> Send(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 std::optional<LResult> GetText(HWND window, char* buffer, std::size_t size,
                                std::chrono::milliseconds timeout) {
     std::wstring wide(size, L'\0');
-    const auto answer = Send(window, WM_GETTEXT, size, reinterpret_cast<LPARAM>(wide.data()),
-                             timeout);
+    const auto answer =
+        Send(window, WM_GETTEXT, size, reinterpret_cast<LPARAM>(wide.data()), timeout);
     if (!answer)
         return std::nullopt;
-    const std::size_t units = std::min<std::size_t>(static_cast<std::size_t>(std::max<LResult>(
-                                                        *answer, 0)),
-                                                    size - 1);
+    const std::size_t units =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max<LResult>(*answer, 0)), size - 1);
     const std::string text = win32::Narrow(std::wstring_view(wide.data(), units));
     const std::size_t bytes = std::min(text.size(), size - 1);
     std::memcpy(buffer, text.data(), bytes);
@@ -97,8 +96,8 @@ UINT BufferMessage() {
 // process id in the high half, the block's serial in the low half.
 LRESULT AnswerBufferMessage(HWND, const MessageHandler& handler, WPARAM wParam, LPARAM lParam) {
     const auto packed = static_cast<std::uint64_t>(lParam);
-    const std::wstring name = BufferBlockName(static_cast<DWORD>(packed >> 32),
-                                              static_cast<DWORD>(packed & 0xFFFFFFFF));
+    const std::wstring name =
+        BufferBlockName(static_cast<DWORD>(packed >> 32), static_cast<DWORD>(packed & 0xFFFFFFFF));
     HANDLE mapping = ::OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, name.c_str());
     if (mapping == nullptr)
         return 0;
@@ -139,10 +138,10 @@ std::optional<LResult> SendWindowMessageBuffer(WindowHandle window, MessageId me
     HWND hwnd = ToHwnd(window);
     // Texts stay inside the buffer: a size beyond it, a text without its NUL.
     if (message == kWmGetText)
-        return buffer.empty() ? std::optional<LResult>(0)
-                              : GetText(hwnd, buffer.data(),
-                                        std::min<std::size_t>(wParam, buffer.size()),
-                                        SendTimeout());
+        return buffer.empty()
+                   ? std::optional<LResult>(0)
+                   : GetText(hwnd, buffer.data(), std::min<std::size_t>(wParam, buffer.size()),
+                             SendTimeout());
     if (message == kWmSetText)
         return SetText(hwnd,
                        std::string_view(buffer.data(), ::strnlen(buffer.data(), buffer.size())),
@@ -152,10 +151,9 @@ std::optional<LResult> SendWindowMessageBuffer(WindowHandle window, MessageId me
     const DWORD process = ::GetCurrentProcessId();
     const DWORD mine = ++serial;
     const std::uint64_t bytes = kBufferHeader + buffer.size();
-    HANDLE mapping = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
-                                          static_cast<DWORD>(bytes >> 32),
-                                          static_cast<DWORD>(bytes & 0xFFFFFFFF),
-                                          BufferBlockName(process, mine).c_str());
+    HANDLE mapping = ::CreateFileMappingW(
+        INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, static_cast<DWORD>(bytes >> 32),
+        static_cast<DWORD>(bytes & 0xFFFFFFFF), BufferBlockName(process, mine).c_str());
     if (mapping == nullptr)
         return std::nullopt;
     std::optional<LResult> answer;
@@ -165,7 +163,8 @@ std::optional<LResult> SendWindowMessageBuffer(WindowHandle window, MessageId me
         std::memcpy(block, &size, kBufferHeader);
         std::memcpy(block + kBufferHeader, buffer.data(), buffer.size());
         const WPARAM packedW = (static_cast<std::uint64_t>(wParam & 0xFFFFFFFF) << 32) | message;
-        const LPARAM packedL = static_cast<LPARAM>((static_cast<std::uint64_t>(process) << 32) | mine);
+        const LPARAM packedL =
+            static_cast<LPARAM>((static_cast<std::uint64_t>(process) << 32) | mine);
         answer = Send(hwnd, win32::BufferMessage(), packedW, packedL, SendTimeout());
         if (answer)
             std::memcpy(buffer.data(), block + kBufferHeader, buffer.size());

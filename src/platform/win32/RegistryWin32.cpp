@@ -36,12 +36,11 @@ bool OpenForReading(RegistryRoot root, std::string_view key, Key& out) {
 }
 
 void Create(RegistryRoot root, std::string_view key, Key& out) {
-    const LSTATUS status =
-        ::RegCreateKeyExW(RootKey(root), win32::Widen(key).c_str(), 0, nullptr, 0,
-                          KEY_READ | KEY_WRITE, nullptr, out.Out(), nullptr);
+    const LSTATUS status = ::RegCreateKeyExW(RootKey(root), win32::Widen(key).c_str(), 0, nullptr,
+                                             0, KEY_READ | KEY_WRITE, nullptr, out.Out(), nullptr);
     if (status != ERROR_SUCCESS)
-        throw ERegistryException("cannot create the registry key " + std::string(key) +
-                                 " (error " + std::to_string(status) + ")");
+        throw ERegistryException("cannot create the registry key " + std::string(key) + " (error " +
+                                 std::to_string(status) + ")");
 }
 
 void SetValue(RegistryRoot root, std::string_view key, std::string_view valueName, DWORD type,

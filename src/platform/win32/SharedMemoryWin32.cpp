@@ -25,10 +25,9 @@ std::map<std::wstring, HANDLE>& Mappings() {
 
 HANDLE CreateMapping(const std::wstring& name, std::size_t bytes) {
     const auto size = static_cast<std::uint64_t>(bytes);
-    return ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
-                                static_cast<DWORD>(size >> 32),
-                                static_cast<DWORD>(size & 0xFFFFFFFF),
-                                name.empty() ? nullptr : name.c_str());
+    return ::CreateFileMappingW(
+        INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, static_cast<DWORD>(size >> 32),
+        static_cast<DWORD>(size & 0xFFFFFFFF), name.empty() ? nullptr : name.c_str());
 }
 
 } // namespace

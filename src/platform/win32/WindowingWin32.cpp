@@ -128,9 +128,9 @@ WindowHandle CreateOwnWindow(std::string_view title, std::string_view className,
                                  ": it is not a window");
     const std::wstring windowClass = RegisteredClass(className);
     const DWORD style = parent != kNoWindow ? WS_CHILD | WS_CLIPSIBLINGS : WS_OVERLAPPEDWINDOW;
-    HWND window = ::CreateWindowExW(0, windowClass.c_str(), Widen(title).c_str(), style, 0, 0,
-                                    200, 100, ToHwnd(parent), nullptr, ::GetModuleHandleW(nullptr),
-                                    nullptr);
+    HWND window =
+        ::CreateWindowExW(0, windowClass.c_str(), Widen(title).c_str(), style, 0, 0, 200, 100,
+                          ToHwnd(parent), nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr)
         throw std::runtime_error("cannot create the window " + std::string(title) + " (error " +
                                  std::to_string(::GetLastError()) + ")");
@@ -144,9 +144,8 @@ WindowHandle CreateOwnWindow(std::string_view title, std::string_view className,
 }
 
 LResult DefaultWindowMessage(WindowHandle window, MessageId message, WParam wParam, LParam lParam) {
-    return static_cast<LResult>(::DefWindowProcW(ToHwnd(window), message,
-                                                 static_cast<WPARAM>(wParam),
-                                                 static_cast<LPARAM>(lParam)));
+    return static_cast<LResult>(::DefWindowProcW(
+        ToHwnd(window), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)));
 }
 
 void DestroyOwnWindow(WindowHandle window) {
@@ -163,8 +162,8 @@ void SetWindowTitle(WindowHandle window, std::string_view title) {
         return;
     }
     DWORD_PTR result = 0;
-    ::SendMessageTimeoutW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
-                          SMTO_NORMAL, 1000, &result);
+    ::SendMessageTimeoutW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL,
+                          1000, &result);
 }
 
 std::vector<WindowHandle> TopLevelWindows() {
