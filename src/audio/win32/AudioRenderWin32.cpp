@@ -14,7 +14,7 @@ void CheckRenderAvailable() {
 }
 
 void RenderPerformance(const Performance&, const std::filesystem::path&,
-                       const std::filesystem::path&, AudioFileFormat) {
+                       const std::filesystem::path&, AudioFileFormat, int) {
     CheckRenderAvailable();
 }
 
