@@ -65,7 +65,9 @@ TEST_F(GoChoiceTest, FolderComesFromTheChoiceThenTheLinkThenTheSettings) {
         if (c.chosen)
             o.BiabFolder = chosen;
         o.Locate = [&] { return c.found ? located.string() : std::string(); };
-        const fs::path folder = Choose(s, o).Params.BiabFolder;
+        fs::path folder = Choose(s, o).Params.BiabFolder;
+        if (!folder.has_filename()) // a remembered folder keeps its final separator
+            folder = folder.parent_path();
         if (*c.expected)
             EXPECT_TRUE(fs::equivalent(folder, biab / c.expected)) << folder;
         else

@@ -559,8 +559,14 @@ TEST_F(CliGenerate, PracticeOptionsOutOfBoundsAreRefused) {
         {"--mute-every 4 --no-mute", "choose one of --mute-every, --mute-share and --no-mute"},
         {"--mute-every x", "option --mute-every needs a whole number, not 'x'"},
     };
+#ifdef _WIN32
+    // The Windows build cannot render: render refuses before reading its options.
+    const std::vector<const char*> commands = {"generate", "export"};
+#else
+    const std::vector<const char*> commands = {"generate", "export", "render"};
+#endif
     for (const auto& c : cases) {
-        for (const char* command : {"generate", "export", "render"}) {
+        for (const char* command : commands) {
             SCOPED_TRACE(std::string(command) + " " + c.options);
             const std::string files = std::string(command) == "export"   ? " --midi x.mid"
                                       : std::string(command) == "render" ? " --wav x.wav"
