@@ -62,18 +62,6 @@ int RunIn(const fs::path& folder, std::vector<std::string> args, const fs::path&
 
 } // namespace
 
-Engraving::Engraving(fs::path folder, std::vector<fs::path> files)
-    : folder_(std::move(folder)), files_(std::move(files)) {}
-
-Engraving::Engraving(Engraving&& other) noexcept
-    : folder_(std::exchange(other.folder_, {})), files_(std::move(other.files_)) {}
-
-Engraving::~Engraving() {
-    std::error_code ignored;
-    if (!folder_.empty())
-        fs::remove_all(folder_, ignored);
-}
-
 fs::path FindLilyPond() {
     const char* path = std::getenv("PATH");
     std::istringstream folders(path ? path : "");

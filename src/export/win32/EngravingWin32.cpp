@@ -159,18 +159,6 @@ std::vector<fs::path> OutputFiles(const fs::path& folder, EngravedFormat format)
 
 } // namespace
 
-Engraving::Engraving(fs::path folder, std::vector<fs::path> files)
-    : folder_(std::move(folder)), files_(std::move(files)) {}
-
-Engraving::Engraving(Engraving&& other) noexcept
-    : folder_(std::exchange(other.folder_, {})), files_(std::move(other.files_)) {}
-
-Engraving::~Engraving() {
-    std::error_code ignored;
-    if (!folder_.empty())
-        fs::remove_all(folder_, ignored);
-}
-
 fs::path FindLilyPond() {
     if (fs::path found = FirstLilyPond(SystemPlaces()); !found.empty())
         return found;
