@@ -1,8 +1,8 @@
 #pragma once
-// What the engravings share: the private folders LilyPond works in, the files it writes there,
-// its messages, and starting and ending its process. For the export layer's own use.
+// LilyPond as a POSIX process: the private folders it works in, starting and ending it. For the
+// export layer's own use.
 
-#include "export/Engraving.h"
+#include "export/LilyPondFiles.h"
 
 #include <filesystem>
 #include <string>
@@ -11,25 +11,8 @@
 
 namespace orvanel::lilypond {
 
-// The base name of the input and of the pages: score.ly gives score.svg or score-1.svg...
-inline constexpr const char* kBaseName = "score";
-inline constexpr const char* kLogName = "lilypond.log";
-
-// A Scheme expression that makes LilyPond's SVG output look each glyph up once per font
-// instead of searching the whole font for every glyph; the pages come out the same.
-extern const char* const kSvgGlyphCache;
-
-std::string ReadText(const std::filesystem::path& file);
-
 // A folder only this user can read, under the system's temporary folder.
 std::filesystem::path PrivateFolder();
-
-// The pages (or the PDF) LilyPond wrote into folder, in order.
-std::vector<std::filesystem::path> OutputFiles(const std::filesystem::path& folder,
-                                               EngravedFormat format);
-
-// The last lines of LilyPond's messages, which name what went wrong.
-std::string MessageTail(const std::string& log);
 
 // Starts args[0] in folder with these descriptors as its standard input, output and error, in a
 // process group of its own (so that End also ends what it started); its process id.

@@ -1,7 +1,9 @@
 #include "windows/ScoreWindow.h"
 
 #include "export/Engraving.h"
+#ifndef _WIN32
 #include "export/WarmLilyPond.h"
+#endif
 #include "windows/PageView.h"
 #include "windows/Texts.h"
 #include "windows/UserPrompts.h"
@@ -54,24 +56,37 @@ QByteArray ReadBytes(const std::filesystem::path& file) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Pages engraved by a LilyPond that starts warming now; it goes once the window and every
-// engraving under way have let it go.
-TfmScore::Engraver WarmEngraver() {
-    return [lilypond = std::make_shared<WarmLilyPond>()](const std::string& input,
-                                                         const std::atomic<bool>* cancel) {
-        const orvanel::Engraving svg = lilypond->Engrave(input, cancel);
-        std::vector<QByteArray> pages;
-        for (const auto& page : svg.Files())
-            pages.push_back(ReadBytes(page));
-        return pages;
+std::vector<QByteArray> PagesOf(const orvanel::Engraving& engraving) {
+    std::vector<QByteArray> pages;
+    for (const auto& page : engraving.Files())
+        pages.push_back(ReadBytes(page));
+    return pages;
+}
+
+#ifdef _WIN32
+// Windows has no warm LilyPond: each input gets a LilyPond of its own, pages in the format the
+// page view draws.
+TfmScore::Engraver ScreenEngraver() {
+    return [](const std::string& input, const std::atomic<bool>* cancel) {
+        return PagesOf(orvanel::Engrave(input, kScreenPages, cancel));
     };
 }
+#else
+// Pages engraved by a LilyPond that starts warming now; it goes once the window and every
+// engraving under way have let it go.
+TfmScore::Engraver ScreenEngraver() {
+    return [lilypond = std::make_shared<WarmLilyPond>()](const std::string& input,
+                                                         const std::atomic<bool>* cancel) {
+        return PagesOf(lilypond->Engrave(input, cancel));
+    };
+}
+#endif
 
 } // namespace
 
 TfmScore::TfmScore(UserPrompts& prompts, QWidget* parent)
     : QMainWindow(parent), prompts_(prompts), askFile_(SaveFileDialog), askProgram_(OpenFileDialog),
-      engraver_(WarmEngraver()) {
+      engraver_(ScreenEngraver()) {
     setObjectName("TfmScore");
     setWindowFlag(Qt::Window);
     setWindowTitle(Tr("Score"));

@@ -4,13 +4,13 @@
 
 #include "biabfiles/FileBytes.h"
 #include "export/Engraving.h"
+#include "export/LilyPondFiles.h"
 #include "export/LilyPondLookup.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <thread>
 #include <utility>
 #include <windows.h>
@@ -18,21 +18,17 @@
 namespace orvanel {
 
 namespace fs = std::filesystem;
+using lilypond::kBaseName;
+using lilypond::kLogName;
+using lilypond::MessageTail;
+using lilypond::OutputFiles;
+using lilypond::ReadText;
 
 namespace {
 
 constexpr auto kCancelPoll = std::chrono::milliseconds(20);
-constexpr const char* kBaseName = "score";
-constexpr std::size_t kMessageLines = 12; // LilyPond's last lines kept for an error
 // Sharp on a screen at the Score window's usual zooms.
 constexpr const char* kPngResolution = "-dresolution=110";
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 fs::path EnvironmentFolder(const wchar_t* variable) {
     const wchar_t* value = ::_wgetenv(variable);
@@ -62,19 +58,6 @@ fs::path PrivateFolder() {
             return folder;
     }
     throw EngravingError("cannot make a temporary folder for engraving");
-}
-
-std::string MessageTail(const std::string& log) {
-    std::vector<std::string> lines;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line != "\r")
-            lines.push_back(line);
-    std::string tail;
-    for (std::size_t i = lines.size() > kMessageLines ? lines.size() - kMessageLines : 0;
-         i < lines.size(); ++i)
-        tail += "\n" + lines[i];
-    return tail;
 }
 
 std::wstring Quoted(const std::wstring& argument) {
@@ -137,26 +120,6 @@ int RunIn(const fs::path& folder, const std::vector<fs::path>& args, const fs::p
     return static_cast<int>(exit);
 }
 
-// score.svg / score.png alone, or numbered pages: score-1.svg..., score-page1.png...
-std::vector<fs::path> OutputFiles(const fs::path& folder, EngravedFormat format) {
-    const std::string base = kBaseName;
-    if (format == EngravedFormat::Pdf)
-        return fs::exists(folder / (base + ".pdf")) ? std::vector{folder / (base + ".pdf")}
-                                                    : std::vector<fs::path>{};
-    const bool png = format == EngravedFormat::PngPages;
-    const std::string single = base + (png ? ".png" : ".svg");
-    if (fs::exists(folder / single))
-        return {folder / single};
-    std::vector<fs::path> pages;
-    auto page = [&](int n) {
-        return folder /
-               (base + (png ? "-page" : "-") + std::to_string(n) + (png ? ".png" : ".svg"));
-    };
-    for (int n = 1; fs::exists(page(n)); ++n)
-        pages.push_back(page(n));
-    return pages;
-}
-
 } // namespace
 
 fs::path FindLilyPond() {
@@ -173,7 +136,7 @@ Engraving Engrave(const std::string& lilypondInput, EngravedFormat format,
     Engraving out(PrivateFolder(), {});
     const fs::path input = out.Folder() / (std::string(kBaseName) + ".ly");
     std::ofstream(input, std::ios::binary) << lilypondInput;
-    const fs::path log = out.Folder() / "lilypond.log";
+    const fs::path log = out.Folder() / kLogName;
     std::vector<fs::path> args{program, "-dno-point-and-click", "-o", kBaseName};
     if (format == EngravedFormat::Pdf)
         args.emplace_back("--pdf");
