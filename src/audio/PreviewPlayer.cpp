@@ -49,17 +49,4 @@ bool PreviewPlayer::Playing() const {
     return driver_ && cursor_ && !cursor_->Finished();
 }
 
-void PreviewPlayer::SetTempoScale(double scale) {
-    if (cursor_)
-        cursor_->SetTempoScale(scale);
-}
-
-long PreviewPlayer::Tick() const {
-    return cursor_ ? cursor_->Tick() : 0;
-}
-
-const Performance* PreviewPlayer::Played() const {
-    return cursor_ ? &cursor_->Played() : nullptr;
-}
-
 } // namespace orvanel
