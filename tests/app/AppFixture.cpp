@@ -14,7 +14,9 @@
 #include <fstream>
 #include <iterator>
 #include <sqlite3.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace orvanel::test {
 
@@ -143,6 +145,10 @@ void TestProgram::ReopenReadOnly() {
     using std::filesystem::perms;
     std::filesystem::permissions(folder_, perms(0755));
     std::filesystem::permissions(TdmDB::PathIn(folder_), perms(0444));
+#ifdef _WIN32
+    // Windows keeps anyone from writing a read-only file.
+    db_ = std::make_unique<TdmDB>(folder_);
+#else
     // Root may write any file: it opens the library as nobody, then is root again.
     const bool root = ::geteuid() == 0;
     if (root && ::seteuid(65534) != 0)
@@ -150,6 +156,7 @@ void TestProgram::ReopenReadOnly() {
     db_ = std::make_unique<TdmDB>(folder_);
     if (root && ::seteuid(0) != 0)
         throw std::runtime_error("cannot be root again");
+#endif
 }
 
 void OnNextModal(std::function<void(QWidget*)> action) {

@@ -8,8 +8,8 @@
 #include "generator/SongAssembly.h"
 #include "link/LinkChoice.h"
 #include "link/LinkTestSupport.h"
-#include "link/ServerLink.h"
 #ifndef _WIN32
+#include "link/ServerLink.h"
 #include "link/WineTestSupport.h"
 #endif
 
@@ -28,11 +28,23 @@ bool Has(const std::vector<std::string>& lines, const std::string& start) {
                        [&](const std::string& l) { return l.rfind(start, 0) == 0; });
 }
 
+#ifndef _WIN32
 LinkServerCommand NativeServer(const TempDir& temp) {
     LinkServerCommand command;
     command.Arguments = {ORVANEL_LINK_PATH};
     command.ErrorLog = temp / "server.log";
     return command;
+}
+#endif
+
+// The link server is how the Linux program reaches Band-in-a-Box under Wine; the Windows
+// program always talks to it in its own process.
+std::unique_ptr<LinkBackend> TestLink(bool throughServer, [[maybe_unused]] const TempDir& temp) {
+#ifndef _WIN32
+    if (throughServer)
+        return MakeServerLink(NativeServer(temp));
+#endif
+    return MakeChosenLink();
 }
 
 } // namespace
@@ -53,7 +65,9 @@ private slots:
 void LinkTest::goLoadsTheSongIntoBandInABoxAndPlayReachesIt_data() {
     QTest::addColumn<bool>("throughServer");
     QTest::newRow("in the window's process") << false;
+#ifndef _WIN32
     QTest::newRow("through the link server") << true;
+#endif
 }
 
 void LinkTest::goLoadsTheSongIntoBandInABoxAndPlayReachesIt() {
@@ -63,7 +77,7 @@ void LinkTest::goLoadsTheSongIntoBandInABoxAndPlayReachesIt() {
     TempDir temp;
     TestProgram p;
     p.Db().WriteConfigInt("KeyInstru", p.Ids().Flute);
-    TfrmScales& w = p.Start(throughServer ? MakeServerLink(NativeServer(temp)) : MakeChosenLink());
+    TfrmScales& w = p.Start(TestLink(throughServer, temp));
     for (const char* name : {"actBiabPlay", "actBiabStop", "actBiabTempo"})
         QVERIFY2(!Child<QAction>(&w, name)->isEnabled(), name);
 
