@@ -302,6 +302,27 @@ void TdmDB::Transaction(const std::function<void()>& work) {
     }
 }
 
+void TdmDB::Reading(const std::function<void()>& work) const {
+    if (!sqlite3_get_autocommit(db_)) { // already inside a transaction
+        work();
+        return;
+    }
+    {
+        SqliteStatement& begin = Prepared("BEGIN");
+        const ResetAfterUse reset(begin);
+        begin.Run();
+    }
+    try {
+        work();
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    SqliteStatement& commit = Prepared("COMMIT");
+    const ResetAfterUse reset(commit);
+    commit.Run();
+}
+
 // ---- Queries beyond the generic tables ----------------------------------------------------
 
 std::vector<ModeRow> TdmDB::ModesOf(std::int32_t categoryId) const {

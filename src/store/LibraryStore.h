@@ -109,6 +109,8 @@ public:
 
     // Runs several changes as one transaction (used by tools that fill a library).
     void Transaction(const std::function<void()>& work);
+    // Runs several lookups as one read: the file is locked and checked once, not per lookup.
+    void Reading(const std::function<void()>& work) const;
 
     sqlite3* Handle() const { return db_; }
 
