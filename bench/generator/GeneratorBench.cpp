@@ -88,6 +88,30 @@ void BM_BareWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_BareWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+double flushedWriteSeconds = 0; // the floor with the folder flushed too, measured second
+
+// The floor as durable as a "Go !": the bare write, then the folder flushed so that the
+// rename itself survives a power cut. "Go !" over this shows what is left besides the folder's
+// flush.
+void BM_BareWriteFolderFlushed(benchmark::State& state) {
+    Workspace w;
+    const std::string bytes = BuildSong(LargestInputs(), w.params).Bytes;
+    const std::filesystem::path temp = w.folder / "song.tmp", file = w.folder / "song.mgu";
+    const int folder = ::open(w.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    flushedWriteSeconds = PerIteration(state, [&] {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0 ||
+            ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), file.c_str()) != 0 ||
+            ::fsync(folder) != 0)
+            state.SkipWithError("cannot write");
+    });
+    ::close(folder);
+    if (bareWriteSeconds > 0)
+        state.counters["vs_bare_write"] = flushedWriteSeconds / bareWriteSeconds;
+}
+BENCHMARK(BM_BareWriteFolderFlushed)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // The whole "Go !": library rows, song in memory, file written; "vs_bare_write" is its time
 // over the floor's.
 void BM_GenerateLargestSong(benchmark::State& state) {
@@ -97,6 +121,8 @@ void BM_GenerateLargestSong(benchmark::State& state) {
     Report(state, BuildSong(LoadSongInputs(*w.db, w.params), w.params), w.params.Choruses);
     if (bareWriteSeconds > 0)
         state.counters["vs_bare_write"] = seconds / bareWriteSeconds;
+    if (flushedWriteSeconds > 0)
+        state.counters["vs_flushed_write"] = seconds / flushedWriteSeconds;
 }
 BENCHMARK(BM_GenerateLargestSong)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

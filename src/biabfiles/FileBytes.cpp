@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -63,8 +65,23 @@ std::uint64_t TempOwner(const std::string& name, const std::string& target) {
     return pid;
 }
 
+// True at the first replacement of one of these files in this run. Only a process killed
+// mid-write leaves a temporary file behind, and a Band-in-a-Box folder holds thousands of
+// styles: the folder is read once a run for each file, not at every "Go !".
+bool FirstReplacement(const std::vector<FileReplacement>& files) {
+    static std::mutex guard;
+    static std::set<fs::path> replaced;
+    const std::lock_guard lock(guard);
+    bool first = false;
+    for (const FileReplacement& f : files)
+        first = replaced.insert(f.File).second || first;
+    return first;
+}
+
 // Temporary files of these targets left by processes that were killed mid-write.
 void RemoveStaleTemps(const fs::path& folder, const std::vector<FileReplacement>& files) {
+    if (!FirstReplacement(files))
+        return;
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();

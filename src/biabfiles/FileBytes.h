@@ -17,7 +17,8 @@ struct FileReplacement {
 // to a temporary file of its own beside it, flushed to the disk, before any file is replaced;
 // a failure after that puts back the files already replaced. An existing file keeps its
 // permissions; a write-protected one is refused and nothing changes. Temporary files that a
-// process which no longer runs left behind are removed. Throws with the file's name on failure.
+// process which no longer runs left behind are removed at a file's first replacement in a run.
+// Throws with the file's name on failure.
 void ReplaceFilesTogether(const std::vector<FileReplacement>& files);
 
 inline void ReplaceFileBytes(const std::filesystem::path& file, std::string_view bytes) {

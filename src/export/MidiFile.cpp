@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 namespace orvanel {
 
@@ -12,34 +13,14 @@ namespace {
 constexpr std::array<std::string_view, 4> kTrackNames = {"", "Melody", "Chords", "Metronome"};
 constexpr long kMicrosecondsPerMinute = 60'000'000;
 
-// The file's bytes, written through a pointer into room made ahead: appending to a string
-// piece by piece costs more than everything else in a MIDI export.
-class MidiBytes {
-public:
-    explicit MidiBytes(std::size_t expected) { buffer_.resize(expected); }
-    // Room for at least n more bytes; Advance(end) keeps what was written up to end.
-    char* Room(std::size_t n) {
-        if (at_ + n > buffer_.size())
-            buffer_.resize(std::max(2 * buffer_.size(), at_ + n));
-        return buffer_.data() + at_;
-    }
-    void Advance(const char* end) { at_ = static_cast<std::size_t>(end - buffer_.data()); }
-    std::size_t Size() const { return at_; }
-    char* At(std::size_t offset) { return buffer_.data() + offset; }
-    std::string Take() {
-        buffer_.resize(at_);
-        return std::move(buffer_);
-    }
-
-private:
-    std::string buffer_;
-    std::size_t at_ = 0;
-};
-
-char* PutBigEndian(char* at, unsigned long value, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i)
-        *at++ = static_cast<char>((value >> (8 * i)) & 0xFF);
-    return at;
+// Bytes of a variable-length quantity.
+int VariableSize(unsigned long value) {
+    if (value < 0x80) // nearly every delta time
+        return 1;
+    int n = 1;
+    while (value >>= 7)
+        ++n;
+    return n;
 }
 
 // Writes a variable-length quantity at `at`; returns the end.
@@ -48,25 +29,16 @@ char* PutVariable(char* at, unsigned long value) {
         *at = static_cast<char>(value);
         return at + 1;
     }
-    char bytes[5];
-    int n = 0;
-    do {
-        bytes[n++] = static_cast<char>(value & 0x7F);
-        value >>= 7;
-    } while (value > 0);
-    while (n > 1)
-        *at++ = static_cast<char>(bytes[--n] | 0x80);
-    *at++ = bytes[0];
+    for (int shift = 7 * (VariableSize(value) - 1); shift > 0; shift -= 7)
+        *at++ = static_cast<char>((value >> shift & 0x7F) | 0x80);
+    *at++ = static_cast<char>(value & 0x7F);
     return at;
 }
 
-// A delta time, then a meta event with its data.
-void PutMeta(MidiBytes& out, unsigned long delta, std::uint8_t type, std::string_view data) {
-    char* at = PutVariable(out.Room(data.size() + 16), delta);
-    *at++ = static_cast<char>(0xFF);
-    *at++ = static_cast<char>(type);
-    at = PutVariable(at, data.size());
-    out.Advance(std::copy(data.begin(), data.end(), at));
+char* PutBigEndian(char* at, unsigned long value, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i)
+        *at++ = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return at;
 }
 
 // MIDI texts are single bytes: Latin-1 where the character has one, a dash for dashes and a
@@ -87,101 +59,164 @@ std::string Latin1(std::string_view utf8) {
     return out;
 }
 
-// A channel message, nearly all of a file: one data byte, or two.
-void PutChannel(MidiBytes& out, long delta, int status, int data1, int data2 = -1) {
-    char* at = PutVariable(out.Room(8), static_cast<unsigned long>(delta));
-    *at++ = static_cast<char>(status);
-    *at++ = static_cast<char>(data1);
-    if (data2 >= 0)
-        *at++ = static_cast<char>(data2);
-    out.Advance(at);
+// A meta event after its delta time: FF, the type, the length and the data.
+std::string MetaEvent(std::uint8_t type, std::string_view data) {
+    std::string out = {static_cast<char>(0xFF), static_cast<char>(type)};
+    out.resize(2 + static_cast<std::size_t>(VariableSize(data.size())));
+    PutVariable(out.data() + 2, data.size());
+    return out.append(data);
 }
 
-// One event with its delta time.
-void PutEvent(MidiBytes& out, const Performance& p, const PerformanceEvent& e, long delta) {
-    const auto meta = [&](std::uint8_t type, std::initializer_list<int> values) {
-        char data[4];
-        char* end = data;
+bool IsChannelMessage(PerformanceKind kind) {
+    return kind >= PerformanceKind::Program;
+}
+
+// The few settings and markers of a performance.
+std::string MetaEventOf(const Performance& p, const PerformanceEvent& e) {
+    const auto bytes = [](std::initializer_list<int> values) {
+        std::string data;
         for (int v : values)
-            *end++ = static_cast<char>(v);
-        PutMeta(out, static_cast<unsigned long>(delta), type, {data, end});
+            data += static_cast<char>(v);
+        return data;
     };
     switch (e.Kind) {
-    case PerformanceKind::Program:
-        return PutChannel(out, delta, 0xC0 | e.Channel, e.Value);
-    case PerformanceKind::NoteOff:
-        return PutChannel(out, delta, 0x80 | e.Channel, e.Value, 0);
-    case PerformanceKind::NoteOn:
-        return PutChannel(out, delta, 0x90 | e.Channel, e.Value, e.Velocity);
     case PerformanceKind::Tempo: {
         const long micros = kMicrosecondsPerMinute / e.Value;
-        return meta(0x51, {static_cast<int>(micros >> 16 & 0xFF),
-                           static_cast<int>(micros >> 8 & 0xFF), static_cast<int>(micros & 0xFF)});
+        return MetaEvent(
+            0x51, bytes({static_cast<int>(micros >> 16 & 0xFF),
+                         static_cast<int>(micros >> 8 & 0xFF), static_cast<int>(micros & 0xFF)}));
     }
-    case PerformanceKind::TimeSignature:
-        return meta(0x58, {e.Value, 2, 24, 8}); // quarter-note beats, 24 clocks a click
+    case PerformanceKind::TimeSignature: // quarter-note beats, 24 clocks a click
+        return MetaEvent(0x58, bytes({e.Value, 2, 24, 8}));
     case PerformanceKind::KeySignature:
-        return meta(0x59, {e.Value, 0});
+        return MetaEvent(0x59, bytes({e.Value, 0}));
     case PerformanceKind::Marker:
-        return PutMeta(out, static_cast<unsigned long>(delta), 0x06,
-                       Latin1(p.Texts.at(static_cast<std::size_t>(e.Value))));
+        return MetaEvent(0x06, Latin1(p.Texts.at(static_cast<std::size_t>(e.Value))));
+    default:
+        return {};
     }
 }
 
-// One track chunk: its name, its events, the end of track at the performance's end.
-class TrackChunk {
-public:
-    TrackChunk(std::size_t expected, std::string_view name) : bytes_(expected) {
-        bytes_.Advance(bytes_.Room(8) + 8); // "MTrk" and the length, filled in at the end
-        PutMeta(bytes_, 0, 0x03, Latin1(name));
-    }
-    void Add(const Performance& p, const PerformanceEvent& e) {
-        PutEvent(bytes_, p, e, e.Tick - last_);
-        last_ = e.Tick;
-    }
-    std::string Finish(long endTick) {
-        PutMeta(bytes_, static_cast<unsigned long>(std::max(endTick - last_, 0L)), 0x2F, {});
-        std::copy_n("MTrk", 4, bytes_.At(0));
-        PutBigEndian(bytes_.At(4), bytes_.Size() - 8, 4);
-        return bytes_.Take();
-    }
+// A channel message, nearly all of a file: a program change has one data byte, a note two.
+int ChannelMessageSize(PerformanceKind kind) {
+    return kind == PerformanceKind::Program ? 2 : 3;
+}
 
-private:
-    MidiBytes bytes_;
-    long last_ = 0;
+char* PutChannelMessage(char* at, const PerformanceEvent& e) {
+    switch (e.Kind) {
+    case PerformanceKind::Program:
+        at[0] = static_cast<char>(0xC0 | e.Channel);
+        at[1] = static_cast<char>(e.Value);
+        return at + 2;
+    case PerformanceKind::NoteOff:
+        at[0] = static_cast<char>(0x80 | e.Channel);
+        at[1] = static_cast<char>(e.Value);
+        at[2] = 0;
+        return at + 3;
+    default:
+        at[0] = static_cast<char>(0x90 | e.Channel);
+        at[1] = static_cast<char>(e.Value);
+        at[2] = static_cast<char>(e.Velocity);
+        return at + 3;
+    }
+}
+
+// One track chunk: "MTrk", its length, its name, its events, the end of track.
+struct TrackLayout {
+    std::size_t Events = 0; // of the performance on this track
+    std::size_t Bytes = 0;  // of its events with their delta times
+    long LastTick = 0;
+    std::string Name;       // the name's meta event
+    std::size_t Offset = 0; // of its events in the file
+    bool Written = false;   // the conductor always, a part that plays
 };
+
+constexpr int kTracks = static_cast<int>(kTrackNames.size());
+constexpr std::size_t kHeaderSize = 14;
+
+// The delta time of an event on its track; the track's last tick moves on to it.
+unsigned long Delta(TrackLayout& track, const PerformanceEvent& e) {
+    const long delta = e.Tick - track.LastTick;
+    track.LastTick = e.Tick;
+    return static_cast<unsigned long>(delta);
+}
+
+unsigned long EndDelta(const TrackLayout& track, long endTick) {
+    return static_cast<unsigned long>(std::max(endTick - track.LastTick, 0L));
+}
+
+// Measures every track in one pass, so that the file is written in one buffer of its exact
+// size through one pointer per track: appending piece by piece would cost more than the rest.
+std::array<TrackLayout, kTracks> Measure(const Performance& p) {
+    std::array<TrackLayout, kTracks> tracks;
+    for (const PerformanceEvent& e : p.Events) {
+        TrackLayout& t = tracks[static_cast<int>(e.Track)];
+        ++t.Events;
+        t.Bytes +=
+            static_cast<std::size_t>(VariableSize(Delta(t, e))) +
+            (IsChannelMessage(e.Kind) ? ChannelMessageSize(e.Kind) : MetaEventOf(p, e).size());
+    }
+    for (int t = 0; t < kTracks; ++t)
+        tracks[t].Written = t == 0 || tracks[t].Events > 0;
+    return tracks;
+}
 
 } // namespace
 
 std::string MidiFileBytes(const Performance& performance, std::string_view title) {
-    // Every track's events in one pass over the performance.
-    constexpr int kTracks = static_cast<int>(kTrackNames.size());
-    std::array<std::size_t, kTracks> counts{};
-    for (const PerformanceEvent& e : performance.Events)
-        ++counts[static_cast<int>(e.Track)];
-    std::vector<TrackChunk> chunks;
-    for (int t = 0; t < kTracks; ++t)
-        chunks.emplace_back(5 * counts[t] + 64, // about a note's bytes an event
-                            t == 0 ? title : kTrackNames[t]);
-    for (const PerformanceEvent& e : performance.Events)
-        chunks[static_cast<int>(e.Track)].Add(performance, e);
-    // The conductor, then each part that plays.
-    std::vector<std::string> tracks;
-    std::size_t size = 14;
-    for (int t = 0; t < kTracks; ++t)
-        if (t == 0 || counts[t] > 0)
-            size += tracks.emplace_back(chunks[t].Finish(performance.EndTick)).size();
-    MidiBytes out(size);
-    char* at = out.Room(14);
+    std::array<TrackLayout, kTracks> tracks = Measure(performance);
+    std::size_t size = kHeaderSize;
+    int written = 0;
+    for (int t = 0; t < kTracks; ++t) {
+        TrackLayout& track = tracks[t];
+        if (!track.Written)
+            continue;
+        ++written;
+        track.Name = MetaEvent(0x03, Latin1(t == 0 ? title : kTrackNames[t]));
+        track.Offset = size + 8 + 1 + track.Name.size();
+        size = track.Offset + track.Bytes +
+               static_cast<std::size_t>(VariableSize(EndDelta(track, performance.EndTick))) + 3;
+    }
+    std::string file(size, '\0');
+    char* at = file.data();
     at = std::copy_n("MThd", 4, at);
     at = PutBigEndian(at, 6, 4);
     at = PutBigEndian(at, 1, 2);
-    at = PutBigEndian(at, tracks.size(), 2);
-    at = PutBigEndian(at, kMidiTicksPerQuarter, 2);
-    for (const std::string& track : tracks)
-        at = std::copy(track.begin(), track.end(), at);
-    out.Advance(at);
-    return out.Take();
+    at = PutBigEndian(at, static_cast<unsigned long>(written), 2);
+    PutBigEndian(at, kMidiTicksPerQuarter, 2);
+
+    std::array<char*, kTracks> ends{};
+    for (int t = 0; t < kTracks; ++t)
+        if (tracks[t].Written) {
+            ends[t] = file.data() + tracks[t].Offset;
+            tracks[t].LastTick = 0;
+        }
+    for (const PerformanceEvent& e : performance.Events) {
+        const int t = static_cast<int>(e.Track);
+        char* out = PutVariable(ends[t], Delta(tracks[t], e));
+        if (IsChannelMessage(e.Kind)) {
+            out = PutChannelMessage(out, e);
+        } else {
+            const std::string meta = MetaEventOf(performance, e);
+            out = std::copy(meta.begin(), meta.end(), out);
+        }
+        ends[t] = out;
+    }
+    for (int t = 0; t < kTracks; ++t) {
+        const TrackLayout& track = tracks[t];
+        if (!track.Written)
+            continue;
+        char* chunk = file.data() + track.Offset - track.Name.size() - 1 - 8;
+        if (ends[t] != file.data() + track.Offset + track.Bytes)
+            throw std::logic_error("a MIDI track was measured wrong");
+        char* end = PutVariable(ends[t], EndDelta(track, performance.EndTick));
+        end = std::copy_n("\xFF\x2F\x00", 3, end);
+        std::copy_n("MTrk", 4, chunk);
+        PutBigEndian(chunk + 4, static_cast<unsigned long>(end - chunk - 8), 4);
+        chunk[8] = 0; // the name's delta time
+        std::copy(track.Name.begin(), track.Name.end(), chunk + 9);
+    }
+    return file;
 }
 
 void WriteMidiFile(const std::filesystem::path& file, const Performance& performance,

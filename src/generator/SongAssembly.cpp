@@ -76,9 +76,7 @@ void CheckBars(long bars) {
                               " bars; a song file holds at most " + std::to_string(kMaxSongBars));
 }
 
-} // namespace
-
-SongInputs LoadSongInputs(TdmDB& db, const GenerationParams& params) {
+SongInputs LookUpSongInputs(TdmDB& db, const GenerationParams& params) {
     SongInputs in;
     if (params.InstrumentID >= 0) {
         if (auto row = db.Instruments().Find(params.InstrumentID)) {
@@ -99,6 +97,14 @@ SongInputs LoadSongInputs(TdmDB& db, const GenerationParams& params) {
     if (!pattern)
         throw GenerationError("no pattern with ID " + std::to_string(params.PatternID));
     in.Rhythm = PatternFromBlob(pattern->Data);
+    return in;
+}
+
+} // namespace
+
+SongInputs LoadSongInputs(TdmDB& db, const GenerationParams& params) {
+    SongInputs in;
+    db.Reading([&] { in = LookUpSongInputs(db, params); });
     return in;
 }
 

@@ -28,6 +28,26 @@ bool Before(const PerformanceEvent& a, const PerformanceEvent& b) {
     return a.Kind != b.Kind ? a.Kind < b.Kind : a.Track < b.Track;
 }
 
+using EventList = std::vector<PerformanceEvent>;
+
+PerformanceEvent Event(long tick, PerformanceTrack track, PerformanceKind kind,
+                       std::uint8_t channel, int value, int velocity = 0) {
+    PerformanceEvent e;
+    e.Tick = static_cast<std::int32_t>(tick);
+    e.Track = track;
+    e.Kind = kind;
+    e.Channel = channel & 0x0F;
+    e.Velocity = std::clamp(velocity, 0, 127); // a MIDI data byte
+    e.Value = static_cast<std::int16_t>(value);
+    return e;
+}
+
+void AddNote(EventList& events, long tick, long length, PerformanceTrack track,
+             std::uint8_t channel, int key, int velocity) {
+    events.push_back(Event(tick, track, PerformanceKind::NoteOn, channel, key, velocity));
+    events.push_back(Event(tick + length, track, PerformanceKind::NoteOff, channel, key));
+}
+
 // Collects each track's events, which mostly come in order, and merges them at the end: a
 // sort of the whole performance would cost more than everything else. The melody, the
 // longest track, is collected in the performance's own list, reserved for all events; the
@@ -40,19 +60,16 @@ public:
     void Reserve(PerformanceTrack track, std::size_t events) { Events(track).reserve(events); }
     void Add(long tick, PerformanceTrack track, PerformanceKind kind, std::uint8_t channel,
              int value, int velocity = 0) {
-        PerformanceEvent e;
-        e.Tick = static_cast<std::int32_t>(tick);
-        e.Track = track;
-        e.Kind = kind;
-        e.Channel = channel & 0x0F;
-        e.Velocity = std::clamp(velocity, 0, 127); // a MIDI data byte
-        e.Value = static_cast<std::int16_t>(value);
-        Events(track).push_back(e);
+        Events(track).push_back(Event(tick, track, kind, channel, value, velocity));
     }
-    void Note(long tick, long length, PerformanceTrack track, std::uint8_t channel, int key,
-              int velocity) {
-        Add(tick, track, PerformanceKind::NoteOn, channel, key, velocity);
-        Add(tick + length, track, PerformanceKind::NoteOff, channel, key);
+    // A part laid out once, from tick 0, moved to `offset`.
+    void Append(PerformanceTrack track, const EventList& part, long offset) {
+        EventList& events = Events(track);
+        const std::size_t from = events.size();
+        events.insert(events.end(), part.begin(), part.end());
+        const auto shift = static_cast<std::int32_t>(offset);
+        for (std::size_t i = from; i < events.size(); ++i)
+            events[i].Tick += shift;
     }
     void Conductor(long tick, PerformanceKind kind, int value) {
         Add(tick, PerformanceTrack::Conductor, kind, 0, value);
@@ -109,23 +126,33 @@ int ChorusTempo(const PerformanceOptions& o, int songTempo, int chorus) {
     return std::clamp(tempo, kSlowestMidiTempo, kFastestMidiTempo);
 }
 
-void AddMelody(Builder& b, const BuiltSong& song, long start) {
-    long tick = start;
+// Every chorus plays the same melody and chords: each part is laid out once, from tick 0, and
+// appended moved to each chorus's start.
+EventList MelodyOfAChorus(const BuiltSong& song) {
+    EventList events;
+    events.reserve(2 * static_cast<std::size_t>(song.Notes));
+    long tick = 0;
     for (const BiabEvent& e : song.Events) {
         if (e.Status == kNoteStatus && e.Duration > 0)
-            b.Note(tick, e.Duration, PerformanceTrack::Melody, kMelodyChannel, e.Data1, e.Data2);
+            AddNote(events, tick, e.Duration, PerformanceTrack::Melody, kMelodyChannel, e.Data1,
+                    e.Data2);
         tick += e.Advance;
     }
+    return events;
 }
 
 // Each chord holds until the next one, the last one to the end of the chorus.
-void AddChords(Builder& b, const BuiltSong& song, long start, long barTicks,
-               const PerformanceOptions& o) {
-    const long chorusEnd = start + song.Bars * barTicks;
+EventList ChordsOfAChorus(const BuiltSong& song, long barTicks, const PerformanceOptions& o) {
+    EventList events;
+    events.reserve(8 * song.Chords.size());
+    const long chorusEnd = song.Bars * barTicks;
+    const auto add = [&](long tick, PerformanceKind kind, int key, int velocity) {
+        events.push_back(Event(tick, PerformanceTrack::Chords, kind, kChordChannel, key, velocity));
+    };
     for (std::size_t i = 0; i < song.Chords.size(); ++i) {
-        const long from = start + song.Chords[i].Position * barTicks / kChordSlotsPerBar;
+        const long from = song.Chords[i].Position * barTicks / kChordSlotsPerBar;
         const long to = i + 1 < song.Chords.size()
-                            ? start + song.Chords[i + 1].Position * barTicks / kChordSlotsPerBar
+                            ? song.Chords[i + 1].Position * barTicks / kChordSlotsPerBar
                             : chorusEnd;
         if (from >= to)
             continue;
@@ -136,26 +163,34 @@ void AddChords(Builder& b, const BuiltSong& song, long start, long barTicks,
         // All starts, then all ends, so the track comes in order.
         for (int key : keys)
             if (key >= 0)
-                b.Add(from, PerformanceTrack::Chords, PerformanceKind::NoteOn, kChordChannel, key,
-                      o.ChordVelocity);
+                add(from, PerformanceKind::NoteOn, key, o.ChordVelocity);
         for (int key : keys)
             if (key >= 0)
-                b.Add(to, PerformanceTrack::Chords, PerformanceKind::NoteOff, kChordChannel, key);
+                add(to, PerformanceKind::NoteOff, key, 0);
     }
+    return events;
 }
 
 void AddMetronome(Builder& b, long bars, int beatsPerBar, const PerformanceOptions& o) {
     const long barTicks = static_cast<long>(beatsPerBar) * kTicksPerBeat;
+    EventList bar;
+    for (int beat = 0; beat < beatsPerBar; ++beat)
+        AddNote(bar, beat * kTicksPerBeat, kClickTicks, PerformanceTrack::Metronome,
+                kMetronomeChannel, beat == 0 ? kAccentClick : kBeatClick,
+                beat == 0 ? o.AccentVelocity : o.BeatVelocity);
     std::vector<long> muted = o.MutedMetronomeBars;
     std::sort(muted.begin(), muted.end());
-    for (long bar = 0; bar < bars; ++bar) {
-        if (std::binary_search(muted.begin(), muted.end(), bar))
-            continue;
-        for (int beat = 0; beat < beatsPerBar; ++beat)
-            b.Note(bar * barTicks + beat * kTicksPerBeat, kClickTicks, PerformanceTrack::Metronome,
-                   kMetronomeChannel, beat == 0 ? kAccentClick : kBeatClick,
-                   beat == 0 ? o.AccentVelocity : o.BeatVelocity);
-    }
+    for (long at = 0; at < bars; ++at)
+        if (!std::binary_search(muted.begin(), muted.end(), at))
+            b.Append(PerformanceTrack::Metronome, bar, at * barTicks);
+}
+
+// The key signature of each section, in fifths: the same in every chorus.
+std::vector<int> SectionFifths(const SongInputs& inputs, const BuiltSong& song) {
+    std::vector<int> fifths;
+    for (const SongSection& s : song.Sections)
+        fifths.push_back(SpellScale(inputs.Steps, s.Root).Fifths);
+    return fifths;
 }
 
 } // namespace
@@ -186,25 +221,27 @@ Performance BuildPerformance(const SongInputs& inputs, const GenerationParams& p
     b.Add(0, PerformanceTrack::Melody, PerformanceKind::Program, kMelodyChannel, o.MelodyProgram);
     if (o.ChordPad)
         b.Add(0, PerformanceTrack::Chords, PerformanceKind::Program, kChordChannel, o.ChordProgram);
+    const EventList melody = MelodyOfAChorus(song);
+    const EventList chordPad = o.ChordPad ? ChordsOfAChorus(song, barTicks, o) : EventList();
+    const std::vector<int> sectionFifths = SectionFifths(inputs, song);
     int tempo = 0;
     std::optional<int> fifths;
     for (int chorus = 0; chorus < shape.Choruses; ++chorus) {
         const long start = (countIn + static_cast<long>(chorus) * song.Bars) * barTicks;
         if (int t = ChorusTempo(o, params.Tempo, chorus); t != tempo)
             b.Conductor(chorus == 0 ? 0 : start, PerformanceKind::Tempo, tempo = t);
-        for (const SongSection& s : song.Sections) {
+        for (std::size_t i = 0; i < song.Sections.size(); ++i) {
+            const SongSection& s = song.Sections[i];
             const long at = start + s.FirstBar * barTicks;
-            const int f = SpellScale(inputs.Steps, s.Root).Fifths;
-            if (f != fifths) {
+            if (sectionFifths[i] != fifths) {
                 // The first key is set from the count-in on.
-                b.Conductor(fifths ? at : 0, PerformanceKind::KeySignature, f);
-                fifths = f;
+                b.Conductor(fifths ? at : 0, PerformanceKind::KeySignature, sectionFifths[i]);
+                fifths = sectionFifths[i];
             }
             b.Marker(at, std::string(TonicNames[s.Tonic]));
         }
-        AddMelody(b, song, start);
-        if (o.ChordPad)
-            AddChords(b, song, start, barTicks, o);
+        b.Append(PerformanceTrack::Melody, melody, start);
+        b.Append(PerformanceTrack::Chords, chordPad, start);
     }
     if (o.Metronome)
         AddMetronome(b, bars, params.BeatsPerBar, o);

@@ -114,6 +114,18 @@ sqlite3* OpenConnection(const std::filesystem::path& file, int flags, const char
     return db;
 }
 
+// A kept statement ends its read when its caller is done with it, even on failure.
+class ResetAfterUse {
+public:
+    explicit ResetAfterUse(SqliteStatement& s) : s_(s) {}
+    ~ResetAfterUse() { s_.Reset(); }
+    ResetAfterUse(const ResetAfterUse&) = delete;
+    ResetAfterUse& operator=(const ResetAfterUse&) = delete;
+
+private:
+    SqliteStatement& s_;
+};
+
 } // namespace
 
 // ---- Tables -------------------------------------------------------------------------------
@@ -127,7 +139,9 @@ template <typename Row> std::vector<Row> LibraryTable<Row>::List() const {
 }
 
 template <typename Row> std::optional<Row> LibraryTable<Row>::Find(std::int32_t id) const {
-    SqliteStatement s(db_.Handle(), SelectSql<Row>(" WHERE ID = ?1"));
+    static const std::string sql = SelectSql<Row>(" WHERE ID = ?1");
+    SqliteStatement& s = db_.Prepared(sql);
+    const ResetAfterUse reset(s);
     s.Int(1, id);
     if (!s.Step())
         return std::nullopt;
@@ -242,7 +256,15 @@ void TdmDB::CheckWritable() const {
 }
 
 TdmDB::~TdmDB() {
+    prepared_.clear(); // finalized before the connection closes
     sqlite3_close(db_);
+}
+
+SqliteStatement& TdmDB::Prepared(const std::string& sql) const {
+    std::unique_ptr<SqliteStatement>& s = prepared_[sql];
+    if (!s)
+        s = std::make_unique<SqliteStatement>(db_, sql);
+    return *s;
 }
 
 void TdmDB::CreateEmpty(const std::filesystem::path& file) {
@@ -278,6 +300,27 @@ void TdmDB::Transaction(const std::function<void()>& work) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+void TdmDB::Reading(const std::function<void()>& work) const {
+    if (!sqlite3_get_autocommit(db_)) { // already inside a transaction
+        work();
+        return;
+    }
+    {
+        SqliteStatement& begin = Prepared("BEGIN");
+        const ResetAfterUse reset(begin);
+        begin.Run();
+    }
+    try {
+        work();
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    SqliteStatement& commit = Prepared("COMMIT");
+    const ResetAfterUse reset(commit);
+    commit.Run();
 }
 
 // ---- Queries beyond the generic tables ----------------------------------------------------
@@ -331,8 +374,9 @@ void TdmDB::WritePresetsOrder(const std::vector<std::int32_t>& order) {
 // ---- Settings -----------------------------------------------------------------------------
 
 std::string TdmDB::ReadConfigString(const std::string& name) const {
-    SqliteStatement s(db_,
-                      "SELECT DataValue FROM tblConfig WHERE Name = ?1 ORDER BY rowid LIMIT 1");
+    SqliteStatement& s =
+        Prepared("SELECT DataValue FROM tblConfig WHERE Name = ?1 ORDER BY rowid LIMIT 1");
+    const ResetAfterUse reset(s);
     s.Text(1, LibraryText(name, kConfigNameSize));
     return s.Step() ? s.ColumnText(0) : std::string();
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -24,6 +25,7 @@ public:
 };
 
 class TdmDB;
+class SqliteStatement;
 
 // A library file named outright, whatever its name (the usual one is kLibraryFileName).
 struct LibraryFile {
@@ -107,12 +109,20 @@ public:
 
     // Runs several changes as one transaction (used by tools that fill a library).
     void Transaction(const std::function<void()>& work);
+    // Runs several lookups as one read: the file is locked and checked once, not per lookup.
+    void Reading(const std::function<void()>& work) const;
 
     sqlite3* Handle() const { return db_; }
 
 private:
+    template <typename Row> friend class LibraryTable;
+    // The statement of this SQL text, prepared at its first use and kept: a lookup then costs
+    // no parsing. Reset when the caller's Use ends, so that no read stays open.
+    SqliteStatement& Prepared(const std::string& sql) const;
+
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
+    mutable std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> prepared_;
     LibraryTable<ModeCategRow> modeCategs_{*this};
     LibraryTable<ModeRow> modes_{*this};
     LibraryTable<SchemaRow> schemas_{*this};

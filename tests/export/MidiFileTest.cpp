@@ -102,6 +102,87 @@ TEST(MidiFile, PartsWithoutEventsAreLeftOut) {
     EXPECT_EQ(FindMeta(midi.Tracks[1], 0x03)->Data, "Melody");
 }
 
+// Whole MIDI files of several exercises, compared byte for byte (through their size and a
+// 64-bit FNV-1a hash of every byte) with the files of a known good writer: a faster writer
+// or performance must not change a single byte.
+TEST(MidiFile, WholeFilesStayByteForByte) {
+    struct Case {
+        const char* name;
+        SongInputs in;
+        GenerationParams params;
+        PerformanceOptions options;
+        const char* title;
+        std::size_t size;
+        std::uint64_t hash;
+    };
+    const auto options = [](auto change) {
+        PerformanceOptions o;
+        change(o);
+        return o;
+    };
+    const auto params = [](GenerationParams p, auto change) {
+        change(p);
+        return p;
+    };
+    const Song s;
+    const std::vector<Case> cases = {
+        {"triplets, two keys, 40 choruses",
+         s.in,
+         s.params,
+         {},
+         "Exercise",
+         24475,
+         0xB342DF144FA5865Aull},
+        {"ladder, muted bars, two count-in bars", s.in, s.params,
+         options([](PerformanceOptions& o) {
+             o.ChorusTempos = {60, 72, 84, 300};
+             o.MutedMetronomeBars = {7, 1, 2, 40};
+             o.CountInBars = 2;
+         }),
+         "Ladder", 24425, 0x3D4A795AA91678CCull},
+        {"melody alone, no count-in", s.in, s.params, options([](PerformanceOptions& o) {
+             o.ChordPad = false;
+             o.Metronome = false;
+             o.CountInBars = 0;
+             o.MelodyProgram = 56;
+         }),
+         "Trumpet", 10717, 0x16299EA8723257BBull},
+        {"circle in 3/4, down first, transposed, accented title",
+         Inputs(kMajorSteps, {kDottedQuarter, kEighth, kQuarterRest, kStaccatoQuarter}, 55, 79, -3),
+         params(Params({0, 5, 10, 3, 8, 1, 6, 11, 4, 9, 2, 7}, 3, 2),
+                [](GenerationParams& p) {
+                    p.DownFirst = true;
+                    p.SilenceBars = 2;
+                    p.Tempo = 150;
+                }),
+         {},
+         "Exercice \xE2\x80\x93 r\xC3\xA9 \xE2\x99\xAF",
+         16094,
+         0xFE90C3F37A0041E9ull},
+        {"chromatic sixteenths over every key, chord per bar",
+         Inputs(StepList(12, 1), {4}, 0, 127),
+         params(Params({0, 5, 10, 3, 8, 1, 6, 11, 4, 9, 2, 7}, 4, 21),
+                [](GenerationParams& p) {
+                    p.ChordPerBar = true;
+                    p.SilenceBars = 4;
+                    p.Tempo = 120;
+                }),
+         {},
+         "C",
+         748539,
+         0xD87347A0BD5B623Bull},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = MidiFileBytes(
+            BuildPerformance(c.in, c.params, BuildSong(c.in, c.params), c.options), c.title);
+        std::uint64_t hash = 14695981039346656037ull;
+        for (unsigned char b : bytes)
+            hash = (hash ^ b) * 1099511628211ull;
+        EXPECT_EQ(bytes.size(), c.size) << c.name;
+        EXPECT_EQ(hash, c.hash) << c.name;
+    }
+}
+
 std::string ReadAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
