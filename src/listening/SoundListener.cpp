@@ -10,22 +10,25 @@ namespace orvanel {
 
 namespace {
 
-constexpr uint_t kHop = 128; // 2.9 ms at 44.1 kHz
-constexpr uint_t kOnsetWindow = 1024;
+constexpr uint_t kHop = 128;          // 2.9 ms at 44.1 kHz
 constexpr uint_t kPitchWindow = 1024; // 23 ms: two periods of notes down to 86 Hz at 44.1 kHz
 constexpr int kStableFrames = 9;      // a pitch held this long (26 ms) is a note
 constexpr double kSamePitch = 0.6;    // semitones within which frames hold one pitch
 constexpr double kMinConfidence = 0.7;
 constexpr double kSilenceDb = -60;
-constexpr double kMinNoteGap = 0.05; // seconds: two onsets closer than this are one
-// How long after a note starts its pitch first holds the analysis (until the take has taught
-// its own lag), how far before that onsets are looked for, and how close to the lag one must
-// be.
-constexpr double kPitchLatency = 0.06;
-constexpr double kOnsetSearch = 0.15;
-constexpr std::size_t kLagRuns = 24, kLagRunsNeeded = 4;
-constexpr double kLagTolerance = 0.015;
-constexpr double kOnsetThreshold = 0.1;
+constexpr double kMinNoteGap = 0.05; // seconds: two notes closer than this are one
+// A note's start is looked for this far before its pitch first held, in windows of this many
+// samples every step samples; the rise is measured over span steps either side, and the
+// fastest rise comes this long after the start.
+constexpr double kRiseSearch = 0.15;
+constexpr std::size_t kRiseWindow = 1024;
+constexpr long kRiseStep = 64, kRiseSpan = 4;
+constexpr int kHarmonics = 4;
+constexpr double kRiseLag = 0;
+// When no rise is found, the note is taken to have begun this long before its pitch held.
+constexpr double kPitchLatency = 0.03;
+// Sound kept for looking back: the search and a window either side.
+constexpr std::size_t kKeptSamples = 1 << 15;
 
 double LevelDb(const float* x, std::size_t n) {
     double sum = 0;
@@ -39,39 +42,27 @@ double LevelDb(const float* x, std::size_t n) {
 struct SoundListener::Analysis {
     Analysis(int rate, SoundListenerRange r)
         : Rate(rate), Low(r.LowPitch - 13), High(r.HighPitch + 13),
-          Pitch(new_aubio_pitch("yinfast", kPitchWindow, kHop, rate)),
-          Onset(new_aubio_onset("phase", kOnsetWindow, kHop, rate)), In(new_fvec(kHop)),
-          PitchOut(new_fvec(1)), OnsetOut(new_fvec(1)) {
+          Pitch(new_aubio_pitch("yinfast", kPitchWindow, kHop, rate)), In(new_fvec(kHop)),
+          PitchOut(new_fvec(1)), Hann(kRiseWindow) {
         aubio_pitch_set_unit(Pitch, "midi");
         aubio_pitch_set_silence(Pitch, static_cast<smpl_t>(kSilenceDb));
-        aubio_onset_set_silence(Onset, static_cast<smpl_t>(kSilenceDb));
-        aubio_onset_set_minioi_s(Onset, static_cast<smpl_t>(kMinNoteGap));
-        // Sensitive: a soft attack in noise must be found; the pitch decides which of the
-        // onsets begin notes.
-        aubio_onset_set_threshold(Onset, static_cast<smpl_t>(kOnsetThreshold));
+        for (std::size_t i = 0; i < kRiseWindow; ++i)
+            Hann[i] = 0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / kRiseWindow);
     }
     ~Analysis() {
         del_aubio_pitch(Pitch);
-        del_aubio_onset(Onset);
         del_fvec(In);
         del_fvec(PitchOut);
-        del_fvec(OnsetOut);
     }
 
     // One hop of sound analysed; a note decided is added to out. Notes are runs of frames
     // holding one pitch; the onset detector places their start (and splits a run played
     // twice on the same pitch).
     void Frame(std::vector<HeardNote>& out) {
-        aubio_onset_do(Onset, In, OnsetOut);
         aubio_pitch_do(Pitch, In, PitchOut);
         Frames += kHop;
         const double end = static_cast<double>(Frames) / Rate; // this frame's end
         const double level = LevelDb(In->data, kHop);
-        if (OnsetOut->data[0] > 0) {
-            Onsets.push_back({std::max(0.0, static_cast<double>(aubio_onset_get_last_s(Onset)))});
-            while (Onsets.size() > 1 && Onsets.front().Time < end - kOnsetSearch - 0.1)
-                Onsets.erase(Onsets.begin());
-        }
         const double pitch = PitchOut->data[0];
         const bool heard = aubio_pitch_get_confidence(Pitch) >= kMinConfidence && pitch >= Low &&
                            pitch <= High && level > kSilenceDb;
@@ -107,56 +98,60 @@ struct SoundListener::Analysis {
         if (!Decided && static_cast<int>(Run.size()) >= kStableFrames) {
             // The attack's frames bend the pitch: it is read from the later ones.
             const std::vector<double> settled(Run.begin() + kStableFrames / 2, Run.end());
-            out.push_back({StartOf(RunStart), Median(settled), Median(Levels)});
+            const double pitch = Median(settled);
+            out.push_back({StartOf(RunStart, pitch), pitch, Median(Levels)});
             Decided = true;
         }
     }
 
-    // A run first heard in the frame ending at runEnd began a little earlier, by a lag that
-    // depends on the instrument's attack: the lag is learnt as the one most onsets before the
-    // recent runs agree on, and the onset nearest it is the note's start.
-    double StartOf(double runEnd) {
-        std::vector<double> lags;
-        for (const FoundOnset& o : Onsets)
-            if (o.Time >= runEnd - kOnsetSearch && o.Time <= runEnd && o.Time > LastStart)
-                lags.push_back(runEnd - o.Time);
-        RecentLags.push_back(lags);
-        if (RecentLags.size() > kLagRuns)
-            RecentLags.erase(RecentLags.begin());
-        const double lag = LearntLag();
-        double start = runEnd - lag, nearest = kLagTolerance;
-        for (double l : lags)
-            if (std::abs(l - lag) <= nearest) {
-                nearest = std::abs(l - lag);
-                start = runEnd - l;
+    // A run of one pitch is heard some time after its note began: the later, the slower the
+    // instrument's attack and the more the note before it still sounds. The note began where
+    // the energy at its own harmonics rose the fastest (in dB: a slow attack rises fastest
+    // where it starts), looked for back from where the run was first heard.
+    double StartOf(double runStart, double pitch) {
+        const double f0 = 440 * std::pow(2.0, (pitch - 69) / 12);
+        const auto rate = static_cast<double>(Rate);
+        const long half = static_cast<long>(kRiseWindow / 2);
+        const long span = kRiseSpan * kRiseStep;
+        // Window centres: from the search's start (a rise's span before it) to the run's
+        // start (a span after it), within the sound kept and heard so far.
+        const long first = std::max({static_cast<long>((runStart - kRiseSearch) * rate) - span,
+                                     static_cast<long>((LastStart + kMinNoteGap) * rate) - span,
+                                     static_cast<long>(HistoryStart) + half});
+        const long last =
+            std::min(static_cast<long>(runStart * rate) + span, static_cast<long>(Frames) - half);
+        std::vector<double> db;
+        for (long c = first; c < last; c += kRiseStep)
+            db.push_back(HarmonicDb(c, f0));
+        double start = runStart - kPitchLatency, best = -1e9;
+        const auto k = static_cast<std::size_t>(kRiseSpan);
+        for (std::size_t i = k; i + k < db.size(); ++i)
+            if (const double rise = db[i + k] - db[i - k]; rise > best) {
+                best = rise;
+                start =
+                    static_cast<double>(first + static_cast<long>(i) * kRiseStep) / rate + kRiseLag;
             }
         start = std::max(start, LastStart + kMinNoteGap);
         LastStart = start;
         return std::max(0.0, start);
     }
 
-    // The lag shared by most recent runs (each run's onsets counted once per lag bin).
-    double LearntLag() const {
-        if (RecentLags.size() < kLagRunsNeeded)
-            return kPitchLatency;
-        double best = kPitchLatency;
-        int bestCount = 0;
-        for (double centre = 0; centre <= kOnsetSearch; centre += 0.0025) {
-            int count = 0;
-            std::vector<double> near;
-            for (const auto& run : RecentLags)
-                for (double l : run)
-                    if (std::abs(l - centre) <= kLagTolerance / 2) {
-                        ++count;
-                        near.push_back(l);
-                        break;
-                    }
-            if (count > bestCount) {
-                bestCount = count;
-                best = Median(near);
+    // The energy (dB) of the first harmonics of f0 in the window centred on a sample.
+    double HarmonicDb(long centre, double f0) const {
+        const std::size_t first =
+            static_cast<std::size_t>(centre - static_cast<long>(kRiseWindow / 2)) - HistoryStart;
+        double sum = 0;
+        for (int h = 1; h <= kHarmonics && f0 * h < Rate * 0.45; ++h) {
+            const double coeff = 2 * std::cos(2 * M_PI * f0 * h / Rate);
+            double s1 = 0, s2 = 0;
+            for (std::size_t i = 0; i < kRiseWindow; ++i) {
+                const double s0 = History[first + i] * Hann[i] + coeff * s1 - s2;
+                s2 = s1;
+                s1 = s0;
             }
+            sum += s1 * s1 + s2 * s2 - coeff * s1 * s2;
         }
-        return best;
+        return 10 * std::log10(sum + 1e-12);
     }
 
     void EndRun() {
@@ -169,19 +164,15 @@ struct SoundListener::Analysis {
     int Rate;
     double Low, High;
     aubio_pitch_t* Pitch;
-    aubio_onset_t* Onset;
     fvec_t* In;
     fvec_t* PitchOut;
-    fvec_t* OnsetOut;
-    std::size_t Filled = 0; // samples of the hop in In
-    std::size_t Frames = 0; // samples analysed
+    std::vector<double> Hann;
+    std::size_t Filled = 0;     // samples of the hop in In
+    std::size_t Frames = 0;     // samples analysed
+    std::vector<float> History; // the last samples, the first of them HistoryStart
+    std::size_t HistoryStart = 0;
     std::vector<double> Run, Other, Levels;
     double Held = 0, RunStart = 0, OtherStart = 0, LastStart = -1;
-    struct FoundOnset {
-        double Time;
-    };
-    std::vector<FoundOnset> Onsets;              // the recent ones
-    std::vector<std::vector<double>> RecentLags; // of the onsets before each recent run
     bool Decided = false;
     int Unheard = 0;
 };
@@ -195,9 +186,14 @@ std::vector<HeardNote> SoundListener::Feed(const float* samples, std::size_t cou
     std::vector<HeardNote> out;
     for (std::size_t i = 0; i < count; ++i) {
         a_->In->data[a_->Filled++] = samples[i];
+        a_->History.push_back(samples[i]);
         if (a_->Filled == kHop) {
             a_->Frame(out);
             a_->Filled = 0;
+        }
+        if (a_->History.size() >= 2 * kKeptSamples) {
+            a_->History.erase(a_->History.begin(), a_->History.end() - kKeptSamples);
+            a_->HistoryStart += kKeptSamples;
         }
     }
     return out;
