@@ -13,7 +13,17 @@ namespace {
 constexpr uint_t kHop = 128;          // 2.9 ms at 44.1 kHz
 constexpr uint_t kPitchWindow = 1024; // 23 ms: two periods of notes down to 86 Hz at 44.1 kHz
 constexpr int kStableFrames = 9;      // a pitch held this long (26 ms) is a note
-constexpr double kSamePitch = 0.6;    // semitones within which frames hold one pitch
+// A pitch between two semitones may still be bending in from the attack: it is read again
+// until the note has held this long (87 ms); this far from a semitone it is between two.
+constexpr std::size_t kSettleFrames = 30;
+constexpr double kBetweenSemitones = 0.3;
+// At its attack a note may first sound one of its harmonics (or the pitch they share): a run
+// this soon after the note before it, an octave or a twelfth from it, is that note heard
+// better.
+constexpr double kAttackHarmonics = 0.1;
+constexpr double kHarmonicIntervals[] = {12, 19.02, 24};
+constexpr double kIntervalTolerance = 0.75;
+constexpr double kSamePitch = 0.6; // semitones within which frames hold one pitch
 constexpr double kMinConfidence = 0.7;
 constexpr double kSilenceDb = -60;
 constexpr double kMinNoteGap = 0.05; // seconds: two notes closer than this are one
@@ -69,7 +79,7 @@ struct SoundListener::Analysis {
         if (!heard) {
             ++Unheard;
             if (Unheard >= kStableFrames)
-                EndRun();
+                EndRun(out);
             return;
         }
         Unheard = 0;
@@ -82,7 +92,7 @@ struct SoundListener::Analysis {
             Other.push_back(pitch);
             if (static_cast<int>(Other.size()) < kStableFrames)
                 return;
-            EndRun();
+            EndRun(out);
             Run = Other;
             RunStart = OtherStart;
             Other.clear();
@@ -95,13 +105,34 @@ struct SoundListener::Analysis {
         }
         Held = Median(Run);
         Levels.push_back(level);
-        if (!Decided && static_cast<int>(Run.size()) >= kStableFrames) {
-            // The attack's frames bend the pitch: it is read from the later ones.
-            const std::vector<double> settled(Run.begin() + kStableFrames / 2, Run.end());
-            const double pitch = Median(settled);
+        Decide(out, false);
+    }
+
+    // A run held long enough is a note; ending: the run ends, its pitch is read as it is.
+    void Decide(std::vector<HeardNote>& out, bool ending) {
+        if (Decided || Run.size() < static_cast<std::size_t>(kStableFrames))
+            return;
+        // The attack's frames bend the pitch: it is read from the later ones.
+        const std::vector<double> settled(Run.begin() + static_cast<long>(Run.size() / 2),
+                                          Run.end());
+        const double pitch = Median(settled);
+        if (!ending && Run.size() < kSettleFrames &&
+            std::abs(pitch - std::round(pitch)) > kBetweenSemitones)
+            return;
+        Decided = true;
+        if (RunStart - LastStart < kAttackHarmonics && Harmonic(pitch - LastPitch)) {
+            out.push_back({LastStart, pitch, Median(Levels), true});
+        } else {
             out.push_back({StartOf(RunStart, pitch), pitch, Median(Levels)});
-            Decided = true;
         }
+        LastPitch = pitch;
+    }
+
+    static bool Harmonic(double interval) {
+        for (double h : kHarmonicIntervals)
+            if (std::abs(std::abs(interval) - h) <= kIntervalTolerance)
+                return true;
+        return false;
     }
 
     // A run of one pitch is heard some time after its note began: the later, the slower the
@@ -154,7 +185,8 @@ struct SoundListener::Analysis {
         return 10 * std::log10(sum + 1e-12);
     }
 
-    void EndRun() {
+    void EndRun(std::vector<HeardNote>& out) {
+        Decide(out, true);
         Run.clear();
         Other.clear();
         Levels.clear();
@@ -172,7 +204,7 @@ struct SoundListener::Analysis {
     std::vector<float> History; // the last samples, the first of them HistoryStart
     std::size_t HistoryStart = 0;
     std::vector<double> Run, Other, Levels;
-    double Held = 0, RunStart = 0, OtherStart = 0, LastStart = -1;
+    double Held = 0, RunStart = 0, OtherStart = 0, LastStart = -1, LastPitch = 0;
     bool Decided = false;
     int Unheard = 0;
 };
@@ -201,7 +233,9 @@ std::vector<HeardNote> SoundListener::Feed(const float* samples, std::size_t cou
 
 std::vector<HeardNote> SoundListener::Finish() {
     std::vector<float> tail(kPitchWindow, 0.0F);
-    return Feed(tail.data(), tail.size());
+    std::vector<HeardNote> out = Feed(tail.data(), tail.size());
+    a_->EndRun(out);
+    return out;
 }
 
 double SoundListener::Seconds() const {
@@ -214,7 +248,15 @@ std::vector<HeardNote> HearNotes(const std::vector<float>& samples, int sampleRa
     std::vector<HeardNote> notes = listener.Feed(samples.data(), samples.size());
     for (const HeardNote& n : listener.Finish())
         notes.push_back(n);
-    return notes;
+    // A note heard again better replaces the one before it.
+    std::vector<HeardNote> kept;
+    for (HeardNote& n : notes) {
+        if (n.Revises && !kept.empty())
+            kept.pop_back();
+        n.Revises = false;
+        kept.push_back(n);
+    }
+    return kept;
 }
 
 } // namespace orvanel
