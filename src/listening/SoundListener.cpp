@@ -20,8 +20,12 @@ constexpr double kBetweenSemitones = 0.3;
 // At its attack a note may first sound one of its harmonics (or the pitch they share): a run
 // this soon after the note before it, an octave or a twelfth from it, is that note heard
 // better.
-constexpr double kAttackHarmonics = 0.1;
+constexpr double kAttackHarmonics = 0.15;
 constexpr double kHarmonicIntervals[] = {12, 19.02, 24};
+// A reed sounding its third partial alone is heard a fifth above the octave's partial.
+constexpr double kFifth = 7.02;
+// dB by which a held note's fundamental may be softer than the partial heard above it.
+constexpr double kPartialMargin = 6;
 constexpr double kIntervalTolerance = 0.75;
 constexpr double kSamePitch = 0.6; // semitones within which frames hold one pitch
 constexpr double kMinConfidence = 0.7;
@@ -35,6 +39,7 @@ constexpr std::size_t kRiseWindow = 1024;
 constexpr long kRiseStep = 64, kRiseSpan = 4;
 constexpr int kHarmonics = 4;
 constexpr double kRiseLag = 0;
+constexpr double kRiseFoot = 0.25;
 // When no rise is found, the note is taken to have begun this long before its pitch held.
 constexpr double kPitchLatency = 0.03;
 // Sound kept for looking back: the search and a window either side.
@@ -92,6 +97,10 @@ struct SoundListener::Analysis {
             Other.push_back(pitch);
             if (static_cast<int>(Other.size()) < kStableFrames)
                 return;
+            if (UpperPartial(Median(Other))) {
+                Other.clear();
+                return;
+            }
             EndRun(out);
             Run = Other;
             RunStart = OtherStart;
@@ -128,6 +137,19 @@ struct SoundListener::Analysis {
         LastPitch = pitch;
     }
 
+    // The pitch heard above the one held is one of its upper partials while the held pitch's
+    // own fundamental still sounds as strongly (a reed's or a bow's tone swaying).
+    bool UpperPartial(double pitch) const {
+        if (!(Harmonic(pitch - Held) || std::abs(pitch - Held - kFifth) <= kIntervalTolerance) ||
+            pitch < Held)
+            return false;
+        const long centre = static_cast<long>(Frames) - static_cast<long>(kRiseWindow / 2);
+        if (centre - static_cast<long>(kRiseWindow / 2) < static_cast<long>(HistoryStart))
+            return false;
+        return PartialDb(centre, Frequency(Held)) >=
+               PartialDb(centre, Frequency(pitch)) - kPartialMargin;
+    }
+
     static bool Harmonic(double interval) {
         for (double h : kHarmonicIntervals)
             if (std::abs(std::abs(interval) - h) <= kIntervalTolerance)
@@ -140,7 +162,7 @@ struct SoundListener::Analysis {
     // the energy at its own harmonics rose the fastest (in dB: a slow attack rises fastest
     // where it starts), looked for back from where the run was first heard.
     double StartOf(double runStart, double pitch) {
-        const double f0 = 440 * std::pow(2.0, (pitch - 69) / 12);
+        const double f0 = Frequency(pitch);
         const auto rate = static_cast<double>(Rate);
         const long half = static_cast<long>(kRiseWindow / 2);
         const long span = kRiseSpan * kRiseStep;
@@ -154,14 +176,25 @@ struct SoundListener::Analysis {
         std::vector<double> db;
         for (long c = first; c < last; c += kRiseStep)
             db.push_back(HarmonicDb(c, f0));
-        double start = runStart - kPitchLatency, best = -1e9;
         const auto k = static_cast<std::size_t>(kRiseSpan);
-        for (std::size_t i = k; i + k < db.size(); ++i)
-            if (const double rise = db[i + k] - db[i - k]; rise > best) {
-                best = rise;
-                start =
-                    static_cast<double>(first + static_cast<long>(i) * kRiseStep) / rate + kRiseLag;
-            }
+        std::vector<double> rise(db.size(), -1e9);
+        std::size_t top = 0;
+        for (std::size_t i = k; i + k < db.size(); ++i) {
+            rise[i] = db[i + k] - db[i - k];
+            if (rise[i] > rise[top])
+                top = i;
+        }
+        if (rise[top] <= 0)
+            return Started(runStart - kPitchLatency);
+        // A slow attack rises for long: its start is the foot of the rise.
+        std::size_t foot = top;
+        while (foot > k && rise[foot - 1] >= rise[top] * kRiseFoot)
+            --foot;
+        return Started(static_cast<double>(first + static_cast<long>(foot) * kRiseStep) / rate +
+                       kRiseLag);
+    }
+
+    double Started(double start) {
         start = std::max(start, LastStart + kMinNoteGap);
         LastStart = start;
         return std::max(0.0, start);
@@ -169,21 +202,31 @@ struct SoundListener::Analysis {
 
     // The energy (dB) of the first harmonics of f0 in the window centred on a sample.
     double HarmonicDb(long centre, double f0) const {
-        const std::size_t first =
-            static_cast<std::size_t>(centre - static_cast<long>(kRiseWindow / 2)) - HistoryStart;
         double sum = 0;
-        for (int h = 1; h <= kHarmonics && f0 * h < Rate * 0.45; ++h) {
-            const double coeff = 2 * std::cos(2 * M_PI * f0 * h / Rate);
-            double s1 = 0, s2 = 0;
-            for (std::size_t i = 0; i < kRiseWindow; ++i) {
-                const double s0 = History[first + i] * Hann[i] + coeff * s1 - s2;
-                s2 = s1;
-                s1 = s0;
-            }
-            sum += s1 * s1 + s2 * s2 - coeff * s1 * s2;
-        }
+        for (int h = 1; h <= kHarmonics && f0 * h < Rate * 0.45; ++h)
+            sum += PartialPower(centre, f0 * h);
         return 10 * std::log10(sum + 1e-12);
     }
+
+    double PartialDb(long centre, double f) const {
+        return 10 * std::log10(PartialPower(centre, f) + 1e-12);
+    }
+
+    // Goertzel's power at frequency f in the Hann window centred on a sample.
+    double PartialPower(long centre, double f) const {
+        const std::size_t first =
+            static_cast<std::size_t>(centre - static_cast<long>(kRiseWindow / 2)) - HistoryStart;
+        const double coeff = 2 * std::cos(2 * M_PI * f / Rate);
+        double s1 = 0, s2 = 0;
+        for (std::size_t i = 0; i < kRiseWindow; ++i) {
+            const double s0 = History[first + i] * Hann[i] + coeff * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        return s1 * s1 + s2 * s2 - coeff * s1 * s2;
+    }
+
+    static double Frequency(double pitch) { return 440 * std::pow(2.0, (pitch - 69) / 12); }
 
     void EndRun(std::vector<HeardNote>& out) {
         Decide(out, true);
