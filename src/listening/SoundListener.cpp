@@ -13,10 +13,13 @@ namespace {
 constexpr uint_t kHop = 128;          // 2.9 ms at 44.1 kHz
 constexpr uint_t kPitchWindow = 1024; // 23 ms: two periods of notes down to 86 Hz at 44.1 kHz
 constexpr int kStableFrames = 9;      // a pitch held this long (26 ms) is a note
-// A pitch between two semitones may still be bending in from the attack: it is read again
-// until the note has held this long (87 ms); this far from a semitone it is between two.
+// A pitch between two semitones (of the instrument's tuning) may still be bending in from
+// the attack: it is read again until the note has held this long (87 ms); this far from a
+// semitone it is between two.
 constexpr std::size_t kSettleFrames = 30;
 constexpr double kBetweenSemitones = 0.3;
+// The instrument's tuning (semitones off A 440, within one) is learnt from this many notes.
+constexpr std::size_t kTuningNotes = 16;
 // At its attack a note may first sound one of its harmonics (or the pitch they share): a run
 // this soon after the note before it, an octave or a twelfth from it, is that note heard
 // better.
@@ -32,13 +35,12 @@ constexpr double kMinConfidence = 0.7;
 constexpr double kSilenceDb = -60;
 constexpr double kMinNoteGap = 0.05; // seconds: two notes closer than this are one
 // A note's start is looked for this far before its pitch first held, in windows of this many
-// samples every step samples; the rise is measured over span steps either side, and the
-// fastest rise comes this long after the start.
+// samples every step samples; the rise is measured over span steps either side, and its foot
+// is where it falls below this share of the fastest rise.
 constexpr double kRiseSearch = 0.15;
 constexpr std::size_t kRiseWindow = 1024;
 constexpr long kRiseStep = 64, kRiseSpan = 4;
 constexpr int kHarmonics = 4;
-constexpr double kRiseLag = 0;
 constexpr double kRiseFoot = 0.25;
 // When no rise is found, the note is taken to have begun this long before its pitch held.
 constexpr double kPitchLatency = 0.03;
@@ -125,10 +127,13 @@ struct SoundListener::Analysis {
         const std::vector<double> settled(Run.begin() + static_cast<long>(Run.size() / 2),
                                           Run.end());
         const double pitch = Median(settled);
-        if (!ending && Run.size() < kSettleFrames &&
-            std::abs(pitch - std::round(pitch)) > kBetweenSemitones)
+        if (!ending && Run.size() < kSettleFrames && std::abs(OffTuning(pitch)) > kBetweenSemitones)
             return;
         Decided = true;
+        Tunings.push_back(Tuning + OffTuning(pitch));
+        if (Tunings.size() > kTuningNotes)
+            Tunings.erase(Tunings.begin());
+        Tuning = Median(Tunings);
         if (RunStart - LastStart < kAttackHarmonics && Harmonic(pitch - LastPitch)) {
             out.push_back({LastStart, pitch, Median(Levels), true});
         } else {
@@ -150,6 +155,9 @@ struct SoundListener::Analysis {
                PartialDb(centre, Frequency(pitch)) - kPartialMargin;
     }
 
+    // How far a pitch lies from the nearest semitone of the instrument's tuning.
+    double OffTuning(double pitch) const { return pitch - Tuning - std::round(pitch - Tuning); }
+
     static bool Harmonic(double interval) {
         for (double h : kHarmonicIntervals)
             if (std::abs(std::abs(interval) - h) <= kIntervalTolerance)
@@ -158,9 +166,9 @@ struct SoundListener::Analysis {
     }
 
     // A run of one pitch is heard some time after its note began: the later, the slower the
-    // instrument's attack and the more the note before it still sounds. The note began where
-    // the energy at its own harmonics rose the fastest (in dB: a slow attack rises fastest
-    // where it starts), looked for back from where the run was first heard.
+    // instrument's attack and the more the note before it still sounds. The note began at the
+    // foot of the fastest rise (in dB) of the energy at its own harmonics, looked for back from
+    // where the run was first heard.
     double StartOf(double runStart, double pitch) {
         const double f0 = Frequency(pitch);
         const auto rate = static_cast<double>(Rate);
@@ -190,8 +198,7 @@ struct SoundListener::Analysis {
         std::size_t foot = top;
         while (foot > k && rise[foot - 1] >= rise[top] * kRiseFoot)
             --foot;
-        return Started(static_cast<double>(first + static_cast<long>(foot) * kRiseStep) / rate +
-                       kRiseLag);
+        return Started(static_cast<double>(first + static_cast<long>(foot) * kRiseStep) / rate);
     }
 
     double Started(double start) {
@@ -247,6 +254,8 @@ struct SoundListener::Analysis {
     std::vector<float> History; // the last samples, the first of them HistoryStart
     std::size_t HistoryStart = 0;
     std::vector<double> Run, Other, Levels;
+    double Tuning = 0;
+    std::vector<double> Tunings; // of the last notes
     double Held = 0, RunStart = 0, OtherStart = 0, LastStart = -1, LastPitch = 0;
     bool Decided = false;
     int Unheard = 0;
