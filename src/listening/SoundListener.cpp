@@ -13,6 +13,9 @@ namespace {
 constexpr uint_t kHop = 128;          // 2.9 ms at 44.1 kHz
 constexpr uint_t kPitchWindow = 1024; // 23 ms: two periods of notes down to 86 Hz at 44.1 kHz
 constexpr int kStableFrames = 9;      // a pitch held this long (26 ms) is a note
+// Another pitch must hold this long (46 ms) to take over from the one held: a change of note
+// mixes the two into passing pitches.
+constexpr int kLegatoFrames = 16;
 // A pitch between two semitones (of the instrument's tuning) may still be bending in from
 // the attack: it is read again until the note has held this long (87 ms); this far from a
 // semitone it is between two.
@@ -37,7 +40,7 @@ constexpr double kMinNoteGap = 0.05; // seconds: two notes closer than this are 
 // A note's start is looked for this far before its pitch first held, in windows of this many
 // samples every step samples; the rise is measured over span steps either side, and its foot
 // is where it falls below this share of the fastest rise.
-constexpr double kRiseSearch = 0.15;
+constexpr double kRiseSearch = 0.125, kRiseBeyond = 0.026;
 constexpr std::size_t kRiseWindow = 1024;
 constexpr long kRiseStep = 64, kRiseSpan = 4;
 constexpr int kHarmonics = 4;
@@ -97,16 +100,17 @@ struct SoundListener::Analysis {
                 OtherStart = end;
             }
             Other.push_back(pitch);
-            if (static_cast<int>(Other.size()) < kStableFrames)
+            if (static_cast<int>(Other.size()) < kLegatoFrames)
                 return;
             if (UpperPartial(Median(Other))) {
                 Other.clear();
                 return;
             }
+            // The new pitch's frames start the next run (ending this one clears them).
+            std::vector<double> next = std::move(Other);
             EndRun(out);
-            Run = Other;
+            Run = std::move(next);
             RunStart = OtherStart;
-            Other.clear();
         } else {
             // The old pitch between frames of a new one (a transition) keeps the new one's
             // start.
@@ -179,8 +183,8 @@ struct SoundListener::Analysis {
         const long first = std::max({static_cast<long>((runStart - kRiseSearch) * rate) - span,
                                      static_cast<long>((LastStart + kMinNoteGap) * rate) - span,
                                      static_cast<long>(HistoryStart) + half});
-        const long last =
-            std::min(static_cast<long>(runStart * rate) + span, static_cast<long>(Frames) - half);
+        const long last = std::min(static_cast<long>((runStart + kRiseBeyond) * rate) + span,
+                                   static_cast<long>(Frames) - half);
         std::vector<double> db;
         for (long c = first; c < last; c += kRiseStep)
             db.push_back(HarmonicDb(c, f0));
