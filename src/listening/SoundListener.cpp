@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <aubio/aubio.h>
 #include <cmath>
+#include <numbers>
 
 namespace orvanel {
 
@@ -67,7 +68,8 @@ struct SoundListener::Analysis {
         aubio_pitch_set_unit(Pitch, "midi");
         aubio_pitch_set_silence(Pitch, static_cast<smpl_t>(kSilenceDb));
         for (std::size_t i = 0; i < kRiseWindow; ++i)
-            Hann[i] = 0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / kRiseWindow);
+            Hann[i] =
+                0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / kRiseWindow);
     }
     ~Analysis() {
         del_aubio_pitch(Pitch);
@@ -227,7 +229,7 @@ struct SoundListener::Analysis {
     double PartialPower(long centre, double f) const {
         const std::size_t first =
             static_cast<std::size_t>(centre - static_cast<long>(kRiseWindow / 2)) - HistoryStart;
-        const double coeff = 2 * std::cos(2 * M_PI * f / Rate);
+        const double coeff = 2 * std::cos(2 * std::numbers::pi * f / Rate);
         double s1 = 0, s2 = 0;
         for (std::size_t i = 0; i < kRiseWindow; ++i) {
             const double s0 = History[first + i] * Hann[i] + coeff * s1 - s2;
