@@ -1,7 +1,9 @@
 // Listening speed. Goals: a 10-minute sound take assessed at least 50 times faster than real
 // time ("x_real_time": seconds of sound per second of CPU); from a note's onset to its
 // verdict, fed at real speed, at most 100 ms for sound (the analysis window included) and
-// 10 ms for MIDI ("median_ms", "max_ms").
+// 10 ms for MIDI ("median_ms", "max_ms"). On a loaded machine a thread wakes late: what the
+// design adds (the sound heard so far, the analysis, the following) is told apart from that
+// ("design_*": sound's clock or the wake-up to the verdict; "wake_*": how late the thread woke).
 
 #include "listening/LiveFollower.h"
 #include "listening/SoundListener.h"
@@ -12,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace orvanel::test {
@@ -42,11 +45,10 @@ void BM_AssessTenMinuteSoundTake(benchmark::State& state) {
 }
 BENCHMARK(BM_AssessTenMinuteSoundTake)->Unit(benchmark::kSecond)->Iterations(1);
 
-void Latencies(benchmark::State& state, std::vector<double> ms) {
+void Latencies(benchmark::State& state, std::vector<double> ms, const std::string& prefix = "") {
     std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms.empty() ? -1 : ms[ms.size() / 2];
-    state.counters["max_ms"] = ms.empty() ? -1 : ms.back();
-    state.counters["notes"] = static_cast<double>(ms.size());
+    state.counters[prefix + "median_ms"] = ms.empty() ? -1 : ms[ms.size() / 2];
+    state.counters[prefix + "max_ms"] = ms.empty() ? -1 : ms.back();
 }
 
 // Sound comes in blocks of 128 samples (2.9 ms) as a sound card gives them, at real speed; a
@@ -54,9 +56,10 @@ void Latencies(benchmark::State& state, std::vector<double> ms) {
 void BM_SoundOnsetToVerdict(benchmark::State& state) {
     const Performance exercise = ScalePerformance({0, 7}, {}, 100);
     const ExpectedPlay play(exercise);
-    const SoundTake take = RenderSoundTake(exercise, kSlips, {0, 10});
+    const SoundTake take =
+        RenderSoundTake(exercise, kSlips, {static_cast<int>(state.range(0)), 10});
     constexpr std::size_t kBlock = 128;
-    std::vector<double> ms;
+    std::vector<double> ms, design, wake;
     for (auto _ : state) {
         SoundListener listener(kSampleRate, RangeOf(play));
         LiveFollower live(play);
@@ -64,26 +67,38 @@ void BM_SoundOnsetToVerdict(benchmark::State& state) {
         for (std::size_t at = 0; at + kBlock <= take.Samples.size(); at += kBlock) {
             const double blockEnd = static_cast<double>(at + kBlock) / kSampleRate;
             std::this_thread::sleep_until(start + std::chrono::duration<double>(blockEnd));
+            wake.push_back(
+                (std::chrono::duration<double>(Clock::now() - start).count() - blockEnd) * 1000);
             for (const HeardNote& h : listener.Feed(&take.Samples[at], kBlock))
                 for (const NoteVerdict& v : live.Hear(h)) {
                     if (v.Note < 0)
                         continue;
                     const double onset = play.Notes()[v.Note].Time + v.OffsetMs / 1000;
                     const double now = std::chrono::duration<double>(Clock::now() - start).count();
-                    if (v.Kind != Verdict::Missed)
-                        ms.push_back((now - onset) * 1000);
+                    if (v.Kind == Verdict::Missed)
+                        continue;
+                    ms.push_back((now - onset) * 1000);
+                    design.push_back((blockEnd - onset) * 1000);
                 }
         }
     }
     Latencies(state, ms);
+    Latencies(state, design, "design_");
+    Latencies(state, wake, "wake_");
 }
-BENCHMARK(BM_SoundOnsetToVerdict)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// The piano (a struck attack) and the clarinet (a slow one).
+BENCHMARK(BM_SoundOnsetToVerdict)
+    ->Arg(0)
+    ->Arg(71)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // MIDI notes arrive at their times; the verdict follows at once.
 void BM_MidiOnsetToVerdict(benchmark::State& state) {
     const ExpectedPlay play(ScalePerformance({0, 7}, {}, 100));
     const std::vector<HeardNote> take = MakeTake(play, kSlips);
-    std::vector<double> ms;
+    std::vector<double> ms, design, wake;
     for (auto _ : state) {
         LiveFollower live(play);
         const Clock::time_point start = Clock::now();
@@ -91,12 +106,18 @@ void BM_MidiOnsetToVerdict(benchmark::State& state) {
             const Clock::time_point due = start + std::chrono::duration_cast<Clock::duration>(
                                                       std::chrono::duration<double>(h.Time));
             std::this_thread::sleep_until(due);
+            const Clock::time_point woke = Clock::now();
             benchmark::DoNotOptimize(live.Advance(h.Time));
             benchmark::DoNotOptimize(live.Hear(h));
-            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - due).count());
+            const Clock::time_point judged = Clock::now();
+            ms.push_back(std::chrono::duration<double, std::milli>(judged - due).count());
+            design.push_back(std::chrono::duration<double, std::milli>(judged - woke).count());
+            wake.push_back(std::chrono::duration<double, std::milli>(woke - due).count());
         }
     }
     Latencies(state, ms);
+    Latencies(state, design, "design_");
+    Latencies(state, wake, "wake_");
 }
 BENCHMARK(BM_MidiOnsetToVerdict)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 

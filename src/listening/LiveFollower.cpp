@@ -40,6 +40,15 @@ std::vector<NoteVerdict> LiveFollower::Hear(const HeardNote& note) {
     std::vector<NoteVerdict> out;
     const auto& notes = play_.Notes();
     const double at = note.Time - offset_;
+    if (note.Revises && doubtful_) {
+        // The note judged last, heard better: its verdict is given again.
+        doubtful_ = false;
+        const ExpectedNote& e = play_.Notes()[doubt_.Note];
+        NoteVerdict& v = out.emplace_back(doubt_);
+        v.HeardPitch = note.Pitch;
+        v.Kind = JudgeNote(e.Pitch, note.Pitch, v.OffsetMs);
+        return out;
+    }
     if (Revise(note, at, out))
         return out;
     // Candidates within the window; passing a note by costs as much as missing it, and when

@@ -3,7 +3,8 @@
 // expected note it fits best within the window; the notes it passes by are missed), and a note
 // nobody played is missed once its window has gone by. A note heard at another pitch may be
 // an extra one before the right note: when the next note heard fits better, the verdict is
-// given again (the later verdict of a note replaces the earlier one) and the first is extra. What
+// given again (the later verdict of a note replaces the earlier one) and the first is extra; a
+// note heard again better (HeardNote::Revises) gives its verdict again, with no extra. What
 // the live view shows as it happens; the take's full assessment afterwards may differ in rare
 // crowded places.
 

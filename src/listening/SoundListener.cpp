@@ -5,27 +5,51 @@
 #include <algorithm>
 #include <aubio/aubio.h>
 #include <cmath>
+#include <numbers>
 
 namespace orvanel {
 
 namespace {
 
-constexpr uint_t kHop = 128; // 2.9 ms at 44.1 kHz
-constexpr uint_t kOnsetWindow = 1024;
+constexpr uint_t kHop = 128;          // 2.9 ms at 44.1 kHz
 constexpr uint_t kPitchWindow = 1024; // 23 ms: two periods of notes down to 86 Hz at 44.1 kHz
 constexpr int kStableFrames = 9;      // a pitch held this long (26 ms) is a note
-constexpr double kSamePitch = 0.6;    // semitones within which frames hold one pitch
+// Another pitch must hold this long (46 ms) to take over from the one held: a change of note
+// mixes the two into passing pitches.
+constexpr int kLegatoFrames = 16;
+// A pitch between two semitones (of the instrument's tuning) may still be bending in from
+// the attack: it is read again until the note has held this long (87 ms); this far from a
+// semitone it is between two.
+constexpr std::size_t kSettleFrames = 30;
+constexpr double kBetweenSemitones = 0.3;
+// The instrument's tuning (semitones off A 440, within one) is learnt from this many notes.
+constexpr std::size_t kTuningNotes = 16;
+// At its attack a note may first sound one of its harmonics (or the pitch they share): a run
+// this soon after the note before it, an octave or a twelfth from it, is that note heard
+// better.
+constexpr double kAttackHarmonics = 0.15;
+constexpr double kHarmonicIntervals[] = {12, 19.02, 24};
+// A reed sounding its third partial alone is heard a fifth above the octave's partial.
+constexpr double kFifth = 7.02;
+// dB by which a held note's fundamental may be softer than the partial heard above it.
+constexpr double kPartialMargin = 6;
+constexpr double kIntervalTolerance = 0.75;
+constexpr double kSamePitch = 0.6; // semitones within which frames hold one pitch
 constexpr double kMinConfidence = 0.7;
 constexpr double kSilenceDb = -60;
-constexpr double kMinNoteGap = 0.05; // seconds: two onsets closer than this are one
-// How long after a note starts its pitch first holds the analysis (until the take has taught
-// its own lag), how far before that onsets are looked for, and how close to the lag one must
-// be.
-constexpr double kPitchLatency = 0.06;
-constexpr double kOnsetSearch = 0.15;
-constexpr std::size_t kLagRuns = 24, kLagRunsNeeded = 4;
-constexpr double kLagTolerance = 0.015;
-constexpr double kOnsetThreshold = 0.1;
+constexpr double kMinNoteGap = 0.05; // seconds: two notes closer than this are one
+// A note's start is looked for this far before its pitch first held, in windows of this many
+// samples every step samples; the rise is measured over span steps either side, and its foot
+// is where it falls below this share of the fastest rise.
+constexpr double kRiseSearch = 0.125, kRiseBeyond = 0.026;
+constexpr std::size_t kRiseWindow = 1024;
+constexpr long kRiseStep = 64, kRiseSpan = 4;
+constexpr int kHarmonics = 4;
+constexpr double kRiseFoot = 0.25;
+// When no rise is found, the note is taken to have begun this long before its pitch held.
+constexpr double kPitchLatency = 0.03;
+// Sound kept for looking back: the search and a window either side.
+constexpr std::size_t kKeptSamples = 1 << 15;
 
 double LevelDb(const float* x, std::size_t n) {
     double sum = 0;
@@ -39,46 +63,35 @@ double LevelDb(const float* x, std::size_t n) {
 struct SoundListener::Analysis {
     Analysis(int rate, SoundListenerRange r)
         : Rate(rate), Low(r.LowPitch - 13), High(r.HighPitch + 13),
-          Pitch(new_aubio_pitch("yinfast", kPitchWindow, kHop, rate)),
-          Onset(new_aubio_onset("phase", kOnsetWindow, kHop, rate)), In(new_fvec(kHop)),
-          PitchOut(new_fvec(1)), OnsetOut(new_fvec(1)) {
+          Pitch(new_aubio_pitch("yinfast", kPitchWindow, kHop, rate)), In(new_fvec(kHop)),
+          PitchOut(new_fvec(1)), Hann(kRiseWindow) {
         aubio_pitch_set_unit(Pitch, "midi");
         aubio_pitch_set_silence(Pitch, static_cast<smpl_t>(kSilenceDb));
-        aubio_onset_set_silence(Onset, static_cast<smpl_t>(kSilenceDb));
-        aubio_onset_set_minioi_s(Onset, static_cast<smpl_t>(kMinNoteGap));
-        // Sensitive: a soft attack in noise must be found; the pitch decides which of the
-        // onsets begin notes.
-        aubio_onset_set_threshold(Onset, static_cast<smpl_t>(kOnsetThreshold));
+        for (std::size_t i = 0; i < kRiseWindow; ++i)
+            Hann[i] =
+                0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / kRiseWindow);
     }
     ~Analysis() {
         del_aubio_pitch(Pitch);
-        del_aubio_onset(Onset);
         del_fvec(In);
         del_fvec(PitchOut);
-        del_fvec(OnsetOut);
     }
 
     // One hop of sound analysed; a note decided is added to out. Notes are runs of frames
     // holding one pitch; the onset detector places their start (and splits a run played
     // twice on the same pitch).
     void Frame(std::vector<HeardNote>& out) {
-        aubio_onset_do(Onset, In, OnsetOut);
         aubio_pitch_do(Pitch, In, PitchOut);
         Frames += kHop;
         const double end = static_cast<double>(Frames) / Rate; // this frame's end
         const double level = LevelDb(In->data, kHop);
-        if (OnsetOut->data[0] > 0) {
-            Onsets.push_back({std::max(0.0, static_cast<double>(aubio_onset_get_last_s(Onset)))});
-            while (Onsets.size() > 1 && Onsets.front().Time < end - kOnsetSearch - 0.1)
-                Onsets.erase(Onsets.begin());
-        }
         const double pitch = PitchOut->data[0];
         const bool heard = aubio_pitch_get_confidence(Pitch) >= kMinConfidence && pitch >= Low &&
                            pitch <= High && level > kSilenceDb;
         if (!heard) {
             ++Unheard;
             if (Unheard >= kStableFrames)
-                EndRun();
+                EndRun(out);
             return;
         }
         Unheard = 0;
@@ -89,12 +102,17 @@ struct SoundListener::Analysis {
                 OtherStart = end;
             }
             Other.push_back(pitch);
-            if (static_cast<int>(Other.size()) < kStableFrames)
+            if (static_cast<int>(Other.size()) < kLegatoFrames)
                 return;
-            EndRun();
-            Run = Other;
+            if (UpperPartial(Median(Other))) {
+                Other.clear();
+                return;
+            }
+            // The new pitch's frames start the next run (ending this one clears them).
+            std::vector<double> next = std::move(Other);
+            EndRun(out);
+            Run = std::move(next);
             RunStart = OtherStart;
-            Other.clear();
         } else {
             // The old pitch between frames of a new one (a transition) keeps the new one's
             // start.
@@ -104,62 +122,127 @@ struct SoundListener::Analysis {
         }
         Held = Median(Run);
         Levels.push_back(level);
-        if (!Decided && static_cast<int>(Run.size()) >= kStableFrames) {
-            // The attack's frames bend the pitch: it is read from the later ones.
-            const std::vector<double> settled(Run.begin() + kStableFrames / 2, Run.end());
-            out.push_back({StartOf(RunStart), Median(settled), Median(Levels)});
-            Decided = true;
-        }
+        Decide(out, false);
     }
 
-    // A run first heard in the frame ending at runEnd began a little earlier, by a lag that
-    // depends on the instrument's attack: the lag is learnt as the one most onsets before the
-    // recent runs agree on, and the onset nearest it is the note's start.
-    double StartOf(double runEnd) {
-        std::vector<double> lags;
-        for (const FoundOnset& o : Onsets)
-            if (o.Time >= runEnd - kOnsetSearch && o.Time <= runEnd && o.Time > LastStart)
-                lags.push_back(runEnd - o.Time);
-        RecentLags.push_back(lags);
-        if (RecentLags.size() > kLagRuns)
-            RecentLags.erase(RecentLags.begin());
-        const double lag = LearntLag();
-        double start = runEnd - lag, nearest = kLagTolerance;
-        for (double l : lags)
-            if (std::abs(l - lag) <= nearest) {
-                nearest = std::abs(l - lag);
-                start = runEnd - l;
-            }
+    // A run held long enough is a note; ending: the run ends, its pitch is read as it is.
+    void Decide(std::vector<HeardNote>& out, bool ending) {
+        if (Decided || Run.size() < static_cast<std::size_t>(kStableFrames))
+            return;
+        // The attack's frames bend the pitch: it is read from the later ones.
+        const std::vector<double> settled(Run.begin() + static_cast<long>(Run.size() / 2),
+                                          Run.end());
+        const double pitch = Median(settled);
+        if (!ending && Run.size() < kSettleFrames && std::abs(OffTuning(pitch)) > kBetweenSemitones)
+            return;
+        Decided = true;
+        Tunings.push_back(Tuning + OffTuning(pitch));
+        if (Tunings.size() > kTuningNotes)
+            Tunings.erase(Tunings.begin());
+        Tuning = Median(Tunings);
+        if (RunStart - LastStart < kAttackHarmonics && Harmonic(pitch - LastPitch)) {
+            out.push_back({LastStart, pitch, Median(Levels), true});
+        } else {
+            out.push_back({StartOf(RunStart, pitch), pitch, Median(Levels)});
+        }
+        LastPitch = pitch;
+    }
+
+    // The pitch heard above the one held is one of its upper partials while the held pitch's
+    // own fundamental still sounds as strongly (a reed's or a bow's tone swaying).
+    bool UpperPartial(double pitch) const {
+        if (!(Harmonic(pitch - Held) || std::abs(pitch - Held - kFifth) <= kIntervalTolerance) ||
+            pitch < Held)
+            return false;
+        const long centre = static_cast<long>(Frames) - static_cast<long>(kRiseWindow / 2);
+        if (centre - static_cast<long>(kRiseWindow / 2) < static_cast<long>(HistoryStart))
+            return false;
+        return PartialDb(centre, Frequency(Held)) >=
+               PartialDb(centre, Frequency(pitch)) - kPartialMargin;
+    }
+
+    // How far a pitch lies from the nearest semitone of the instrument's tuning.
+    double OffTuning(double pitch) const { return pitch - Tuning - std::round(pitch - Tuning); }
+
+    static bool Harmonic(double interval) {
+        for (double h : kHarmonicIntervals)
+            if (std::abs(std::abs(interval) - h) <= kIntervalTolerance)
+                return true;
+        return false;
+    }
+
+    // A run of one pitch is heard some time after its note began: the later, the slower the
+    // instrument's attack and the more the note before it still sounds. The note began at the
+    // foot of the fastest rise (in dB) of the energy at its own harmonics, looked for back from
+    // where the run was first heard.
+    double StartOf(double runStart, double pitch) {
+        const double f0 = Frequency(pitch);
+        const auto rate = static_cast<double>(Rate);
+        const long half = static_cast<long>(kRiseWindow / 2);
+        const long span = kRiseSpan * kRiseStep;
+        // Window centres: from the search's start (a rise's span before it) to the run's
+        // start (a span after it), within the sound kept and heard so far.
+        const long first = std::max({static_cast<long>((runStart - kRiseSearch) * rate) - span,
+                                     static_cast<long>((LastStart + kMinNoteGap) * rate) - span,
+                                     static_cast<long>(HistoryStart) + half});
+        const long last = std::min(static_cast<long>((runStart + kRiseBeyond) * rate) + span,
+                                   static_cast<long>(Frames) - half);
+        std::vector<double> db;
+        for (long c = first; c < last; c += kRiseStep)
+            db.push_back(HarmonicDb(c, f0));
+        const auto k = static_cast<std::size_t>(kRiseSpan);
+        std::vector<double> rise(db.size(), -1e9);
+        std::size_t top = 0;
+        for (std::size_t i = k; i + k < db.size(); ++i) {
+            rise[i] = db[i + k] - db[i - k];
+            if (rise[i] > rise[top])
+                top = i;
+        }
+        if (rise[top] <= 0)
+            return Started(runStart - kPitchLatency);
+        // A slow attack rises for long: its start is the foot of the rise.
+        std::size_t foot = top;
+        while (foot > k && rise[foot - 1] >= rise[top] * kRiseFoot)
+            --foot;
+        return Started(static_cast<double>(first + static_cast<long>(foot) * kRiseStep) / rate);
+    }
+
+    double Started(double start) {
         start = std::max(start, LastStart + kMinNoteGap);
         LastStart = start;
         return std::max(0.0, start);
     }
 
-    // The lag shared by most recent runs (each run's onsets counted once per lag bin).
-    double LearntLag() const {
-        if (RecentLags.size() < kLagRunsNeeded)
-            return kPitchLatency;
-        double best = kPitchLatency;
-        int bestCount = 0;
-        for (double centre = 0; centre <= kOnsetSearch; centre += 0.0025) {
-            int count = 0;
-            std::vector<double> near;
-            for (const auto& run : RecentLags)
-                for (double l : run)
-                    if (std::abs(l - centre) <= kLagTolerance / 2) {
-                        ++count;
-                        near.push_back(l);
-                        break;
-                    }
-            if (count > bestCount) {
-                bestCount = count;
-                best = Median(near);
-            }
-        }
-        return best;
+    // The energy (dB) of the first harmonics of f0 in the window centred on a sample.
+    double HarmonicDb(long centre, double f0) const {
+        double sum = 0;
+        for (int h = 1; h <= kHarmonics && f0 * h < Rate * 0.45; ++h)
+            sum += PartialPower(centre, f0 * h);
+        return 10 * std::log10(sum + 1e-12);
     }
 
-    void EndRun() {
+    double PartialDb(long centre, double f) const {
+        return 10 * std::log10(PartialPower(centre, f) + 1e-12);
+    }
+
+    // Goertzel's power at frequency f in the Hann window centred on a sample.
+    double PartialPower(long centre, double f) const {
+        const std::size_t first =
+            static_cast<std::size_t>(centre - static_cast<long>(kRiseWindow / 2)) - HistoryStart;
+        const double coeff = 2 * std::cos(2 * std::numbers::pi * f / Rate);
+        double s1 = 0, s2 = 0;
+        for (std::size_t i = 0; i < kRiseWindow; ++i) {
+            const double s0 = History[first + i] * Hann[i] + coeff * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        return s1 * s1 + s2 * s2 - coeff * s1 * s2;
+    }
+
+    static double Frequency(double pitch) { return 440 * std::pow(2.0, (pitch - 69) / 12); }
+
+    void EndRun(std::vector<HeardNote>& out) {
+        Decide(out, true);
         Run.clear();
         Other.clear();
         Levels.clear();
@@ -169,19 +252,17 @@ struct SoundListener::Analysis {
     int Rate;
     double Low, High;
     aubio_pitch_t* Pitch;
-    aubio_onset_t* Onset;
     fvec_t* In;
     fvec_t* PitchOut;
-    fvec_t* OnsetOut;
-    std::size_t Filled = 0; // samples of the hop in In
-    std::size_t Frames = 0; // samples analysed
+    std::vector<double> Hann;
+    std::size_t Filled = 0;     // samples of the hop in In
+    std::size_t Frames = 0;     // samples analysed
+    std::vector<float> History; // the last samples, the first of them HistoryStart
+    std::size_t HistoryStart = 0;
     std::vector<double> Run, Other, Levels;
-    double Held = 0, RunStart = 0, OtherStart = 0, LastStart = -1;
-    struct FoundOnset {
-        double Time;
-    };
-    std::vector<FoundOnset> Onsets;              // the recent ones
-    std::vector<std::vector<double>> RecentLags; // of the onsets before each recent run
+    double Tuning = 0;
+    std::vector<double> Tunings; // of the last notes
+    double Held = 0, RunStart = 0, OtherStart = 0, LastStart = -1, LastPitch = 0;
     bool Decided = false;
     int Unheard = 0;
 };
@@ -195,9 +276,14 @@ std::vector<HeardNote> SoundListener::Feed(const float* samples, std::size_t cou
     std::vector<HeardNote> out;
     for (std::size_t i = 0; i < count; ++i) {
         a_->In->data[a_->Filled++] = samples[i];
+        a_->History.push_back(samples[i]);
         if (a_->Filled == kHop) {
             a_->Frame(out);
             a_->Filled = 0;
+        }
+        if (a_->History.size() >= 2 * kKeptSamples) {
+            a_->History.erase(a_->History.begin(), a_->History.end() - kKeptSamples);
+            a_->HistoryStart += kKeptSamples;
         }
     }
     return out;
@@ -205,7 +291,9 @@ std::vector<HeardNote> SoundListener::Feed(const float* samples, std::size_t cou
 
 std::vector<HeardNote> SoundListener::Finish() {
     std::vector<float> tail(kPitchWindow, 0.0F);
-    return Feed(tail.data(), tail.size());
+    std::vector<HeardNote> out = Feed(tail.data(), tail.size());
+    a_->EndRun(out);
+    return out;
 }
 
 double SoundListener::Seconds() const {
@@ -218,7 +306,15 @@ std::vector<HeardNote> HearNotes(const std::vector<float>& samples, int sampleRa
     std::vector<HeardNote> notes = listener.Feed(samples.data(), samples.size());
     for (const HeardNote& n : listener.Finish())
         notes.push_back(n);
-    return notes;
+    // A note heard again better replaces the one before it.
+    std::vector<HeardNote> kept;
+    for (HeardNote& n : notes) {
+        if (n.Revises && !kept.empty())
+            kept.pop_back();
+        n.Revises = false;
+        kept.push_back(n);
+    }
+    return kept;
 }
 
 } // namespace orvanel

@@ -1,9 +1,12 @@
 #pragma once
 // Hears the notes of one instrument in sound, block by block as it comes (a live input) or
-// all at once (a take): aubio finds where notes start (onsets) and their pitch; a note is
-// told as soon as its pitch has held for a few analysis frames. Tuned for the exercise: only
-// pitches within the range of its notes (and an octave around) count, and a change of pitch
-// without an attack (legato) starts a note too.
+// all at once (a take): aubio's yin follows the pitch, and a note is told as soon as its pitch
+// has held for a few analysis frames (a change of pitch without an attack, legato, starts a
+// note too). Its start is then looked for back in the sound, where the energy at that pitch's
+// own harmonics rose: slow attacks (flute, reeds, bowed strings) hold their pitch only long
+// after they begin. Tuned for the exercise: only pitches within the range of its notes (and an
+// octave around) count; a harmonic sounded first at an attack, or a reed's upper partial
+// swaying within a note, is not a note of its own.
 
 #include "listening/HeardNote.h"
 

@@ -227,5 +227,26 @@ TEST(LiveFollower, GivesTheVerdictsPutInAsTheNotesCome) {
         }
 }
 
+// A note whose attack was first heard an octave low (or a twelfth high), then heard better: its
+// verdict is given again from the better hearing, and nothing is counted extra.
+TEST(LiveFollower, ANoteHeardAgainBetterIsJudgedAgainWithoutAnExtra) {
+    const ExpectedPlay play(ScalePerformance({0}, {}, 100));
+    for (double first : {-12.0, 19.0})
+        for (double better : {0.0, 2.0}) {
+            SCOPED_TRACE(std::to_string(first) + " then " + std::to_string(better));
+            std::vector<HeardNote> take = MakeTake(play, {});
+            HeardNote again = take[4];
+            take[4].Pitch += first;
+            again.Pitch += better;
+            again.Revises = true;
+            take.insert(take.begin() + 5, again);
+            int extras = 0;
+            std::vector<Verdict> put(play.Notes().size(), Verdict::Right);
+            put[4] = better == 0 ? Verdict::Right : Verdict::Wrong;
+            EXPECT_EQ(FollowLive(play, take, &extras), put);
+            EXPECT_EQ(extras, 0);
+        }
+}
+
 } // namespace
 } // namespace orvanel::test

@@ -19,20 +19,34 @@ struct Instrument {
     const char* Name;
     int Program;
     double Cents;
+    int Tempo;
+    unsigned Seed;
 };
 
-// Struck and tongued attacks are heard within the goals: F1 >= 0.95 (50 cents, 50 ms) and a
-// median onset error of 15 ms at most.
-const Instrument kHeardWell[] = {{"piano", 0, 0}, {"trumpet", 56, 10}, {"piano", 0, -20}};
-// Slow attacks (flute, bowed strings, reeds) start their pitch 60-100 ms after the note:
-// not yet within the goals.
-const Instrument kSlowAttacks[] = {
-    {"flute", 73, 15}, {"alto sax", 65, -20}, {"violin", 40, -12}, {"clarinet", 71, 20}};
+// The goals: F1 >= 0.95 (50 cents, 50 ms) and a median onset error of 15 ms at most, for
+// struck and tongued attacks and for slow ones (flute, reeds, bowed strings: their pitch holds
+// only 60-150 ms after the note began), at several tempi.
+const Instrument kStruckAndTongued[] = {
+    {"piano", 0, 0, 100, 1}, {"trumpet", 56, 10, 100, 2}, {"piano", 0, -20, 130, 3}};
+const Instrument kSlowAttacks[] = {{"flute", 73, 15, 80, 4},
+                                   {"alto sax", 65, -20, 120, 5},
+                                   {"violin", 40, -12, 100, 6},
+                                   {"clarinet", 71, 20, 140, 7}};
+
+// The mistakes, the extra note half way to the next one whatever the tempo.
+std::vector<Slip> SlipsAt(int tempo) {
+    std::vector<Slip> slips = kSlips;
+    for (Slip& s : slips)
+        if (s.What == Put::Extra)
+            s.Value = 0.5 * 30000.0 / tempo;
+    return slips;
+}
 
 void ExpectHeardWell(const Instrument& inst) {
-    const Performance exercise = ScalePerformance({0, 7}, {}, 100);
+    const Performance exercise = ScalePerformance({0, 7}, {}, inst.Tempo);
     const ExpectedPlay play(exercise);
-    const SoundTake take = RenderSoundTake(exercise, kSlips, {inst.Program, inst.Cents});
+    const SoundTake take =
+        RenderSoundTake(exercise, SlipsAt(inst.Tempo), {inst.Program, inst.Cents, 20, inst.Seed});
     const std::vector<HeardNote> heard = HearNotes(take.Samples, kSampleRate, RangeOf(play));
     const NoteScore s = ScoreNotes(take.Played, heard);
     EXPECT_GE(s.F1, 0.95) << inst.Name;
@@ -40,11 +54,11 @@ void ExpectHeardWell(const Instrument& inst) {
 }
 
 TEST(SoundTake, HearsStruckAndTonguedNotesDespiteNoiseAndDetuning) {
-    for (const Instrument& inst : kHeardWell)
+    for (const Instrument& inst : kStruckAndTongued)
         ExpectHeardWell(inst);
 }
 
-TEST(SoundTake, DISABLED_HearsSlowAttacks) {
+TEST(SoundTake, HearsSlowAttacks) {
     for (const Instrument& inst : kSlowAttacks)
         ExpectHeardWell(inst);
 }
@@ -52,12 +66,14 @@ TEST(SoundTake, DISABLED_HearsSlowAttacks) {
 TEST(SoundTake, ACleanTakeIsAlmostAllRightAndMistakesAreFound) {
     const Performance exercise = ScalePerformance({0, 7, 2}, {}, 90);
     const ExpectedPlay play(exercise);
-    const SoundTake clean = RenderSoundTake(exercise, {}, {0, 12});
-    const Assessment a = Assess(play, HearNotes(clean.Samples, kSampleRate, RangeOf(play)));
-    int wrong = 0;
-    for (const NoteVerdict& v : a.Notes)
-        wrong += v.Kind == Verdict::Wrong || v.Kind == Verdict::Octave;
-    EXPECT_LT(wrong, 0.02 * static_cast<double>(a.Notes.size()));
+    for (const SoundTakeOptions& o : {SoundTakeOptions{0, 12}, SoundTakeOptions{71, -15, 20, 8}}) {
+        const SoundTake clean = RenderSoundTake(exercise, {}, o);
+        const Assessment a = Assess(play, HearNotes(clean.Samples, kSampleRate, RangeOf(play)));
+        int wrong = 0;
+        for (const NoteVerdict& v : a.Notes)
+            wrong += v.Kind == Verdict::Wrong || v.Kind == Verdict::Octave;
+        EXPECT_LT(wrong, 0.02 * static_cast<double>(a.Notes.size())) << o.Program;
+    }
     // The pitch mistakes and the missing note come out as put in.
     const SoundTake slips = RenderSoundTake(exercise, kSlips, {0, 12});
     const Assessment b = Assess(play, HearNotes(slips.Samples, kSampleRate, RangeOf(play)));
