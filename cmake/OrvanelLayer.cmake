@@ -53,12 +53,14 @@ function(orvanel_qt_test name)
                         RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_DEPS} Qt6::Test)
-  add_test(NAME ${name} COMMAND ${name})
-  # Under Wine each run also makes its private prefix; Qt's runtime lies beside the tests.
+  # Under Wine each run also makes its private prefix; Qt's runtime lies beside the tests. Wine
+  # hands Windows programs no QT_ variables, so the platform comes on the command line.
   if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name} -platform offscreen)
     add_dependencies(${name} orvanel_test_runtime)
     set(timeout 900)
   else()
+    add_test(NAME ${name} COMMAND ${name})
     set(timeout 300)
   endif()
   # Qt's own libraries keep some memory until exit; the suppressions name only those.

@@ -45,7 +45,13 @@ orvanel_copy_runtime(orvanel_runtime ${ORVANEL_BIN_DIR})
 # The window tests run offscreen, and Qt Test drives them.
 if(ORVANEL_BUILD_TESTS)
   orvanel_copy_runtime(orvanel_test_runtime ${PROJECT_BINARY_DIR}/tests ${qt}/bin/Qt6Test.dll)
+  # Offscreen, Qt for Windows draws text with the fonts in lib/fonts beside the program: the
+  # DejaVu fonts the Linux tests draw with (Debian's fonts-dejavu-core).
+  file(GLOB test_fonts /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf)
   add_custom_command(TARGET orvanel_test_runtime POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qt}/plugins/platforms/qoffscreen.dll
-            ${PROJECT_BINARY_DIR}/tests/platforms VERBATIM)
+            ${PROJECT_BINARY_DIR}/tests/platforms
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/tests/lib/fonts
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${test_fonts} ${PROJECT_BINARY_DIR}/tests/lib/fonts
+    VERBATIM)
 endif()

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-l10n-tools qt6-translations-l10n qt6-svg-dev
   gettext xvfb xauth
   # The Windows build and its tests under Wine
-  mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev tcl nsis zip
+  mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev tcl nsis zip fonts-dejavu-core
   # Fuzz targets
   clang libclang-rt-14-dev clang-format
   # Sheet music, MIDI, preview and audio

@@ -139,14 +139,14 @@ void TestProgram::Stop() {
     prompts_ = nullptr;
 }
 
-void TestProgram::ReopenReadOnly() {
+bool TestProgram::ReopenReadOnly() {
     Stop();
     db_.reset();
     using std::filesystem::perms;
     std::filesystem::permissions(folder_, perms(0755));
     std::filesystem::permissions(TdmDB::PathIn(folder_), perms(0444));
 #ifdef _WIN32
-    // Windows keeps anyone from writing a read-only file.
+    // Windows keeps its users from writing a read-only file; Wine run by root does not.
     db_ = std::make_unique<TdmDB>(folder_);
 #else
     // Root may write any file: it opens the library as nobody, then is root again.
@@ -157,6 +157,7 @@ void TestProgram::ReopenReadOnly() {
     if (root && ::seteuid(0) != 0)
         throw std::runtime_error("cannot be root again");
 #endif
+    return db_->IsReadOnly();
 }
 
 void OnNextModal(std::function<void(QWidget*)> action) {

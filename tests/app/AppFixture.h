@@ -104,8 +104,9 @@ public:
     TfrmScales& Start(std::unique_ptr<LinkBackend> link);
     // Closes the window as the user does, which saves the settings.
     void Stop();
-    // Opens the library again as a user who may read its file but not write it.
-    void ReopenReadOnly();
+    // Opens the library again as a user who may read its file but not write it; false where
+    // this system lets the tests' user write it anyway (Wine run by root).
+    [[nodiscard]] bool ReopenReadOnly();
     TfrmScales& Window() { return *window_; }
     FakeLink& Link() { return *link_; }
     FakeJoystick& Joystick() { return joystick_; }

@@ -4,6 +4,7 @@
 #include "app/AppFixture.h"
 #include "app/AppTranslations.h"
 #include "app/PresetsPanel.h"
+#include "app/ProgramIcon.h"
 #include "app/SongStatus.h"
 #include "biabfiles/MetronomeStyle.h"
 #include "link/JoystickTempo.h"
@@ -345,6 +346,10 @@ void DialogsTest::frenchLocaleTranslatesTheWindows() {
 }
 
 void DialogsTest::aboutShowsTheVersionAndTheProgramsIcon() {
+#ifdef ORVANEL_NO_QT_SVG
+    // Without Qt SVG, the icon the program file carries, as the program sets it at its start.
+    QApplication::setWindowIcon(ProgramIcon());
+#endif
     TfrmAbout about;
     QVERIFY(Child<QLabel>(&about, "lblVersion")
                 ->text()

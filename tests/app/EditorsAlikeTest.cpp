@@ -193,7 +193,8 @@ void EditorsAlikeTest::unsavedChangesAskSaveDiscardOrCancel() {
 
 void EditorsAlikeTest::readOnlyLibraryNeverAsksToSave() {
     TestProgram p;
-    p.ReopenReadOnly();
+    if (!p.ReopenReadOnly())
+        QSKIP("this system lets the tests write a read-only file");
     for (const Editor& kind : Editors()) {
         SaveAnswers answers;
         auto d = Shown(kind, p, answers);

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -37,7 +38,8 @@ struct FileAnswers {
 };
 
 QString InFolder(const std::filesystem::path& folder, const char* name) {
-    return QString::fromStdString((folder / name).string());
+    // Qt's separators, as the program's file names have them on every system.
+    return QDir::fromNativeSeparators(QString::fromStdString((folder / name).string()));
 }
 
 QAction* MenuAction(TfrmScales& w, const char* menu, int index) {

@@ -197,7 +197,8 @@ void PresetsTest::aReadOnlyLibraryWithoutPresetsShowsNoneAndAddsNone() {
     TestProgram p;
     sqlite3_exec(p.Db().Handle(), "DROP TABLE tblPresets; DROP TABLE tblPresetsOrder;", nullptr,
                  nullptr, nullptr);
-    p.ReopenReadOnly();
+    if (!p.ReopenReadOnly())
+        QSKIP("this system lets the tests write a read-only file");
     TfrmScales& w = p.Start();
     QCOMPARE(Captions(w), QStringList());
     p.Prompts().Answers = {QString("First")};
