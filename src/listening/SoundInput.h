@@ -1,0 +1,37 @@
+#pragma once
+// A microphone or line input played into live (PortAudio): the audio thread only queues the
+// samples; the listening thread hears the notes in them (SoundListener) when it takes them, and
+// times them by the performance's clock as read when the first samples came.
+
+#include "listening/LiveInput.h"
+#include "listening/SoundListener.h"
+
+#include <mutex>
+#include <optional>
+
+namespace orvanel {
+
+class SoundInput : public LiveInput {
+public:
+    // Throws ListeningError when no input has that name or it does not open.
+    SoundInput(const std::string& name, const ExpectedPlay& play, PlayClock clock);
+    ~SoundInput() override;
+    std::vector<HeardNote> Take(double now) override;
+    bool FromSound() const override { return true; }
+
+    // Samples as they come, on the audio thread.
+    void Receive(const float* samples, unsigned long count);
+
+private:
+    PlayClock clock_;
+    void* stream_ = nullptr;
+    std::unique_ptr<SoundListener> listener_;
+    std::mutex mutex_;
+    std::vector<float> queued_;
+    std::optional<double> start_; // the clock at the first sample
+};
+
+// The range of the exercise's notes, which the hearing is tuned to.
+SoundListenerRange RangeOf(const ExpectedPlay& play);
+
+} // namespace orvanel
