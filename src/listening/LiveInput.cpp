@@ -3,10 +3,19 @@
 #include "listening/ListeningError.h"
 #include "listening/MidiInput.h"
 #include "listening/SoundInput.h"
+#include "listening/TakeRecording.h"
 
 #include <algorithm>
 
 namespace orvanel {
+
+std::filesystem::path LiveInput::SaveTake(const std::filesystem::path& folder,
+                                          const std::string& playedAt,
+                                          const std::vector<HeardNote>& heard) const {
+    const std::filesystem::path file = TakeFile(folder, playedAt, ".mid");
+    WriteMidiTake(file, heard);
+    return file;
+}
 
 TakeInput::TakeInput(std::vector<HeardNote> notes) : notes_(std::move(notes)) {
     std::stable_sort(notes_.begin(), notes_.end(),

@@ -8,6 +8,7 @@
 #include "listening/HeardNote.h"
 #include "practice/ListeningSettings.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,13 @@ public:
     virtual std::vector<HeardNote> Take(double now) = 0;
     // Its notes' levels are loudness (worth a spread), not MIDI velocities.
     virtual bool FromSound() const { return false; }
+    // Keep what comes in for SaveTake (a sound input keeps its samples).
+    virtual void KeepTake() {}
+    // Writes the take into that folder, named by the time played: the notes heard as a MIDI
+    // file (the sound as a WAV file for a sound input). Throws ListeningError.
+    virtual std::filesystem::path SaveTake(const std::filesystem::path& folder,
+                                           const std::string& playedAt,
+                                           const std::vector<HeardNote>& heard) const;
 };
 
 // The notes of a take, each let out once the clock has reached it.

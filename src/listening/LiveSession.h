@@ -67,6 +67,14 @@ public:
     std::vector<HeardNote> Heard() const;
     const ExpectedPlay& Play() const { return play_; }
 
+    // Keep the take from now on (before Start).
+    void KeepTake() { input_->KeepTake(); }
+    // After Stop: the take written into that folder (LiveInput::SaveTake).
+    std::filesystem::path SaveTake(const std::filesystem::path& folder,
+                                   const std::string& playedAt) const {
+        return input_->SaveTake(folder, playedAt, Heard());
+    }
+
 private:
     void Record(std::vector<NoteVerdict> verdicts, int heard);
     void EndPassages();

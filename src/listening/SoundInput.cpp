@@ -1,6 +1,7 @@
 #include "listening/SoundInput.h"
 
 #include "listening/ListeningError.h"
+#include "listening/TakeRecording.h"
 
 #include <algorithm>
 #include <portaudio.h>
@@ -51,6 +52,7 @@ SoundInput::SoundInput(const std::string& name, const ExpectedPlay& play, PlayCl
     const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
     const PaStreamParameters in{device, 1, paFloat32, info->defaultLowInputLatency, nullptr};
     const int rate = static_cast<int>(info->defaultSampleRate);
+    rate_ = rate;
     listener_ = std::make_unique<SoundListener>(rate, RangeOf(play));
     queued_.reserve(static_cast<std::size_t>(rate));
     PaStream* stream = nullptr;
@@ -89,10 +91,28 @@ std::vector<HeardNote> SoundInput::Take(double) {
         samples.swap(queued_);
         start = start_.value_or(0);
     }
+    if (keep_) {
+        // Silence from the performance's start to the first sample: the file keeps its clock.
+        if (kept_.empty())
+            kept_.assign(static_cast<std::size_t>(std::max(0.0, start) * rate_), 0.0f);
+        kept_.insert(kept_.end(), samples.begin(), samples.end());
+    }
     std::vector<HeardNote> notes = listener_->Feed(samples.data(), samples.size());
     for (HeardNote& n : notes)
         n.Time += start;
     return notes;
+}
+
+void SoundInput::KeepTake() {
+    keep_ = true;
+}
+
+std::filesystem::path SoundInput::SaveTake(const std::filesystem::path& folder,
+                                           const std::string& playedAt,
+                                           const std::vector<HeardNote>&) const {
+    const std::filesystem::path file = TakeFile(folder, playedAt, ".wav");
+    WriteSoundTake(file, kept_, rate_);
+    return file;
 }
 
 } // namespace orvanel

@@ -18,6 +18,9 @@ public:
     ~SoundInput() override;
     std::vector<HeardNote> Take(double now) override;
     bool FromSound() const override { return true; }
+    void KeepTake() override;
+    std::filesystem::path SaveTake(const std::filesystem::path& folder, const std::string& playedAt,
+                                   const std::vector<HeardNote>& heard) const override;
 
     // Samples as they come, on the audio thread.
     void Receive(const float* samples, unsigned long count);
@@ -29,6 +32,9 @@ private:
     std::mutex mutex_;
     std::vector<float> queued_;
     std::optional<double> start_; // the clock at the first sample
+    int rate_ = 0;
+    bool keep_ = false;
+    std::vector<float> kept_; // on the listening thread
 };
 
 // The range of the exercise's notes, which the hearing is tuned to.
