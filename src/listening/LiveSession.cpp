@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <utility>
 
 namespace orvanel {
@@ -27,6 +28,8 @@ LiveSession::LiveSession(const Performance& performance, std::unique_ptr<LiveInp
     for (std::size_t p = 1; p < passageEnds_.size(); ++p)
         passageEnds_[p] = std::max(passageEnds_[p], passageEnds_[p - 1]);
     judged_.Notes.resize(play_.Notes().size());
+    if (ladder_)
+        ladderStart_ = ladder_->Tempo();
 }
 
 LiveSession::~LiveSession() {
@@ -50,7 +53,14 @@ void LiveSession::Stop() {
 }
 
 void LiveSession::Step() {
-    const double now = clock_();
+    Round(clock_());
+}
+
+void LiveSession::Finish() {
+    Round(clock_() + kMatchWindowMs / 1000);
+}
+
+void LiveSession::Round(double now) {
     for (const HeardNote& n : input_->Take(now)) {
         int index = 0;
         {
@@ -68,7 +78,7 @@ void LiveSession::Step() {
 void LiveSession::Record(std::vector<NoteVerdict> verdicts, int heard) {
     if (verdicts.empty())
         return;
-    const double scale = scale_.load();
+    const double scale = scale_.load() * ladderScale_.load();
     const std::lock_guard lock(mutex_);
     for (NoteVerdict& v : verdicts) {
         v.OffsetMs /= scale;
@@ -92,8 +102,10 @@ void LiveSession::EndPassages() {
     {
         const std::lock_guard lock(mutex_);
         while (passagesDone_ < passageEnds_.size() && judged >= passageEnds_[passagesDone_] &&
-               passageEnds_[passagesDone_] > 0)
+               passageEnds_[passagesDone_] > 0) {
             ended.push_back(passagesDone_++);
+            passageScales_.push_back(scale_.load() * ladderScale_.load());
+        }
     }
     if (ended.empty())
         return;
@@ -134,8 +146,12 @@ ChorusEnd LiveSession::EndChorus(int chorus) {
     }
     end.Figures.RightPercent = notes > 0 ? 100.0 * right / notes : 0;
     end.Figures.MedianOffsetMs = Median(offsets);
-    if (ladder_)
+    if (ladder_) {
         end.Ladder = ladder_->AfterChorus(end.Figures);
+        // After the last chorus there is no next one to play at the tempo decided.
+        if (chorus < play_.Passages().back().Chorus && ladderStart_ > 0)
+            ladderScale_ = static_cast<double>(end.Ladder->Tempo) / ladderStart_;
+    }
     return end;
 }
 
@@ -176,7 +192,13 @@ std::vector<KeyFigures> LiveSession::Figures() const {
     if (input_->FromSound())
         for (const HeardNote& n : heard_)
             levels.push_back(n.Level);
-    return FiguresPerKey(play_, done, levels);
+    std::vector<KeyFigures> figures = FiguresPerKey(play_, done, levels);
+    // The tempo each key was heard at: its own, as the Tempo box and the closed ladder moved it.
+    for (KeyFigures& f : figures)
+        for (std::size_t p = 0; p < passagesDone_; ++p)
+            if (play_.Passages()[p].Key == f.Key && play_.Passages()[p].Chorus == f.Chorus)
+                f.Tempo = static_cast<int>(std::lround(f.Tempo * passageScales_[p]));
+    return figures;
 }
 
 std::vector<HeardNote> LiveSession::Heard() const {

@@ -54,10 +54,16 @@ public:
     void Stop();
     // One round: the notes heard up to the clock's time now, then the notes gone by unplayed.
     void Step();
+    // The performance has played to its end (after Stop): the last notes' windows are closed,
+    // those not played are missed.
+    void Finish();
 
-    // The performance plays this many times faster than its own tempos: a note's timing is
-    // judged in the time the player heard.
+    // The performance plays this many times faster than its own tempos (the Tempo box moved):
+    // a note's timing is judged in the time the player heard.
     void SetTempoScale(double scale) { scale_.store(scale); }
+    // How much faster than the performance's own tempo the closed ladder wants the chorus
+    // now playing (1 without the ladder); the preview follows it.
+    double LadderScale() const { return ladderScale_.load(); }
 
     LiveNews TakeNews();
     RunningFigure Running() const;
@@ -76,6 +82,7 @@ public:
     }
 
 private:
+    void Round(double now);
     void Record(std::vector<NoteVerdict> verdicts, int heard);
     void EndPassages();
     ChorusEnd EndChorus(int chorus);
@@ -85,8 +92,10 @@ private:
     std::unique_ptr<LiveInput> input_;
     PlayClock clock_;
     std::optional<CleanChorusLadder> ladder_;
+    int ladderStart_ = 0;                  // the tempo every chorus of the performance has
     std::vector<std::size_t> passageEnds_; // one past each passage's last note
     std::atomic<double> scale_{1};
+    std::atomic<double> ladderScale_{1};
     std::atomic<bool> stop_{false};
     std::thread thread_;
 
@@ -95,6 +104,7 @@ private:
     std::vector<HeardNote> heard_;
     std::size_t judgedCount_ = 0; // the follower's, for the window's thread
     std::size_t passagesDone_ = 0;
+    std::vector<double> passageScales_; // the tempo scale as each passage ended
     LiveNews news_;
 };
 
