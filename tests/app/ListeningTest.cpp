@@ -12,7 +12,9 @@
 #include "listening/MidiTake.h"
 #include "listening/TakeRecording.h"
 #include "practice/PracticeLog.h"
+#include "windows/KeyTempoChart.h"
 #include "windows/PracticeOptionsDialog.h"
+#include "windows/PracticeWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,6 +39,7 @@ private slots:
     void optionsRememberListeningAndSayWhenNoInputIsThere();
     void noInputIsAClearMessageAndNothingPlays();
     void aListenedPreviewClimbsOnlyAfterACleanChorus();
+    void thePracticeWindowShowsCleanTempiAndTheWeakestKey();
 };
 
 void ListeningTest::optionsRememberListeningAndSayWhenNoInputIsThere() {
@@ -115,8 +118,8 @@ void ListeningTest::noInputIsAClearMessageAndNothingPlays() {
     QVERIFY(!Child<QAction>(&l.p.Window(), "actPlayedIt")->isEnabled());
 }
 
-// Three choruses of one key, the ladder 90 → 150 by 30, closed: the take plays the first
-// chorus clean, the second with a wrong note in four, the third clean again.
+// Three choruses, the ladder 90 → 150 by 30, closed: the take plays the first chorus clean,
+// the second with a wrong note in four, the third clean again.
 void ListeningTest::aListenedPreviewClimbsOnlyAfterACleanChorus() {
     ListenedProgram l;
     for (const auto& [name, value] : {std::pair{"KeyLadder", 1},
@@ -169,21 +172,23 @@ void ListeningTest::aListenedPreviewClimbsOnlyAfterACleanChorus() {
     QVERIFY(!strip->Notes().empty());
     for (const StripNote& n : strip->Notes())
         QCOMPARE(n.Kind, put.at(static_cast<std::size_t>(n.Note)));
+    // One row per key and chorus, newest on top: only the second chorus's keys fall short.
     const auto* keys = Child<QTableWidget>(view, "tblKeys");
-    QCOMPARE(keys->rowCount(), 3);
-    QCOMPARE(keys->item(1, 1)->text(), QString("2")); // the newest on top
-    QVERIFY(keys->item(1, 3)->text() != QString("100 %"));
+    QVERIFY(keys->rowCount() > 0 && keys->rowCount() % 3 == 0);
+    QCOMPARE(keys->item(0, 1)->text(), QString("3"));
+    for (int row = 0; row < keys->rowCount(); ++row)
+        QCOMPARE(keys->item(row, 3)->text() != QString("100 %"),
+                 keys->item(row, 1)->text() == QString("2"));
 
-    // "Played it" keeps each chorus's figures at the tempo it was heard.
+    // "Played it" keeps each key's figures at the tempo it was heard.
     Child<QAction>(&w, "actPlayedIt")->trigger();
     const std::vector<PracticeEntry> log = PracticeLog::In(l.p.Folder()).Entries();
     QCOMPARE(log.size(), std::size_t{1});
-    QCOMPARE(log[0].Figures.size(), std::size_t{3});
+    QCOMPARE(static_cast<int>(log[0].Figures.size()), keys->rowCount());
     const int tempi[] = {90, 120, 120};
-    for (std::size_t c = 0; c < 3; ++c) {
-        QCOMPARE(log[0].Figures[c].Chorus, static_cast<int>(c + 1));
-        QCOMPARE(log[0].Figures[c].Tempo, tempi[c]);
-        QCOMPARE(log[0].Figures[c].Right < log[0].Figures[c].Notes, c == 1);
+    for (const KeyPlayFigures& f : log[0].Figures) {
+        QCOMPARE(f.Tempo, tempi[f.Chorus - 1]);
+        QCOMPARE(f.Right < f.Notes, f.Chorus == 2);
     }
     QCOMPARE(log[0].Tempo, 120);
 
@@ -194,6 +199,38 @@ void ListeningTest::aListenedPreviewClimbsOnlyAfterACleanChorus() {
         takes.push_back(f.path());
     QCOMPARE(takes.size(), std::size_t{1});
     QCOMPARE(ReadMidiTake(takes[0]).size(), put.size());
+}
+
+// C played cleanly at 100, G listened to at 120 but never clean, D only played at 80 without
+// listening: G is the weakest; each key listened to says its notes right at its clean tempo.
+void ListeningTest::thePracticeWindowShowsCleanTempiAndTheWeakestKey() {
+    const auto entry = [](std::vector<int> keys, int tempo, std::vector<KeyPlayFigures> f) {
+        PracticeEntry e;
+        e.PlayedAt = "2026-12-15 18:00";
+        e.Keys = std::move(keys);
+        e.Tempo = tempo;
+        e.Figures = std::move(f);
+        return e;
+    };
+    const std::vector<PracticeEntry> history = {
+        entry({0}, 100, {{0, 1, 100, 32, 31, 5, 8, {}}}),
+        entry({7}, 120, {{7, 1, 120, 32, 20, 5, 8, {}}}),
+        entry({2}, 80, {}),
+    };
+    TfmPractice d(history.front(), history, {});
+    const auto* chart = d.findChild<KeyTempoChart*>();
+    QCOMPARE(chart->Weakest(), std::optional<int>(7));
+    QCOMPARE(chart->Tempi()[0], std::optional<int>(100));
+    QCOMPARE(chart->Tempi()[2], std::optional<int>(80));
+    QVERIFY(chart->Clean()[0] && chart->Clean()[0]->Tempo == 100);
+    QVERIFY(chart->Clean()[7] && chart->Clean()[7]->Tempo == 0);
+    QVERIFY(!chart->Clean()[2]);
+    QCOMPARE(Child<QLabel>(&d, "lblWeakest")->text(),
+             QString("Weakest key: G (never played cleanly)"));
+    const auto* table = Child<QTableWidget>(&d, "tblHistory");
+    QCOMPARE(table->item(2, 3)->text(), QString("97 %")); // the oldest at the bottom
+    QCOMPARE(table->item(1, 3)->text(), QString("63 %"));
+    QVERIFY(table->item(0, 3) == nullptr); // not listened to
 }
 
 QTEST_MAIN(ListeningTest)
