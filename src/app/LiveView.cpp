@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t kStripNotes = 24;
 constexpr qsizetype kChorusLines = 4;
-constexpr int kBoxWidth = 46, kBoxHeight = 52, kGap = 4;
+constexpr int kBoxWidth = 52, kBoxHeight = 52, kGap = 4;
 
 QString PitchName(double pitch) {
     const long p = std::lround(pitch);
@@ -209,7 +209,7 @@ TfmLiveView::TfmLiveView(QWidget* parent) : QDialog(parent) {
     tblKeys_->verticalHeader()->hide();
     tblKeys_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblKeys_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tblKeys_->horizontalHeader()->setStretchLastSection(true);
+    tblKeys_->horizontalHeader()->setStretchLastSection(false);
     lblChorus_ = new QLabel(this);
     lblChorus_->setObjectName("lblChorus");
     lblChorus_->setWordWrap(true);

@@ -147,7 +147,7 @@ void KeyTempoChart::paintEvent(QPaintEvent*) {
             p.drawText(QRect(centre - int(column / 2), plot.bottom() + 4 + line, int(column), line),
                        Qt::AlignCenter,
                        clean->Tempo > 0 ? QString("%1 %").arg(std::lround(clean->RightPercent))
-                                        : Tr("not clean"));
+                                        : QString(QChar(0x2717)));
         }
     }
 }

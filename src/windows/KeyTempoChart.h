@@ -24,7 +24,7 @@ public:
 
     void SetTempi(const KeyTempi& best, std::optional<int> weakest);
     // The keys listened to: the share of notes right at their clean tempo, written under
-    // their name ("not clean" for those never played cleanly).
+    // their name (a cross for those never played cleanly).
     void SetClean(const CleanKeys& clean);
     const CleanKeys& Clean() const { return clean_; }
     const KeyTempi& Tempi() const { return best_; }

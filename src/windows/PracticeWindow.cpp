@@ -83,7 +83,7 @@ TfmPractice::TfmPractice(const PracticeEntry& names, const std::vector<PracticeE
 
     auto* legend = new QLabel(Tr("Best tempo reached in each key; dashed boxes: never played. "
                                  "Keys listened to: the best tempo played cleanly, and the "
-                                 "notes right at it."),
+                                 "notes right at it (\u2717: never clean)."),
                               this);
     legend->setWordWrap(true);
     auto* buttons = new QHBoxLayout;

@@ -201,14 +201,16 @@ void ListeningTest::aListenedPreviewClimbsOnlyAfterACleanChorus() {
     QCOMPARE(ReadMidiTake(takes[0]).size(), put.size());
 }
 
-// C played cleanly at 100, G listened to at 120 but never clean, D only played at 80 without
-// listening: G is the weakest; each key listened to says its notes right at its clean tempo.
+// Every key played at 130 in a circle without listening; C played cleanly at 100, G listened
+// to at 120 but never clean: G is the weakest, C counts at its clean tempo; each key listened
+// to says its notes right at its clean tempo.
 void ListeningTest::thePracticeWindowShowsCleanTempiAndTheWeakestKey() {
     const auto entry = [](std::vector<int> keys, int tempo, std::vector<KeyPlayFigures> f) {
         PracticeEntry e;
         e.PlayedAt = "2026-12-15 18:00";
         e.Keys = std::move(keys);
         e.Tempo = tempo;
+        e.Circle = e.Keys.size() > 1;
         e.Figures = std::move(f);
         return e;
     };
@@ -216,21 +218,22 @@ void ListeningTest::thePracticeWindowShowsCleanTempiAndTheWeakestKey() {
         entry({0}, 100, {{0, 1, 100, 32, 31, 5, 8, {}}}),
         entry({7}, 120, {{7, 1, 120, 32, 20, 5, 8, {}}}),
         entry({2}, 80, {}),
+        entry({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 130, {}),
     };
     TfmPractice d(history.front(), history, {});
     const auto* chart = d.findChild<KeyTempoChart*>();
     QCOMPARE(chart->Weakest(), std::optional<int>(7));
     QCOMPARE(chart->Tempi()[0], std::optional<int>(100));
-    QCOMPARE(chart->Tempi()[2], std::optional<int>(80));
+    QCOMPARE(chart->Tempi()[2], std::optional<int>(130));
     QVERIFY(chart->Clean()[0] && chart->Clean()[0]->Tempo == 100);
     QVERIFY(chart->Clean()[7] && chart->Clean()[7]->Tempo == 0);
     QVERIFY(!chart->Clean()[2]);
     QCOMPARE(Child<QLabel>(&d, "lblWeakest")->text(),
              QString("Weakest key: G (never played cleanly)"));
     const auto* table = Child<QTableWidget>(&d, "tblHistory");
-    QCOMPARE(table->item(2, 3)->text(), QString("97 %")); // the oldest at the bottom
-    QCOMPARE(table->item(1, 3)->text(), QString("63 %"));
-    QVERIFY(table->item(0, 3) == nullptr); // not listened to
+    QCOMPARE(table->item(3, 3)->text(), QString("97 %")); // the oldest at the bottom
+    QCOMPARE(table->item(2, 3)->text(), QString("63 %"));
+    QVERIFY(table->item(1, 3) == nullptr); // not listened to
 }
 
 QTEST_MAIN(ListeningTest)
