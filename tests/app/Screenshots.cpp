@@ -160,7 +160,18 @@ void ShootPractice(TdmDB& db, const QString& folder, const QString& language, QW
     PracticeSettings options;
     options.LadderOn = true;
     options.Muted.Kind = MutedBarsKind::EveryN;
-    TfmPracticeOptions optionsDialog(options, parent, 4); // the ladder stops short
+    options.LadderCleanOnly = true;
+    // Listening on, two MIDI inputs and no microphone present (as a stand-in for the system's).
+    InputLists inputs;
+    inputs.Available = true;
+    inputs.Midi = {"USB MIDI Keyboard", "Wind Controller"};
+    inputs.NoSound = "No microphone or line input was found: connect one (or choose a MIDI "
+                     "input), then try again.";
+    ListeningSettings listening;
+    listening.On = true;
+    listening.MidiInput = "Wind Controller";
+    TfmPracticeOptions optionsDialog(options, parent, 4, listening, inputs); // stops short
+    optionsDialog.adjustSize();
     Save(&optionsDialog, folder, "practice-options-" + language);
 }
 
