@@ -1,6 +1,7 @@
 #include "listening/SoundInput.h"
 
 #include "listening/ListeningError.h"
+#include "listening/SoundTake.h"
 #include "listening/TakeRecording.h"
 
 #include <algorithm>
@@ -27,16 +28,6 @@ PaDeviceIndex DeviceNamed(const std::string& name) {
 }
 
 } // namespace
-
-SoundListenerRange RangeOf(const ExpectedPlay& play) {
-    SoundListenerRange range;
-    if (play.Notes().empty())
-        return range;
-    const auto [low, high] = std::minmax_element(
-        play.Notes().begin(), play.Notes().end(),
-        [](const ExpectedNote& a, const ExpectedNote& b) { return a.Pitch < b.Pitch; });
-    return {low->Pitch, high->Pitch};
-}
 
 SoundInput::SoundInput(const std::string& name, const ExpectedPlay& play, PlayClock clock)
     : clock_(std::move(clock)) {

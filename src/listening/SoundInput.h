@@ -37,7 +37,4 @@ private:
     std::vector<float> kept_; // on the listening thread
 };
 
-// The range of the exercise's notes, which the hearing is tuned to.
-SoundListenerRange RangeOf(const ExpectedPlay& play);
-
 } // namespace orvanel
