@@ -102,10 +102,11 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
         [this] { return BoundedNumber(edtTempo_->text(), kSlowestTempo, kFastestTempo); });
     practice_->ChorusesFrom([this] { return edtChorus_->text().toInt(); });
     practice_->AddToWindow();
-    preview_->OnPlayed([this](const GenerationParams& p, int tempo) {
-        practice_->Played({p.ModeID, p.SchemaID, p.PatternID, p.InstrumentID}, p.Tonics, true,
-                          tempo);
-    });
+    preview_->OnPlayed(
+        [this](const GenerationParams& p, int tempo, const std::vector<KeyPlayFigures>& figures) {
+            practice_->Played({p.ModeID, p.SchemaID, p.PatternID, p.InstrumentID}, p.Tonics, true,
+                              tempo, figures);
+        });
 
     link_->OnConnected = [this] {
         actBiabPlay_->setEnabled(true);

@@ -1,7 +1,9 @@
 #include "app/PracticeControls.h"
 
+#include "app/ListeningInputs.h"
 #include "app/StatusBadge.h"
 #include "music/TempoBounds.h"
+#include "practice/ListeningSettings.h"
 #include "practice/PracticeError.h"
 #include "practice/PracticeSession.h"
 #include "practice/PracticeSettings.h"
@@ -47,7 +49,7 @@ PracticeControls::PracticeControls(QMainWindow* window, TdmDB& db, UserPrompts& 
     actWeakestFirst_->setChecked(ReadPracticeSettings(db_).WeakestFirst);
 
     actPracticeOptions_ = make("actPracticeOptions", "Practice options...",
-                               "Tempo ladder and silent metronome bars", {});
+                               "Tempo ladder, silent metronome bars and listening", {});
 
     connect(actPracticeOptions_, &QAction::triggered, this, [this] { EditOptions(); });
     connect(actPlayedIt_, &QAction::triggered, this, [this] { RecordPlayed(); });
@@ -81,11 +83,11 @@ void PracticeControls::AddToWindow() {
 }
 
 void PracticeControls::Played(const PracticeExercise& exercise, std::vector<int> keys, bool circle,
-                              std::optional<int> tempo) {
+                              std::optional<int> tempo, std::vector<KeyPlayFigures> figures) {
     // A preview's tempo moved by the Tempo box may pass the box's bounds; the log keeps to them.
     if (tempo)
         tempo = std::clamp(*tempo, kSlowestTempo, kFastestTempo);
-    last_ = Session{exercise, std::move(keys), circle, tempo};
+    last_ = Session{exercise, std::move(keys), circle, tempo, std::move(figures)};
     actPlayedIt_->setEnabled(true);
 }
 
@@ -93,8 +95,9 @@ void PracticeControls::RecordPlayed() {
     if (!last_)
         return;
     try {
-        const PracticeEntry entry = PlayedEntry(db_, last_->Exercise, last_->Keys, last_->Circle,
-                                                last_->Tempo.value_or(currentTempo_()));
+        PracticeEntry entry = PlayedEntry(db_, last_->Exercise, last_->Keys, last_->Circle,
+                                          last_->Tempo.value_or(currentTempo_()));
+        entry.Figures = last_->Figures;
         PracticeLog::In(libraryFolder_).Record(entry);
         ShowLastingMessage(window_,
                            Tr("Recorded in the practice log: %1, %2 at %3")
@@ -109,12 +112,14 @@ void PracticeControls::RecordPlayed() {
 void PracticeControls::EditOptions() {
     try {
         const int choruses = choruses_ ? choruses_() : 0;
-        TfmPracticeOptions dialog(ReadPracticeSettings(db_), window_, choruses);
+        TfmPracticeOptions dialog(ReadPracticeSettings(db_), window_, choruses,
+                                  ReadListeningSettings(db_), PresentInputs());
         if (dialog.exec() != QDialog::Accepted)
             return;
         PracticeSettings s = dialog.Settings();
         s.WeakestFirst = actWeakestFirst_->isChecked();
         WritePracticeSettings(db_, s);
+        WriteListeningSettings(db_, dialog.Listening());
         if (const QString note = LadderShortNote(s, choruses); !note.isEmpty())
             ShowLastingMessage(window_, note);
     } catch (const std::exception& e) {

@@ -31,9 +31,10 @@ public:
     void AddToWindow();
 
     // What was just played; "Played it" records it at tempo, or without one (Band-in-a-Box
-    // plays it) at the Tempo box's tempo when recorded.
+    // plays it) at the Tempo box's tempo when recorded, with the figures of each key when it
+    // was listened to.
     void Played(const PracticeExercise& exercise, std::vector<int> keys, bool circle,
-                std::optional<int> tempo = std::nullopt);
+                std::optional<int> tempo = std::nullopt, std::vector<KeyPlayFigures> figures = {});
 
     void RecordPlayed();
     void ShowPractice();
@@ -49,6 +50,7 @@ private:
         std::vector<int> Keys;
         bool Circle = false;
         std::optional<int> Tempo;
+        std::vector<KeyPlayFigures> Figures;
     };
 
     QMainWindow* window_;

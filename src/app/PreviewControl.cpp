@@ -1,6 +1,10 @@
 #include "app/PreviewControl.h"
 
 #include "app/ChoiceChanges.h"
+#ifdef ORVANEL_HAS_LISTENING
+#include "app/ListeningControl.h"
+#include "listening/ListeningError.h"
+#endif
 #include "audio/PreviewPlayer.h"
 #include "audio/SoundFont.h"
 #include "export/ExerciseExport.h"
@@ -45,6 +49,14 @@ PreviewControl::PreviewControl(QMainWindow* window, TdmDB& db, UserPrompts& prom
     action_->setToolTip(Tr("Play the current choices (F5 starts and stops)"));
     connect(action_, &QAction::triggered, this, [this] { Playing() ? Stop() : Start(); });
     connect(timer_, &QTimer::timeout, this, &PreviewControl::ShowPlace);
+#ifdef ORVANEL_HAS_LISTENING
+    listening_ = new ListeningControl(window, db);
+    listening_->OnLadder([this] {
+        ApplyTempoScale();
+        if (Playing())
+            ShowPlace();
+    });
+#endif
 }
 
 void PreviewControl::FollowTempoOf(QLineEdit* tempoBox) {
@@ -68,39 +80,72 @@ void PreviewControl::Start() {
         const GoChoice go = params_();
         const GenerationParams& params = go.Params;
         const Exercise e = BuildExercise(db_, params);
+        PerformanceOptions options = PracticePerformance(go.Practice, e);
+        bool listened = false;
+#ifdef ORVANEL_HAS_LISTENING
+        listened = listening_->Prepare(options);
+#endif
         if (!player_)
             player_ = std::make_unique<PreviewPlayer>(SoundFontSetting(db_), driver_);
-        player_->Start(
-            BuildPerformance(e.Inputs, e.Params, e.Song, PracticePerformance(go.Practice, e)));
+        player_->Start(BuildPerformance(e.Inputs, e.Params, e.Song, options));
         startTempo_ = params.Tempo;
         tempoScale_ = 1;
+#ifdef ORVANEL_HAS_LISTENING
+        if (listened)
+            listening_->Begin(*player_);
+#endif
+        (void)listened;
         started_ = params;
         action_->setChecked(true);
         timer_->start(kPlaceRefreshMs);
         ShowPlace();
-    } catch (const std::exception& e) {
+    }
+#ifdef ORVANEL_HAS_LISTENING
+    catch (const ListeningError& e) {
+        Stop();
+        prompts_.ShowError(window_, AsSentence(Tr(e.what())));
+    }
+#endif
+    catch (const std::exception& e) {
         Stop();
         prompts_.ShowError(window_, QString::fromUtf8(e.what()));
     }
 }
 
 void PreviewControl::Stop() {
+    [[maybe_unused]] const bool finished = player_ && !player_->Playing();
     if (player_)
         player_->Stop();
     timer_->stop();
     action_->setChecked(false);
     window_->statusBar()->clearMessage();
+    std::vector<KeyPlayFigures> figures;
+#ifdef ORVANEL_HAS_LISTENING
+    listening_->End(finished);
+    figures = listening_->Figures();
+#endif
     if (const std::optional<GenerationParams> played = std::exchange(started_, std::nullopt);
         played && onPlayed_)
-        onPlayed_(*played, TempoReached());
+        onPlayed_(*played, TempoReached(), figures);
 }
 
 void PreviewControl::FollowTempo() {
     const int tempo = tempoBox_ ? tempoBox_->text().toInt() : 0;
     if (Playing() && tempo > 0 && startTempo_ > 0) {
         tempoScale_ = static_cast<double>(tempo) / startTempo_;
-        player_->SetTempoScale(tempoScale_);
+        ApplyTempoScale();
     }
+}
+
+// The Tempo box's change times the closed ladder's tempo.
+void PreviewControl::ApplyTempoScale() {
+    double scale = tempoScale_;
+#ifdef ORVANEL_HAS_LISTENING
+    listening_->SetTempoScale(tempoScale_);
+    scale *= listening_->LadderScale();
+#endif
+    if (player_)
+        player_->SetTempoScale(scale);
 }
 
 // The tempo heard at the place reached: the chorus's own tempo (the ladder's step) as the
@@ -109,7 +154,11 @@ int PreviewControl::TempoReached() const {
     const Performance* played = player_ ? player_->Played() : nullptr;
     if (!played)
         return startTempo_;
-    return static_cast<int>(std::lround(PlaceAt(*played, player_->Tick()).Tempo * tempoScale_));
+    double scale = tempoScale_;
+#ifdef ORVANEL_HAS_LISTENING
+    scale *= listening_->LadderScale();
+#endif
+    return static_cast<int>(std::lround(PlaceAt(*played, player_->Tick()).Tempo * scale));
 }
 
 void PreviewControl::ShowPlace() {
@@ -117,8 +166,12 @@ void PreviewControl::ShowPlace() {
         Stop();
         return;
     }
-    window_->statusBar()->showMessage(
-        PreviewPlaceText(PlaceAt(*player_->Played(), player_->Tick()), TempoReached()));
+    QString text = PreviewPlaceText(PlaceAt(*player_->Played(), player_->Tick()), TempoReached());
+#ifdef ORVANEL_HAS_LISTENING
+    if (!listening_->LadderStatus().isEmpty())
+        text += " \u2014 " + listening_->LadderStatus();
+#endif
+    window_->statusBar()->showMessage(text);
 }
 
 } // namespace orvanel

@@ -3,6 +3,7 @@
 // writing the song file, with the key, bar and tempo playing shown in the status bar.
 
 #include "choice/GoChoice.h"
+#include "practice/PracticeLog.h"
 
 #include <QObject>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLineEdit;
@@ -18,6 +20,7 @@ class QTimer;
 
 namespace orvanel {
 
+class ListeningControl;
 class PreviewPlayer;
 class TdmDB;
 class UserPrompts;
@@ -42,10 +45,13 @@ public:
     void StopOnChange(const QList<QObject*>& widgets);
     // A FluidSynth audio driver instead of the one it finds (tests).
     void SetAudioDriver(std::string driver) { driver_ = std::move(driver); }
-    // Told, when a preview ends or is stopped, what it played and the tempo it had reached.
-    void OnPlayed(std::function<void(const GenerationParams&, int tempo)> played) {
-        onPlayed_ = std::move(played);
-    }
+    // Told, when a preview ends or is stopped, what it played, the tempo it had reached and,
+    // when it was listened to, the figures of the keys played.
+    using PlayedHandler = std::function<void(const GenerationParams&, int tempo,
+                                             const std::vector<KeyPlayFigures>& figures)>;
+    void OnPlayed(PlayedHandler played) { onPlayed_ = std::move(played); }
+    // Listening while the preview plays (none in a build without listening).
+    ListeningControl* Listening() const { return listening_; }
 
     bool Playing() const;
     void Start();
@@ -54,6 +60,7 @@ public:
 private:
     void ShowPlace();
     void FollowTempo();
+    void ApplyTempoScale();
     int TempoReached() const;
 
     QMainWindow* window_;
@@ -68,7 +75,8 @@ private:
     int startTempo_ = 0;
     double tempoScale_ = 1;
     std::optional<GenerationParams> started_; // of the preview not yet told as played
-    std::function<void(const GenerationParams&, int)> onPlayed_;
+    PlayedHandler onPlayed_;
+    ListeningControl* listening_ = nullptr;
 };
 
 } // namespace orvanel

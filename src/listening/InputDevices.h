@@ -3,15 +3,12 @@
 // Linux) and sound inputs (PortAudio), listed by name. The choice is remembered by name; a
 // missing device is a clear message, never a wait.
 
+#include "practice/ListeningSettings.h"
+
 #include <string>
 #include <vector>
 
 namespace orvanel {
-
-enum class InputKind { Midi, Sound };
-
-inline constexpr const char* kMidiInputSetting = "ListenMidiInput";
-inline constexpr const char* kSoundInputSetting = "ListenSoundInput";
 
 // The names of the inputs present now; none when the system has none (or no way to reach
 // them).

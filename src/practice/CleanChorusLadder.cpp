@@ -32,9 +32,13 @@ void CheckCleanChorusRule(const CleanChorusRule& rule) {
 CleanChorusLadder::CleanChorusLadder(TempoLadder ladder, CleanChorusRule rule)
     : ladder_(ladder), rule_(rule), tempo_(ladder.Start) {}
 
+bool IsClean(const CleanChorusRule& rule, double rightPercent, double medianOffsetMs) {
+    return rightPercent >= rule.MinRightPercent &&
+           std::abs(medianOffsetMs) <= rule.MaxMedianOffsetMs;
+}
+
 bool CleanChorusLadder::IsClean(const ChorusFigures& f) const {
-    return f.RightPercent >= rule_.MinRightPercent &&
-           std::abs(f.MedianOffsetMs) <= rule_.MaxMedianOffsetMs;
+    return orvanel::IsClean(rule_, f.RightPercent, f.MedianOffsetMs);
 }
 
 int CleanChorusLadder::Toward(int from, int to) const {

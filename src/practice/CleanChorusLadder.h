@@ -19,6 +19,9 @@ struct CleanChorusRule {
 // Throws PracticeError: the share from 1 to 100, the offset from 1 to 1000 ms.
 void CheckCleanChorusRule(const CleanChorusRule& rule);
 
+// Whether a chorus or a key played with these figures meets the rule.
+bool IsClean(const CleanChorusRule& rule, double rightPercent, double medianOffsetMs);
+
 struct ChorusFigures {
     double RightPercent = 0;
     double MedianOffsetMs = 0;

@@ -1,5 +1,6 @@
 #include "practice/PracticeLog.h"
 
+#include "practice/CleanChorusLadder.h"
 #include "practice/PracticeError.h"
 #include "store/LibraryStore.h"
 #include "store/SqliteStatement.h"
@@ -263,8 +264,8 @@ CleanKeys BestCleanTempi(const std::vector<PracticeEntry>& entries, double minRi
             std::optional<CleanKey>& b = best[static_cast<std::size_t>(f.Key)];
             if (!b)
                 b = CleanKey{};
-            const bool clean = f.Notes > 0 && f.RightPercent() >= minRightPercent &&
-                               std::abs(f.MedianOffsetMs) <= maxMedianOffsetMs;
+            const bool clean = f.Notes > 0 && IsClean({minRightPercent, maxMedianOffsetMs},
+                                                      f.RightPercent(), f.MedianOffsetMs);
             if (clean &&
                 (f.Tempo > b->Tempo || (f.Tempo == b->Tempo && f.RightPercent() > b->RightPercent)))
                 *b = {f.Tempo, f.RightPercent()};

@@ -30,6 +30,17 @@ PracticeEntry PlayedEntry(TdmDB& db, const PracticeExercise& exercise, std::vect
     return e;
 }
 
+std::optional<double> RightPercentOf(const PracticeEntry& e) {
+    int notes = 0, right = 0;
+    for (const KeyPlayFigures& f : e.Figures) {
+        notes += f.Notes;
+        right += f.Right;
+    }
+    if (notes == 0)
+        return std::nullopt;
+    return 100.0 * right / notes;
+}
+
 std::string KeysLabel(const std::vector<int>& keys) {
     std::string text;
     for (int k : keys)

@@ -4,6 +4,7 @@
 
 #include "practice/PracticeLog.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ class TdmDB;
 // row that no longer exists) and the local time.
 PracticeEntry PlayedEntry(TdmDB& db, const PracticeExercise& exercise, std::vector<int> keys,
                           bool circle, int tempo);
+
+// The share of notes right over the keys listened to in the entry; nothing when not listened.
+std::optional<double> RightPercentOf(const PracticeEntry& e);
 
 // "C", or the keys of a circle one blank apart: "C F Bb".
 std::string KeysLabel(const std::vector<int>& keys);

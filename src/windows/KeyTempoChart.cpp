@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 namespace orvanel {
 namespace {
@@ -44,6 +45,11 @@ void KeyTempoChart::SetTempi(const KeyTempi& best, std::optional<int> weakest) {
     update();
 }
 
+void KeyTempoChart::SetClean(const CleanKeys& clean) {
+    clean_ = clean;
+    update();
+}
+
 void KeyTempoChart::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -63,7 +69,10 @@ void KeyTempoChart::paintEvent(QPaintEvent*) {
     const QFontMetrics metrics(font());
     const int line = metrics.height();
     const int scaleWidth = metrics.horizontalAdvance(QStringLiteral("000")) + 10;
-    const QRect plot = rect().adjusted(scaleWidth + 8, line + 22, -8, -(line + 10));
+    const bool listened =
+        std::any_of(clean_.begin(), clean_.end(), [](const auto& c) { return c; });
+    const QRect plot =
+        rect().adjusted(scaleWidth + 8, line + 22, -8, -(line + 10 + (listened ? line + 2 : 0)));
     const double column = plot.width() / double(kPitchClasses);
     const int barWidth = std::max(8, int(column * 0.62));
 
@@ -129,6 +138,17 @@ void KeyTempoChart::paintEvent(QPaintEvent*) {
                    Qt::AlignCenter,
                    QString::fromLatin1(TonicNames[static_cast<std::size_t>(key)].data(),
                                        int(TonicNames[static_cast<std::size_t>(key)].size())));
+        if (const auto& clean = clean_[static_cast<std::size_t>(key)]) {
+            // Green when played cleanly at the tempo shown, red when never clean.
+            QFont small = font();
+            small.setPointSizeF(small.pointSizeF() * 0.85);
+            p.setFont(small);
+            p.setPen(clean->Tempo > 0 ? QColor(0x2e, 0x9d, 0x3a) : QColor(0xb0, 0x10, 0x10));
+            p.drawText(QRect(centre - int(column / 2), plot.bottom() + 4 + line, int(column), line),
+                       Qt::AlignCenter,
+                       clean->Tempo > 0 ? QString("%1 %").arg(std::lround(clean->RightPercent))
+                                        : QString(QChar(0x2717)));
+        }
     }
 }
 

@@ -4,10 +4,12 @@
 #include "windows/Texts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,8 +47,10 @@ QString LadderShortNote(const PracticeSettings& s, int choruses) {
         .arg(s.Ladder.Target);
 }
 
-TfmPracticeOptions::TfmPracticeOptions(const PracticeSettings& s, QWidget* parent, int choruses)
-    : QDialog(parent), given_(s), choruses_(choruses) {
+TfmPracticeOptions::TfmPracticeOptions(const PracticeSettings& s, QWidget* parent, int choruses,
+                                       const ListeningSettings& listening, InputLists inputs)
+    : QDialog(parent), given_(s), choruses_(choruses), listening_(listening),
+      inputs_(std::move(inputs)) {
     setObjectName("TfmPracticeOptions");
     setWindowTitle(Tr("Practice options"));
 
@@ -65,6 +69,17 @@ TfmPracticeOptions::TfmPracticeOptions(const PracticeSettings& s, QWidget* paren
     ladderForm->addRow(Tr("Target tempo:"), edtTarget_);
     ladderForm->addRow(Tr("Step:"), edtStep_);
     ladderForm->addRow(Tr("Choruses at each tempo:"), edtChoruses_);
+    // Closed over what is heard: the thresholds of a clean chorus.
+    chkClean_ = new QCheckBox(Tr("Step up only after a clean chorus (when listening)"), this);
+    chkClean_->setObjectName("chkClean");
+    chkClean_->setChecked(s.LadderCleanOnly);
+    edtCleanPercent_ =
+        NumberBox(this, "edtCleanPercent", 1, 100, static_cast<int>(s.Clean.MinRightPercent), " %");
+    edtCleanMs_ =
+        NumberBox(this, "edtCleanMs", 1, 1000, static_cast<int>(s.Clean.MaxMedianOffsetMs), " ms");
+    ladderForm->addRow(chkClean_);
+    ladderForm->addRow(Tr("Clean: notes right at least"), edtCleanPercent_);
+    ladderForm->addRow(Tr("and median timing within"), edtCleanMs_);
     lblLadderShort_ = new QLabel(this);
     lblLadderShort_->setObjectName("lblLadderShort");
     lblLadderShort_->setWordWrap(true);
@@ -110,6 +125,7 @@ TfmPracticeOptions::TfmPracticeOptions(const PracticeSettings& s, QWidget* paren
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ladder);
     layout->addWidget(muted);
+    layout->addWidget(MakeListeningGroup());
     layout->addWidget(note);
     layout->addWidget(buttons);
 
@@ -119,7 +135,67 @@ TfmPracticeOptions::TfmPracticeOptions(const PracticeSettings& s, QWidget* paren
         connect(b, &QAbstractButton::toggled, this, [this] { EnableFields(); });
     for (QSpinBox* box : {edtStart_, edtTarget_, edtStep_, edtChoruses_})
         connect(box, &QSpinBox::valueChanged, this, [this] { SayWhereTheLadderStops(); });
+    connect(chkClean_, &QAbstractButton::toggled, this, [this] { EnableFields(); });
     EnableFields();
+}
+
+QWidget* TfmPracticeOptions::MakeListeningGroup() {
+    auto* group = new QGroupBox(Tr("Listening"), this);
+    auto* form = new QVBoxLayout(group);
+    if (!inputs_.Available) {
+        form->addWidget(new QLabel(Tr("Listening is not part of this build."), this));
+        return group;
+    }
+    chkListen_ = new QCheckBox(Tr("Listen to what I play while the preview plays"), this);
+    chkListen_->setObjectName("chkListen");
+    chkListen_->setChecked(listening_.On);
+    rbMidi_ = new QRadioButton(Tr("MIDI instrument"), this);
+    rbMidi_->setObjectName("rbMidi");
+    rbSound_ = new QRadioButton(Tr("Microphone or line input"), this);
+    rbSound_->setObjectName("rbSound");
+    (listening_.Kind == InputKind::Sound ? rbSound_ : rbMidi_)->setChecked(true);
+    cbxInput_ = new QComboBox(this);
+    cbxInput_->setObjectName("cbxInput");
+    lblNoInput_ = new QLabel(this);
+    lblNoInput_->setObjectName("lblNoInput");
+    lblNoInput_->setWordWrap(true);
+    lblNoInput_->setStyleSheet("color: #b01010;");
+    chkRecordTake_ = new QCheckBox(Tr("Keep each take beside the practice log"), this);
+    chkRecordTake_->setObjectName("chkRecordTake");
+    chkRecordTake_->setChecked(listening_.RecordTake);
+    auto* kinds = new QHBoxLayout;
+    kinds->addWidget(rbMidi_);
+    kinds->addWidget(rbSound_);
+    kinds->addStretch(1);
+    auto* input = new QFormLayout;
+    input->addRow(Tr("Input:"), cbxInput_);
+    form->addWidget(chkListen_);
+    form->addLayout(kinds);
+    form->addLayout(input);
+    form->addWidget(lblNoInput_);
+    form->addWidget(chkRecordTake_);
+    ListInputs();
+    connect(rbMidi_, &QAbstractButton::toggled, this, [this] {
+        ListInputs();
+        EnableFields();
+    });
+    connect(chkListen_, &QAbstractButton::toggled, this, [this] { EnableFields(); });
+    return group;
+}
+
+// The inputs of the kind chosen, the remembered one selected; none is said plainly.
+void TfmPracticeOptions::ListInputs() {
+    const bool midi = rbMidi_->isChecked();
+    const std::vector<std::string>& names = midi ? inputs_.Midi : inputs_.Sound;
+    const std::string& remembered = midi ? listening_.MidiInput : listening_.SoundInput;
+    cbxInput_->clear();
+    for (const std::string& name : names)
+        cbxInput_->addItem(FromUtf8(name));
+    const int at = cbxInput_->findText(FromUtf8(remembered));
+    cbxInput_->setCurrentIndex(at >= 0 ? at : 0);
+    const std::string& none = midi ? inputs_.NoMidi : inputs_.NoSound;
+    lblNoInput_->setText(names.empty() ? AsSentence(Tr(none.c_str())) : QString());
+    lblNoInput_->setVisible(names.empty());
 }
 
 void TfmPracticeOptions::SayWhereTheLadderStops() {
@@ -133,6 +209,16 @@ void TfmPracticeOptions::EnableFields() {
         box->setEnabled(chkLadder_->isChecked());
     edtEvery_->setEnabled(rbMuteEvery_->isChecked());
     edtShare_->setEnabled(rbMuteShare_->isChecked());
+    chkClean_->setEnabled(chkLadder_->isChecked());
+    for (QSpinBox* box : {edtCleanPercent_, edtCleanMs_})
+        box->setEnabled(chkLadder_->isChecked() && chkClean_->isChecked());
+    if (chkListen_) {
+        const bool on = chkListen_->isChecked();
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{rbMidi_, rbSound_, cbxInput_, chkRecordTake_})
+            w->setEnabled(on);
+        cbxInput_->setEnabled(on && cbxInput_->count() > 0);
+    }
     SayWhereTheLadderStops();
 }
 
@@ -145,7 +231,24 @@ PracticeSettings TfmPracticeOptions::Settings() const {
                                                : MutedBarsKind::None;
     s.Muted.Every = edtEvery_->value();
     s.Muted.SharePercent = edtShare_->value();
+    s.LadderCleanOnly = chkClean_->isChecked();
+    s.Clean = {static_cast<double>(edtCleanPercent_->value()),
+               static_cast<double>(edtCleanMs_->value())};
     return s;
+}
+
+ListeningSettings TfmPracticeOptions::Listening() const {
+    ListeningSettings l = listening_;
+    if (!chkListen_)
+        return l;
+    l.On = chkListen_->isChecked();
+    l.Kind = rbSound_->isChecked() ? InputKind::Sound : InputKind::Midi;
+    // An input not present now stays remembered until another is chosen.
+    if (cbxInput_->count() > 0)
+        (l.Kind == InputKind::Midi ? l.MidiInput : l.SoundInput) =
+            cbxInput_->currentText().toStdString();
+    l.RecordTake = chkRecordTake_->isChecked();
+    return l;
 }
 
 } // namespace orvanel

@@ -4,6 +4,7 @@
 #include "practice/KeyOrder.h"
 #include "practice/PracticeError.h"
 #include "practice/PracticeSession.h"
+#include "practice/PracticeSettings.h"
 #include "windows/KeyTempoChart.h"
 #include "windows/Texts.h"
 
@@ -14,6 +15,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <numeric>
 
@@ -32,8 +34,8 @@ QString KeysText(const PracticeEntry& e) {
 } // namespace
 
 TfmPractice::TfmPractice(const PracticeEntry& names, const std::vector<PracticeEntry>& history,
-                         const QString& problem, QWidget* parent)
-    : QDialog(parent) {
+                         const QString& problem, QWidget* parent, CleanChorusRule rule)
+    : QDialog(parent), rule_(rule) {
     setObjectName("TfmPractice");
     setWindowTitle(Tr("Practice"));
 
@@ -47,9 +49,9 @@ TfmPractice::TfmPractice(const PracticeEntry& names, const std::vector<PracticeE
     chart_ = new KeyTempoChart(this);
     lblWeakest_ = new QLabel(this);
     lblWeakest_->setObjectName("lblWeakest");
-    tblHistory_ = new QTableWidget(0, 3, this);
+    tblHistory_ = new QTableWidget(0, 4, this);
     tblHistory_->setObjectName("tblHistory");
-    tblHistory_->setHorizontalHeaderLabels({Tr("Date"), Tr("Keys"), Tr("Tempo")});
+    tblHistory_->setHorizontalHeaderLabels({Tr("Date"), Tr("Keys"), Tr("Tempo"), Tr("Right")});
     tblHistory_->verticalHeader()->hide();
     tblHistory_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblHistory_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -58,6 +60,7 @@ TfmPractice::TfmPractice(const PracticeEntry& names, const std::vector<PracticeE
     tblHistory_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     tblHistory_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     tblHistory_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    tblHistory_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     lblProblem_ = new QLabel(this);
     lblProblem_->setObjectName("lblProblem");
     lblProblem_->setWordWrap(true);
@@ -78,8 +81,11 @@ TfmPractice::TfmPractice(const PracticeEntry& names, const std::vector<PracticeE
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto* legend =
-        new QLabel(Tr("Best tempo reached in each key; dashed boxes: never played"), this);
+    auto* legend = new QLabel(Tr("Best tempo reached in each key; dashed boxes: never played. "
+                                 "Keys listened to: the best tempo played cleanly, and the "
+                                 "notes right at it (\u2717: never clean)."),
+                              this);
+    legend->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(lblProblem_, 1);
     buttons->addWidget(btnOther_);
@@ -100,19 +106,32 @@ void TfmPractice::ShowExercise(const PracticeEntry& names,
     lblExercise_->setText(FromUtf8(ExerciseTitle(names)));
     lblProblem_->setText(problem);
     lblProblem_->setVisible(!problem.isEmpty());
-    const KeyTempi best = BestTempi(history);
+    // Keys listened to count by their clean tempo, as "weakest key first" does.
+    const KeyTempi best = WeakestKeyTempi(history, rule_.MinRightPercent, rule_.MaxMedianOffsetMs);
+    const CleanKeys clean = BestCleanTempi(history, rule_.MinRightPercent, rule_.MaxMedianOffsetMs);
     std::vector<int> all(kPitchClasses);
     std::iota(all.begin(), all.end(), 0);
     const std::optional<int> weakest = history.empty() ? std::nullopt : WeakestKey(all, best);
     chart_->SetTempi(best, weakest);
-    if (history.empty())
+    chart_->SetClean(clean);
+    if (history.empty()) {
         lblWeakest_->setText(Tr("No practice recorded yet for this exercise."));
-    else if (best[static_cast<std::size_t>(*weakest)])
-        lblWeakest_->setText(Tr("Weakest key: %1 (best tempo %2)")
-                                 .arg(KeyName(*weakest))
-                                 .arg(*best[static_cast<std::size_t>(*weakest)]));
-    else
-        lblWeakest_->setText(Tr("Weakest key: %1 (never played)").arg(KeyName(*weakest)));
+    } else {
+        const auto key = static_cast<std::size_t>(*weakest);
+        if (clean[key] && clean[key]->Tempo > 0)
+            lblWeakest_->setText(Tr("Weakest key: %1 (played cleanly at %2, %3 % right)")
+                                     .arg(KeyName(*weakest))
+                                     .arg(clean[key]->Tempo)
+                                     .arg(std::lround(clean[key]->RightPercent)));
+        else if (clean[key])
+            lblWeakest_->setText(
+                Tr("Weakest key: %1 (never played cleanly)").arg(KeyName(*weakest)));
+        else if (best[key])
+            lblWeakest_->setText(
+                Tr("Weakest key: %1 (best tempo %2)").arg(KeyName(*weakest)).arg(*best[key]));
+        else
+            lblWeakest_->setText(Tr("Weakest key: %1 (never played)").arg(KeyName(*weakest)));
+    }
     FillHistory(history);
 }
 
@@ -132,6 +151,13 @@ void TfmPractice::FillHistory(const std::vector<PracticeEntry>& history) {
         auto* tempo = new QTableWidgetItem(QString::number(e->Tempo));
         tempo->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         tblHistory_->setItem(row, 2, tempo);
+        if (const std::optional<double> right = RightPercentOf(*e)) {
+            auto* item = new QTableWidgetItem(QString("%1 %").arg(std::lround(*right)));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            item->setForeground(*right >= rule_.MinRightPercent ? QColor(0x2e, 0x9d, 0x3a)
+                                                                : QColor(0xb0, 0x10, 0x10));
+            tblHistory_->setItem(row, 3, item);
+        }
     }
     tblHistory_->resizeColumnToContents(0);
     tblHistory_->setCurrentItem(nullptr);
@@ -154,7 +180,7 @@ void RunPracticeWindow(QWidget* parent, TdmDB& db, const std::filesystem::path& 
     };
     const PracticeExercise recorded = all.empty() ? current : all.back().Exercise;
     TfmPractice window(PlayedEntry(db, recorded, {}, false, 0), historyOf(recorded), problem,
-                       parent);
+                       parent, ReadPracticeSettings(db).Clean);
     // Two pages, the button always naming the one not shown; both live until the window closes.
     bool showingRecorded = true;
     std::function<void()> flip = [&] {

@@ -1,8 +1,10 @@
 #pragma once
-// The Practice window: for one exercise, the best tempo reached in each key as a picture, the
-// weakest key, and the history of the sessions played. It opens on the exercise last recorded,
-// with a button to show the main window's current choice instead.
+// The Practice window: for one exercise, the best tempo reached in each key as a picture (for
+// the keys listened to, the best tempo played cleanly and the notes right at it), the weakest
+// key, and the history of the sessions played with how right they were. It opens on the exercise
+// last recorded, with a button to show the main window's current choice instead.
 
+#include "practice/CleanChorusLadder.h"
 #include "practice/PracticeLog.h"
 
 #include <QDialog>
@@ -23,9 +25,9 @@ class TfmPractice : public QDialog {
     Q_OBJECT
 public:
     // names: the exercise's names (as PlayedEntry gives them); history: its entries, oldest
-    // first; problem: why the log could not be read, or empty.
+    // first; problem: why the log could not be read, or empty; rule: what a clean key is.
     TfmPractice(const PracticeEntry& names, const std::vector<PracticeEntry>& history,
-                const QString& problem, QWidget* parent = nullptr);
+                const QString& problem, QWidget* parent = nullptr, CleanChorusRule rule = {});
 
     // Shows another exercise in place of the one shown.
     void ShowExercise(const PracticeEntry& names, const std::vector<PracticeEntry>& history,
@@ -36,6 +38,7 @@ public:
 private:
     void FillHistory(const std::vector<PracticeEntry>& history);
 
+    CleanChorusRule rule_;
     QLabel* lblExercise_;
     KeyTempoChart* chart_;
     QLabel* lblWeakest_;

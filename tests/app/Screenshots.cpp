@@ -5,6 +5,10 @@
 
 #include "app/AppFixture.h"
 #include "app/AppTranslations.h"
+#ifdef ORVANEL_HAS_LISTENING
+#include "app/LiveView.h"
+#include "listening/TakeFixtures.h"
+#endif
 #include "app/PreviewControl.h"
 #include "app/ScoreControl.h"
 #include "biabfiles/MetronomeStyle.h"
@@ -156,9 +160,81 @@ void ShootPractice(TdmDB& db, const QString& folder, const QString& language, QW
     PracticeSettings options;
     options.LadderOn = true;
     options.Muted.Kind = MutedBarsKind::EveryN;
-    TfmPracticeOptions optionsDialog(options, parent, 4); // the ladder stops short
+    options.LadderCleanOnly = true;
+    // Listening on, two MIDI inputs and no microphone present (as a stand-in for the system's).
+    InputLists inputs;
+    inputs.Available = true;
+    inputs.Midi = {"USB MIDI Keyboard", "Wind Controller"};
+    inputs.NoSound = "No microphone or line input was found: connect one (or choose a MIDI "
+                     "input), then try again.";
+    ListeningSettings listening;
+    listening.On = true;
+    listening.MidiInput = "Wind Controller";
+    TfmPracticeOptions optionsDialog(options, parent, 4, listening, inputs); // stops short
+    optionsDialog.adjustSize();
     Save(&optionsDialog, folder, "practice-options-" + language);
 }
+
+// The Practice window after listened sessions: the best clean tempo and the notes right at it
+// per key, one key never clean (the weakest), the history with how right each session was.
+void ShootAssessedPractice(TdmDB& db, const QString& folder, const QString& language,
+                           QWidget* parent) {
+    const std::vector<ModeRow> modes = db.Modes().List();
+    const PracticeExercise ex{modes.at(0).ID, db.Schemas().IDs().at(0), db.Rhythms().IDs().at(0),
+                              db.ReadConfigInt("KeyInstru")};
+    std::vector<PracticeEntry> history;
+    const auto listened = [&](std::vector<std::pair<int, int>> keysRight, int tempo,
+                              const char* when) {
+        std::vector<int> keys;
+        for (const auto& [key, right] : keysRight)
+            keys.push_back(key);
+        PracticeEntry e = PlayedEntry(db, ex, keys, keys.size() > 1, tempo);
+        e.PlayedAt = when;
+        for (const auto& [key, right] : keysRight)
+            e.Figures.push_back({key, 1, tempo, 32, right, right >= 31 ? 8.0 : 42.0, 11, {}});
+        history.push_back(e);
+    };
+    listened({{0, 32}, {7, 31}, {2, 31}, {9, 30}, {4, 26}, {11, 29}}, 96, "2026-12-01 18:30");
+    listened({{5, 32}, {10, 31}, {3, 27}, {8, 31}, {1, 31}, {6, 30}}, 88, "2026-12-04 18:10");
+    listened({{0, 31}, {7, 32}, {2, 32}}, 108, "2026-12-08 18:45");
+    listened({{9, 31}, {4, 31}, {11, 32}}, 100, "2026-12-11 18:20");
+    listened({{3, 25}, {8, 32}, {1, 31}}, 92, "2026-12-14 18:05");
+    TfmPractice assessed(history.front(), history, {}, parent);
+    Save(&assessed, folder, "practice-assessed-" + language);
+}
+
+#ifdef ORVANEL_HAS_LISTENING
+// The live view in the middle of a listened preview of two keys over two choruses: a take
+// of the exercise with a wrong note, an octave, a late and an early note, a missed and an
+// extra one, heard up to the second chorus.
+void ShootLiveView(const QString& folder, const QString& language, QWidget* parent) {
+    PerformanceOptions options;
+    options.ChorusTempos = {92};
+    const Performance performance = ScalePerformance({0, 7}, options, 92, 2);
+    const ExpectedPlay play(performance);
+    const int n = static_cast<int>(play.Notes().size());
+    const std::vector<Slip> put = {{3, Put::Wrong, 1},           {9, Put::Octave, 12},
+                                   {n / 2 + 4, Put::Offset, 90}, {n / 2 + 8, Put::Wrong, -1},
+                                   {n / 2 + 11, Put::Missing},   {n / 2 + 14, Put::Offset, -70},
+                                   {n / 2 + 17, Put::Extra, 120}};
+    double now = 0;
+    LiveSession session(
+        performance, std::make_unique<TakeInput>(MakeTake(play, put)), [&now] { return now; },
+        CleanChorusLadder({92, 120, 8, 1}, {}));
+    TfmLiveView view(parent);
+    view.Begin({});
+    const double until = play.Notes()[static_cast<std::size_t>(n / 2 + 20)].Time + 0.05;
+    for (; now < until; now += 0.01) {
+        session.Step();
+        const LiveNews news = session.TakeNews();
+        view.Show(news, session.Running(), play);
+        for (const ChorusEnd& c : news.ChorusesEnded)
+            if (c.Ladder)
+                view.SayLadder(c.Chorus, LadderStatusLine(*c.Ladder, {}, 1));
+    }
+    Save(&view, folder, "live-view-" + language);
+}
+#endif
 
 // The first instrument in B-flat of the library.
 std::int32_t BFlatInstrument(TdmDB& db) {
@@ -256,6 +332,10 @@ void ShootStarter(const QString& folder, const QString& language, const QString&
         ShootPatternList(w, folder, language);
         ShootHelp(w, folder, language);
         ShootPractice(db, folder, language, &w);
+        ShootAssessedPractice(db, folder, language, &w);
+#ifdef ORVANEL_HAS_LISTENING
+        ShootLiveView(folder, language, &w);
+#endif
     }
     w.close();
 }

@@ -1,5 +1,6 @@
 #include "practice/PracticeSettings.h"
 
+#include "practice/ListeningSettings.h"
 #include "practice/PracticeError.h"
 #include "store/LibraryStore.h"
 #include "support/TempDir.h"
@@ -69,6 +70,35 @@ TEST(PracticeSettings, WrittenReadBackAndOutOfBoundsValuesGiveDefaults) {
     EXPECT_THROW(WritePracticeSettings(db, s), PracticeError);
     EXPECT_EQ(ReadPracticeSettings(db).Ladder.ChorusesPerStep, 3);
     EXPECT_EQ(db.ReadConfigString("KeyLadderTarget"), "fast");
+}
+
+} // namespace
+} // namespace orvanel
+
+namespace orvanel {
+namespace {
+
+// Off, MIDI, no input named and no take by default; what is written reads back, and an odd
+// kind reads as MIDI.
+TEST(ListeningSettings, WrittenAndReadBack) {
+    test::TempDir dir;
+    TdmDB::CreateEmpty(TdmDB::PathIn(dir.Path()));
+    TdmDB db(dir.Path());
+    const ListeningSettings d = ReadListeningSettings(db);
+    EXPECT_FALSE(d.On);
+    EXPECT_EQ(d.Kind, InputKind::Midi);
+    EXPECT_TRUE(d.Input().empty());
+    EXPECT_FALSE(d.RecordTake);
+
+    WriteListeningSettings(db, {true, InputKind::Sound, "Keys 1", "Mic 2", true});
+    const ListeningSettings r = ReadListeningSettings(db);
+    EXPECT_TRUE(r.On && r.RecordTake);
+    EXPECT_EQ(r.Kind, InputKind::Sound);
+    EXPECT_EQ(r.Input(), "Mic 2");
+    EXPECT_EQ(r.MidiInput, "Keys 1");
+
+    db.WriteConfigString("ListenKind", "9");
+    EXPECT_EQ(ReadListeningSettings(db).Kind, InputKind::Midi);
 }
 
 } // namespace
