@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -82,7 +83,8 @@ Bytes BmpPicture(int width, int height, QColor colour) {
 }
 
 TestProgram::TestProgram(bool filled) {
-    folder_ = dir_.path().toStdString();
+    // The system's own separators, as the program's own paths have them.
+    folder_ = QDir::toNativeSeparators(dir_.path()).toStdString();
     TdmDB::CreateEmpty(TdmDB::PathIn(folder_));
     std::filesystem::create_directories(BiabFolder());
     db_ = std::make_unique<TdmDB>(folder_);
@@ -110,7 +112,7 @@ TestProgram::~TestProgram() {
 
 TfrmScales& TestProgram::Start() {
     auto link = std::make_unique<FakeLink>();
-    link->Folder = BiabFolder().string() + "/";
+    link->Folder = (BiabFolder() / "").string(); // with the final separator, as located
     FakeLink* fake = link.get();
     TfrmScales& w = Start(std::move(link));
     link_ = fake;

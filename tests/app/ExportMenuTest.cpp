@@ -124,8 +124,9 @@ void ExportMenuTest::exportsTheCurrentChoicesOfTheKeyOrTheCircle() {
     // the next run remembers too.
     QCOMPARE(answers.Proposed.at(0), QDir::home().filePath("Orvanel.musicxml"));
     QCOMPARE(answers.Proposed.at(2), InFolder(out, "Orvanel.mid"));
-    QCOMPARE(QString::fromStdString(p.Db().ReadConfigString(kExportFolderSetting)),
-             QString::fromStdString(out.string()));
+    QCOMPARE(QDir::fromNativeSeparators(
+                 QString::fromStdString(p.Db().ReadConfigString(kExportFolderSetting))),
+             QDir::fromNativeSeparators(QString::fromStdString(out.string())));
 }
 
 void ExportMenuTest::cancelAndFailuresWriteNothing() {

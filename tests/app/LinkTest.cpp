@@ -84,7 +84,9 @@ void LinkTest::goLoadsTheSongIntoBandInABoxAndPlayReachesIt() {
     w.Generate(false);
     host.AdoptStartedHost();
     QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
-    QVERIFY(std::filesystem::equivalent(w.BiabFolder(), host.Folder()));
+    // The located folder, whatever its final separator.
+    QVERIFY(std::filesystem::equivalent(std::filesystem::path(w.BiabFolder()) / kSongFileName,
+                                        host.Folder() / kSongFileName));
     QVERIFY(std::filesystem::exists(host.Folder() / kSongFileName));
     QVERIFY(Has(host.Log(), "0x4F3"));
     QVERIFY(Has(Answers(host.Log()), "0x4F3 -> 1"));

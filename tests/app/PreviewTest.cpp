@@ -123,14 +123,16 @@ void PreviewTest::statusShowsTheLadderTempoAndPlayedItRecordsThePreview() {
     auto* control = w.findChild<PreviewControl*>();
 #ifdef _WIN32
     control->SetAudioDriver(kNoMidiOutput); // timed like the real output, heard nowhere
+    const int playing = 240000;             // the whole circle in real time: 145 s
 #else
     control->SetAudioDriver("alsa");
+    const int playing = 120000;
 #endif
     QSignalSpy shown(w.statusBar(), &QStatusBar::messageChanged);
 
     Child<QAction>(&w, "actPreview")->trigger();
     QVERIFY2(p.Prompts().Errors.isEmpty(), qPrintable(p.Prompts().Errors.join("; ")));
-    QTRY_VERIFY_WITH_TIMEOUT(!Child<QAction>(&w, "actPreview")->isChecked(), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Child<QAction>(&w, "actPreview")->isChecked(), playing);
     const QRegularExpression place("^Preview: (count-in|key [A-G]b?, bar \\d+, chorus (\\d)), "
                                    "(\\d+) bpm$");
     int places = 0;

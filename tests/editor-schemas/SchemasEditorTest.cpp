@@ -59,14 +59,24 @@ SchemaRow Schema(const char* name, Bytes up, Bytes down, int stepUp = 1, int ste
     return row;
 }
 
+// orvanel-mklib making the starter library at file, through the system's shell.
+std::string MakeLibraryCommand(const std::filesystem::path& file) {
+    const std::string command = std::string("\"") + ORVANEL_MKLIB + "\" \"" + ORVANEL_STARTER_SQL +
+                                "\" \"" + file.string() + "\"";
+#ifdef _WIN32
+    // cmd takes off the outer quotes of a line that starts with one.
+    return "\"" + command + " >NUL\"";
+#else
+    return command + " >/dev/null";
+#endif
+}
+
 // A library with the given schemas and the editor open on it, shown and active.
 struct Editor {
     // No rows: the starter library the program comes with.
     explicit Editor(const std::vector<SchemaRow>& rows, bool starter = false) {
         if (starter) {
-            const std::string command = std::string(ORVANEL_MKLIB) + " '" + ORVANEL_STARTER_SQL +
-                                        "' '" + TdmDB::PathIn(dir.Path()).string() + "' >/dev/null";
-            if (std::system(command.c_str()) != 0)
+            if (std::system(MakeLibraryCommand(TdmDB::PathIn(dir.Path())).c_str()) != 0)
                 qFatal("cannot make the starter library");
         } else {
             TdmDB::CreateEmpty(TdmDB::PathIn(dir.Path()));
