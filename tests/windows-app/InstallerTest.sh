@@ -87,9 +87,9 @@ if $windowed; then
   [ -s "$work/display" ] || fail "Xvfb did not start"
   export DISPLAY=":$(cat "$work/display")"
 
-  # The main window's X window, once it is shown: its title starts with "Orvanel  v.".
+  # The main window's X window, once it is shown: its title starts with "Orvanel v.".
   main_window() {
-    xwininfo -root -tree 2>/dev/null | awk '/"Orvanel  v\./ { print $1; exit }'
+    xwininfo -root -tree 2>/dev/null | awk '/"Orvanel v\./ { print $1; exit }'
   }
   mkdir -p "$pictures"
   for language in en:C.UTF-8 fr:fr_FR.UTF-8; do
