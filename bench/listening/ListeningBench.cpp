@@ -62,6 +62,7 @@ void BM_SoundOnsetToVerdict(benchmark::State& state) {
     std::vector<double> ms, design, wake;
     for (auto _ : state) {
         SoundListener listener(kSampleRate, RangeOf(play));
+        listener.Expect(ExpectedPitchesOf(play));
         LiveFollower live(play);
         const Clock::time_point start = Clock::now();
         for (std::size_t at = 0; at + kBlock <= take.Samples.size(); at += kBlock) {

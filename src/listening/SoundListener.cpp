@@ -22,6 +22,12 @@ constexpr int kLegatoFrames = 16;
 // semitone it is between two.
 constexpr std::size_t kSettleFrames = 30;
 constexpr double kBetweenSemitones = 0.3;
+// The pitch expected there (within this many semitones, this many seconds of its time) is
+// known to be coming: held this long (12 ms) it is a note, and held this long (23 ms) it takes
+// over from the one before, whatever the tuning learnt so far.
+constexpr double kExpectedPitch = 0.5, kExpectedWithin = 0.3;
+constexpr int kExpectedStableFrames = 4;
+constexpr int kExpectedLegatoFrames = 8;
 // The instrument's tuning (semitones off A 440, within one) is learnt from this many notes.
 constexpr std::size_t kTuningNotes = 16;
 // At its attack a note may first sound one of its harmonics (or the pitch they share): a run
@@ -102,7 +108,9 @@ struct SoundListener::Analysis {
                 OtherStart = end;
             }
             Other.push_back(pitch);
-            if (static_cast<int>(Other.size()) < kLegatoFrames)
+            const int legato =
+                Expected(Median(Other), OtherStart) ? kExpectedLegatoFrames : kLegatoFrames;
+            if (static_cast<int>(Other.size()) < legato)
                 return;
             if (UpperPartial(Median(Other))) {
                 Other.clear();
@@ -127,13 +135,17 @@ struct SoundListener::Analysis {
 
     // A run held long enough is a note; ending: the run ends, its pitch is read as it is.
     void Decide(std::vector<HeardNote>& out, bool ending) {
-        if (Decided || Run.size() < static_cast<std::size_t>(kStableFrames))
+        if (Decided || Run.empty())
             return;
         // The attack's frames bend the pitch: it is read from the later ones.
         const std::vector<double> settled(Run.begin() + static_cast<long>(Run.size() / 2),
                                           Run.end());
         const double pitch = Median(settled);
-        if (!ending && Run.size() < kSettleFrames && std::abs(OffTuning(pitch)) > kBetweenSemitones)
+        const bool expected = Expected(pitch, RunStart);
+        if (Run.size() < static_cast<std::size_t>(expected ? kExpectedStableFrames : kStableFrames))
+            return;
+        if (!ending && !expected && Run.size() < kSettleFrames &&
+            std::abs(OffTuning(pitch)) > kBetweenSemitones)
             return;
         Decided = true;
         Tunings.push_back(Tuning + OffTuning(pitch));
@@ -159,6 +171,17 @@ struct SoundListener::Analysis {
             return false;
         return PartialDb(centre, Frequency(Held)) >=
                PartialDb(centre, Frequency(pitch)) - kPartialMargin;
+    }
+
+    // A pitch heard from a time is one expected near then.
+    bool Expected(double pitch, double time) const {
+        auto n = std::lower_bound(
+            Expecting.begin(), Expecting.end(), time - kExpectedWithin,
+            [](const ExpectedPitch& e, double t) { return e.Time < t; });
+        for (; n != Expecting.end() && n->Time <= time + kExpectedWithin; ++n)
+            if (std::abs(pitch - n->Pitch) <= kExpectedPitch)
+                return true;
+        return false;
     }
 
     // How far a pitch lies from the nearest semitone of the instrument's tuning.
@@ -259,6 +282,7 @@ struct SoundListener::Analysis {
     std::size_t Frames = 0;     // samples analysed
     std::vector<float> History; // the last samples, the first of them HistoryStart
     std::size_t HistoryStart = 0;
+    std::vector<ExpectedPitch> Expecting; // in time order
     std::vector<double> Run, Other, Levels;
     double Tuning = 0;
     std::vector<double> Tunings; // of the last notes
@@ -271,6 +295,12 @@ SoundListener::SoundListener(int sampleRate, SoundListenerRange range)
     : a_(std::make_unique<Analysis>(sampleRate, range)) {}
 
 SoundListener::~SoundListener() = default;
+
+void SoundListener::Expect(std::vector<ExpectedPitch> notes) {
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const ExpectedPitch& a, const ExpectedPitch& b) { return a.Time < b.Time; });
+    a_->Expecting = std::move(notes);
+}
 
 std::vector<HeardNote> SoundListener::Feed(const float* samples, std::size_t count) {
     std::vector<HeardNote> out;
@@ -301,8 +331,9 @@ double SoundListener::Seconds() const {
 }
 
 std::vector<HeardNote> HearNotes(const std::vector<float>& samples, int sampleRate,
-                                 SoundListenerRange range) {
+                                 SoundListenerRange range, std::vector<ExpectedPitch> expected) {
     SoundListener listener(sampleRate, range);
+    listener.Expect(std::move(expected));
     std::vector<HeardNote> notes = listener.Feed(samples.data(), samples.size());
     for (const HeardNote& n : listener.Finish())
         notes.push_back(n);

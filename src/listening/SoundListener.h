@@ -16,6 +16,12 @@
 
 namespace orvanel {
 
+// A note the player is expected to play: when, on the sound's clock, and its concert pitch.
+struct ExpectedPitch {
+    double Time = 0;
+    int Pitch = 0;
+};
+
 struct SoundListenerRange {
     int LowPitch = 36;  // lowest expected note
     int HighPitch = 96; // highest expected note
@@ -27,6 +33,10 @@ public:
     ~SoundListener();
     SoundListener(const SoundListener&) = delete;
     SoundListener& operator=(const SoundListener&) = delete;
+
+    // The notes the player is expected to play: the expected pitch, heard
+    // near its time, is told sooner, its tuning taken for granted.
+    void Expect(std::vector<ExpectedPitch> notes);
 
     // Mono samples in; the notes decided by them out (their times on the sound's clock, from
     // its first sample).
@@ -42,8 +52,9 @@ private:
     std::unique_ptr<Analysis> a_;
 };
 
-// Every note of a whole sound.
+// Every note of a whole sound (expected: as SoundListener::Expect).
 std::vector<HeardNote> HearNotes(const std::vector<float>& samples, int sampleRate,
-                                 SoundListenerRange range);
+                                 SoundListenerRange range,
+                                 std::vector<ExpectedPitch> expected = {});
 
 } // namespace orvanel

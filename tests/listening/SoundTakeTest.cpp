@@ -47,10 +47,15 @@ void ExpectHeardWell(const Instrument& inst) {
     const ExpectedPlay play(exercise);
     const SoundTake take =
         RenderSoundTake(exercise, SlipsAt(inst.Tempo), {inst.Program, inst.Cents, 20, inst.Seed});
-    const std::vector<HeardNote> heard = HearNotes(take.Samples, kSampleRate, RangeOf(play));
-    const NoteScore s = ScoreNotes(take.Played, heard);
-    EXPECT_GE(s.F1, 0.95) << inst.Name;
-    EXPECT_LE(s.MedianOnsetErrorMs, 15) << inst.Name;
+    // Heard blind (a take) and knowing the exercise's notes (live, where they are told sooner).
+    for (const std::vector<ExpectedPitch>& expected : {std::vector<ExpectedPitch>{},
+                                                       ExpectedPitchesOf(play)}) {
+        const std::vector<HeardNote> heard =
+            HearNotes(take.Samples, kSampleRate, RangeOf(play), expected);
+        const NoteScore s = ScoreNotes(take.Played, heard);
+        EXPECT_GE(s.F1, 0.95) << inst.Name << (expected.empty() ? "" : ", expecting");
+        EXPECT_LE(s.MedianOnsetErrorMs, 15) << inst.Name << (expected.empty() ? "" : ", expecting");
+    }
 }
 
 TEST(SoundTake, HearsStruckAndTonguedNotesDespiteNoiseAndDetuning) {
