@@ -87,10 +87,15 @@ void BM_SoundOnsetToVerdict(benchmark::State& state) {
     Latencies(state, design, "design_");
     Latencies(state, wake, "wake_");
 }
-// The piano (a struck attack) and the clarinet (a slow one).
+// The piano (a struck attack), the clarinet (a slow one), and the trumpet, alto sax, flute and
+// violin.
 BENCHMARK(BM_SoundOnsetToVerdict)
     ->Arg(0)
     ->Arg(71)
+    ->Arg(56)
+    ->Arg(65)
+    ->Arg(73)
+    ->Arg(40)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();

@@ -6,7 +6,8 @@
 // own harmonics rose: slow attacks (flute, reeds, bowed strings) hold their pitch only long
 // after they begin. Tuned for the exercise: only pitches within the range of its notes (and an
 // octave around) count; a harmonic sounded first at an attack, or a reed's upper partial
-// swaying within a note, is not a note of its own.
+// swaying within a note, is not a note of its own. Live, where the exercise's notes are known
+// on the sound's clock, the pitch expected is told sooner (a verdict within 100 ms of the onset).
 
 #include "listening/HeardNote.h"
 
