@@ -23,11 +23,11 @@ constexpr int kLegatoFrames = 16;
 constexpr std::size_t kSettleFrames = 30;
 constexpr double kBetweenSemitones = 0.3;
 // The pitch expected there (within this many semitones, this many seconds of its time) is
-// known to be coming: held this long (12 ms) it is a note, and held this long (23 ms) it takes
+// known to be coming: held this long (12 ms) it is a note, and held this long (17 ms) it takes
 // over from the one before, whatever the tuning learnt so far.
 constexpr double kExpectedPitch = 0.5, kExpectedWithin = 0.3;
 constexpr int kExpectedStableFrames = 4;
-constexpr int kExpectedLegatoFrames = 8;
+constexpr int kExpectedLegatoFrames = 6;
 // The instrument's tuning (semitones off A 440, within one) is learnt from this many notes.
 constexpr std::size_t kTuningNotes = 16;
 // At its attack a note may first sound one of its harmonics (or the pitch they share): a run
