@@ -62,6 +62,7 @@ void BM_SoundOnsetToVerdict(benchmark::State& state) {
     std::vector<double> ms, design, wake;
     for (auto _ : state) {
         SoundListener listener(kSampleRate, RangeOf(play));
+        listener.Expect(ExpectedPitchesOf(play));
         LiveFollower live(play);
         const Clock::time_point start = Clock::now();
         for (std::size_t at = 0; at + kBlock <= take.Samples.size(); at += kBlock) {
@@ -86,10 +87,15 @@ void BM_SoundOnsetToVerdict(benchmark::State& state) {
     Latencies(state, design, "design_");
     Latencies(state, wake, "wake_");
 }
-// The piano (a struck attack) and the clarinet (a slow one).
+// The piano (a struck attack), the clarinet (a slow one), and the trumpet, alto sax, flute and
+// violin.
 BENCHMARK(BM_SoundOnsetToVerdict)
     ->Arg(0)
     ->Arg(71)
+    ->Arg(56)
+    ->Arg(65)
+    ->Arg(73)
+    ->Arg(40)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();

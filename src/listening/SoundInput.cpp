@@ -45,6 +45,7 @@ SoundInput::SoundInput(const std::string& name, const ExpectedPlay& play, PlayCl
     const int rate = static_cast<int>(info->defaultSampleRate);
     rate_ = rate;
     listener_ = std::make_unique<SoundListener>(rate, RangeOf(play));
+    expected_ = ExpectedPitchesOf(play);
     queued_.reserve(static_cast<std::size_t>(rate));
     PaStream* stream = nullptr;
     PaError e =
@@ -81,6 +82,13 @@ std::vector<HeardNote> SoundInput::Take(double) {
         const std::lock_guard lock(mutex_);
         samples.swap(queued_);
         start = start_.value_or(0);
+    }
+    if (!expected_.empty() && !samples.empty()) {
+        // The sound's clock starts at its first sample.
+        for (ExpectedPitch& e : expected_)
+            e.Time -= start;
+        listener_->Expect(std::move(expected_));
+        expected_.clear();
     }
     if (keep_) {
         // Silence from the performance's start to the first sample: the file keeps its clock.

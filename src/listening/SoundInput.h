@@ -29,6 +29,8 @@ private:
     PlayClock clock_;
     void* stream_ = nullptr;
     std::unique_ptr<SoundListener> listener_;
+    // The exercise's notes on the performance's clock, until the sound's clock is known.
+    std::vector<ExpectedPitch> expected_;
     std::mutex mutex_;
     std::vector<float> queued_;
     std::optional<double> start_; // the clock at the first sample

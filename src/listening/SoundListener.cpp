@@ -22,6 +22,12 @@ constexpr int kLegatoFrames = 16;
 // semitone it is between two.
 constexpr std::size_t kSettleFrames = 30;
 constexpr double kBetweenSemitones = 0.3;
+// The pitch expected there (within this many semitones, this many seconds of its time) is
+// known to be coming: held this long (12 ms) it is a note, and held this long (17 ms) it takes
+// over from the one before, whatever the tuning learnt so far.
+constexpr double kExpectedPitch = 0.5, kExpectedWithin = 0.3;
+constexpr int kExpectedStableFrames = 4;
+constexpr int kExpectedLegatoFrames = 6;
 // The instrument's tuning (semitones off A 440, within one) is learnt from this many notes.
 constexpr std::size_t kTuningNotes = 16;
 // At its attack a note may first sound one of its harmonics (or the pitch they share): a run
@@ -102,7 +108,9 @@ struct SoundListener::Analysis {
                 OtherStart = end;
             }
             Other.push_back(pitch);
-            if (static_cast<int>(Other.size()) < kLegatoFrames)
+            const int legato =
+                Expected(Median(Other), OtherStart) ? kExpectedLegatoFrames : kLegatoFrames;
+            if (static_cast<int>(Other.size()) < legato)
                 return;
             if (UpperPartial(Median(Other))) {
                 Other.clear();
@@ -113,6 +121,9 @@ struct SoundListener::Analysis {
             EndRun(out);
             Run = std::move(next);
             RunStart = OtherStart;
+            // Taken over sooner as the expected pitch, the run is not read before it has held
+            // as long as any other would have: the later frames read its pitch.
+            Hold = kLegatoFrames;
         } else {
             // The old pitch between frames of a new one (a transition) keeps the new one's
             // start.
@@ -125,27 +136,49 @@ struct SoundListener::Analysis {
         Decide(out, false);
     }
 
-    // A run held long enough is a note; ending: the run ends, its pitch is read as it is.
+    // A run held long enough is a note; ending: the run ends, its pitch is read as it is. The
+    // expected pitch is told sooner, but the tuning is learnt from every note as it holds
+    // alike: its reading does not depend on what was expected.
     void Decide(std::vector<HeardNote>& out, bool ending) {
-        if (Decided || Run.size() < static_cast<std::size_t>(kStableFrames))
+        if (Run.empty() || (Decided && Learnt))
             return;
         // The attack's frames bend the pitch: it is read from the later ones.
         const std::vector<double> settled(Run.begin() + static_cast<long>(Run.size() / 2),
                                           Run.end());
         const double pitch = Median(settled);
-        if (!ending && Run.size() < kSettleFrames && std::abs(OffTuning(pitch)) > kBetweenSemitones)
-            return;
-        Decided = true;
-        Tunings.push_back(Tuning + OffTuning(pitch));
-        if (Tunings.size() > kTuningNotes)
-            Tunings.erase(Tunings.begin());
-        Tuning = Median(Tunings);
+        const bool held =
+            Run.size() >= static_cast<std::size_t>(Hold) && (ending || Settled(pitch));
+        if (!Decided && (held || (Run.size() >= static_cast<std::size_t>(kExpectedStableFrames) &&
+                                  Expected(pitch, RunStart)))) {
+            Decided = true;
+            Tell(out, pitch);
+        }
+        if (!Learnt && held) {
+            Learnt = true;
+            LearnTuning(pitch);
+        }
+    }
+
+    // A pitch that may still be bending in is between two semitones until the note has held
+    // long.
+    bool Settled(double pitch) const {
+        return Run.size() >= kSettleFrames || std::abs(OffTuning(pitch)) <= kBetweenSemitones;
+    }
+
+    void Tell(std::vector<HeardNote>& out, double pitch) {
         if (RunStart - LastStart < kAttackHarmonics && Harmonic(pitch - LastPitch)) {
             out.push_back({LastStart, pitch, Median(Levels), true});
         } else {
             out.push_back({StartOf(RunStart, pitch), pitch, Median(Levels)});
         }
         LastPitch = pitch;
+    }
+
+    void LearnTuning(double pitch) {
+        Tunings.push_back(Tuning + OffTuning(pitch));
+        if (Tunings.size() > kTuningNotes)
+            Tunings.erase(Tunings.begin());
+        Tuning = Median(Tunings);
     }
 
     // The pitch heard above the one held is one of its upper partials while the held pitch's
@@ -159,6 +192,19 @@ struct SoundListener::Analysis {
             return false;
         return PartialDb(centre, Frequency(Held)) >=
                PartialDb(centre, Frequency(pitch)) - kPartialMargin;
+    }
+
+    // A pitch heard from a time is the one expected nearest then (its note began a little
+    // before it was heard): a neighbour's pitch, still sounding or sounded again, is not.
+    bool Expected(double pitch, double heardFrom) const {
+        const double time = heardFrom - kPitchLatency;
+        auto next = std::lower_bound(Expecting.begin(), Expecting.end(), time,
+                                     [](const ExpectedPitch& e, double t) { return e.Time < t; });
+        if (next == Expecting.end() ||
+            (next != Expecting.begin() && time - std::prev(next)->Time < next->Time - time))
+            next = next == Expecting.begin() ? next : std::prev(next);
+        return next != Expecting.end() && std::abs(next->Time - time) <= kExpectedWithin &&
+               std::abs(pitch - next->Pitch) <= kExpectedPitch;
     }
 
     // How far a pitch lies from the nearest semitone of the instrument's tuning.
@@ -246,7 +292,8 @@ struct SoundListener::Analysis {
         Run.clear();
         Other.clear();
         Levels.clear();
-        Decided = false;
+        Decided = Learnt = false;
+        Hold = kStableFrames;
     }
 
     int Rate;
@@ -259,18 +306,27 @@ struct SoundListener::Analysis {
     std::size_t Frames = 0;     // samples analysed
     std::vector<float> History; // the last samples, the first of them HistoryStart
     std::size_t HistoryStart = 0;
+    std::vector<ExpectedPitch> Expecting; // in time order
     std::vector<double> Run, Other, Levels;
     double Tuning = 0;
     std::vector<double> Tunings; // of the last notes
     double Held = 0, RunStart = 0, OtherStart = 0, LastStart = -1, LastPitch = 0;
-    bool Decided = false;
+    bool Decided = false, Learnt = false; // the run told as a note; its tuning learnt
     int Unheard = 0;
+    int Hold = kStableFrames; // frames a run holds before it is a note, expected or not
 };
 
 SoundListener::SoundListener(int sampleRate, SoundListenerRange range)
     : a_(std::make_unique<Analysis>(sampleRate, range)) {}
 
 SoundListener::~SoundListener() = default;
+
+void SoundListener::Expect(std::vector<ExpectedPitch> notes) {
+    std::stable_sort(
+        notes.begin(), notes.end(),
+        [](const ExpectedPitch& a, const ExpectedPitch& b) { return a.Time < b.Time; });
+    a_->Expecting = std::move(notes);
+}
 
 std::vector<HeardNote> SoundListener::Feed(const float* samples, std::size_t count) {
     std::vector<HeardNote> out;
@@ -301,8 +357,9 @@ double SoundListener::Seconds() const {
 }
 
 std::vector<HeardNote> HearNotes(const std::vector<float>& samples, int sampleRate,
-                                 SoundListenerRange range) {
+                                 SoundListenerRange range, std::vector<ExpectedPitch> expected) {
     SoundListener listener(sampleRate, range);
+    listener.Expect(std::move(expected));
     std::vector<HeardNote> notes = listener.Feed(samples.data(), samples.size());
     for (const HeardNote& n : listener.Finish())
         notes.push_back(n);

@@ -6,7 +6,8 @@
 // own harmonics rose: slow attacks (flute, reeds, bowed strings) hold their pitch only long
 // after they begin. Tuned for the exercise: only pitches within the range of its notes (and an
 // octave around) count; a harmonic sounded first at an attack, or a reed's upper partial
-// swaying within a note, is not a note of its own.
+// swaying within a note, is not a note of its own. Live, where the exercise's notes are known
+// on the sound's clock, the pitch expected is told sooner (a verdict within 100 ms of the onset).
 
 #include "listening/HeardNote.h"
 
@@ -15,6 +16,12 @@
 #include <vector>
 
 namespace orvanel {
+
+// A note the player is expected to play: when, on the sound's clock, and its concert pitch.
+struct ExpectedPitch {
+    double Time = 0;
+    int Pitch = 0;
+};
 
 struct SoundListenerRange {
     int LowPitch = 36;  // lowest expected note
@@ -27,6 +34,10 @@ public:
     ~SoundListener();
     SoundListener(const SoundListener&) = delete;
     SoundListener& operator=(const SoundListener&) = delete;
+
+    // The notes the player is expected to play: the expected pitch, heard
+    // near its time, is told sooner, its tuning taken for granted.
+    void Expect(std::vector<ExpectedPitch> notes);
 
     // Mono samples in; the notes decided by them out (their times on the sound's clock, from
     // its first sample).
@@ -42,8 +53,9 @@ private:
     std::unique_ptr<Analysis> a_;
 };
 
-// Every note of a whole sound.
+// Every note of a whole sound (expected: as SoundListener::Expect).
 std::vector<HeardNote> HearNotes(const std::vector<float>& samples, int sampleRate,
-                                 SoundListenerRange range);
+                                 SoundListenerRange range,
+                                 std::vector<ExpectedPitch> expected = {});
 
 } // namespace orvanel

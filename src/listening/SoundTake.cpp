@@ -40,4 +40,12 @@ SoundListenerRange RangeOf(const ExpectedPlay& play) {
     return r;
 }
 
+std::vector<ExpectedPitch> ExpectedPitchesOf(const ExpectedPlay& play, double soundStart) {
+    std::vector<ExpectedPitch> notes;
+    notes.reserve(play.Notes().size());
+    for (const ExpectedNote& n : play.Notes())
+        notes.push_back({n.Time - soundStart, n.Pitch});
+    return notes;
+}
+
 } // namespace orvanel

@@ -22,4 +22,8 @@ Sound ReadSound(const std::filesystem::path& file);
 // The range of the exercise's notes.
 SoundListenerRange RangeOf(const ExpectedPlay& play);
 
+// The exercise's notes on a sound's clock, whose start is at soundStart seconds of the
+// performance.
+std::vector<ExpectedPitch> ExpectedPitchesOf(const ExpectedPlay& play, double soundStart = 0);
+
 } // namespace orvanel

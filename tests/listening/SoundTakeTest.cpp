@@ -47,10 +47,15 @@ void ExpectHeardWell(const Instrument& inst) {
     const ExpectedPlay play(exercise);
     const SoundTake take =
         RenderSoundTake(exercise, SlipsAt(inst.Tempo), {inst.Program, inst.Cents, 20, inst.Seed});
-    const std::vector<HeardNote> heard = HearNotes(take.Samples, kSampleRate, RangeOf(play));
-    const NoteScore s = ScoreNotes(take.Played, heard);
-    EXPECT_GE(s.F1, 0.95) << inst.Name;
-    EXPECT_LE(s.MedianOnsetErrorMs, 15) << inst.Name;
+    // Heard blind (a take) and knowing the exercise's notes (live, where they are told sooner).
+    for (const std::vector<ExpectedPitch>& expected :
+         {std::vector<ExpectedPitch>{}, ExpectedPitchesOf(play)}) {
+        const std::vector<HeardNote> heard =
+            HearNotes(take.Samples, kSampleRate, RangeOf(play), expected);
+        const NoteScore s = ScoreNotes(take.Played, heard);
+        EXPECT_GE(s.F1, 0.95) << inst.Name << (expected.empty() ? "" : ", expecting");
+        EXPECT_LE(s.MedianOnsetErrorMs, 15) << inst.Name << (expected.empty() ? "" : ", expecting");
+    }
 }
 
 TEST(SoundTake, HearsStruckAndTonguedNotesDespiteNoiseAndDetuning) {
@@ -66,20 +71,28 @@ TEST(SoundTake, HearsSlowAttacks) {
 TEST(SoundTake, ACleanTakeIsAlmostAllRightAndMistakesAreFound) {
     const Performance exercise = ScalePerformance({0, 7, 2}, {}, 90);
     const ExpectedPlay play(exercise);
-    for (const SoundTakeOptions& o : {SoundTakeOptions{0, 12}, SoundTakeOptions{71, -15, 20, 8}}) {
-        const SoundTake clean = RenderSoundTake(exercise, {}, o);
-        const Assessment a = Assess(play, HearNotes(clean.Samples, kSampleRate, RangeOf(play)));
-        int wrong = 0;
-        for (const NoteVerdict& v : a.Notes)
-            wrong += v.Kind == Verdict::Wrong || v.Kind == Verdict::Octave;
-        EXPECT_LT(wrong, 0.02 * static_cast<double>(a.Notes.size())) << o.Program;
-    }
-    // The pitch mistakes and the missing note come out as put in.
     const SoundTake slips = RenderSoundTake(exercise, kSlips, {0, 12});
-    const Assessment b = Assess(play, HearNotes(slips.Samples, kSampleRate, RangeOf(play)));
     const std::vector<Verdict> put = VerdictsPut(play, kSlips);
-    for (int note : {3, 8, 26})
-        EXPECT_EQ(b.Notes[note].Kind, put[note]) << note;
+    // Knowing the notes expected must not make a wrong note right.
+    for (const std::vector<ExpectedPitch>& expected :
+         {std::vector<ExpectedPitch>{}, ExpectedPitchesOf(play)}) {
+        const char* how = expected.empty() ? "blind" : "expecting";
+        for (const SoundTakeOptions& o :
+             {SoundTakeOptions{0, 12}, SoundTakeOptions{71, -15, 20, 8}}) {
+            const SoundTake clean = RenderSoundTake(exercise, {}, o);
+            const Assessment a =
+                Assess(play, HearNotes(clean.Samples, kSampleRate, RangeOf(play), expected));
+            int wrong = 0;
+            for (const NoteVerdict& v : a.Notes)
+                wrong += v.Kind == Verdict::Wrong || v.Kind == Verdict::Octave;
+            EXPECT_LT(wrong, 0.02 * static_cast<double>(a.Notes.size())) << o.Program << " " << how;
+        }
+        // The pitch mistakes and the missing note come out as put in.
+        const Assessment b =
+            Assess(play, HearNotes(slips.Samples, kSampleRate, RangeOf(play), expected));
+        for (int note : {3, 8, 26})
+            EXPECT_EQ(b.Notes[note].Kind, put[note]) << note << " " << how;
+    }
 }
 
 } // namespace
