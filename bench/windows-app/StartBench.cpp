@@ -168,25 +168,29 @@ void StartOrvanelAndHello(benchmark::State& state) {
     }
     // Wine's own first start of a Qt program in a fresh prefix is not the program's.
     desktop.SecondsToWindow(hello, "Orvanel hello");
+    double programs = 0, yardsticks = 0;
     for (auto _ : state) {
-        const double program = desktop.SecondsToWindow(orvanel, "Orvanel  v.");
+        const double program = desktop.SecondsToWindow(orvanel, "Orvanel v.");
         const double yardstick = desktop.SecondsToWindow(hello, "Orvanel hello");
         if (program < 0 || yardstick < 0) {
             state.SkipWithError("a window was not shown within two minutes");
             return;
         }
         state.SetIterationTime(program);
-        state.counters["orvanel_s"] = program;
-        state.counters["hello_s"] = yardstick;
-        state.counters["ratio"] = program / yardstick;
+        programs += program;
+        yardsticks += yardstick;
     }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["orvanel_s"] = programs / runs;
+    state.counters["hello_s"] = yardsticks / runs;
+    state.counters["ratio"] = programs / yardsticks;
     const fs::path build = kBin.parent_path();
     for (const auto& entry : fs::directory_iterator(build))
         if (entry.path().filename().string().ends_with("-win64-setup.exe"))
             state.counters["installer_MB"] = static_cast<double>(entry.file_size()) / 1e6;
     state.counters["installed_MB"] = FolderBytes(build / "stage" / "Orvanel") / 1e6;
 }
-BENCHMARK(StartOrvanelAndHello)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(StartOrvanelAndHello)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 
