@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 #include <iostream>
 
 int main(int argc, char* argv[]) {
@@ -25,7 +26,6 @@ int main(int argc, char* argv[]) {
         return *status;
     // Only the name: a display name would be appended to every window's caption.
     QApplication::setApplicationName("Orvanel");
-    QApplication::setWindowIcon(orvanel::ProgramIcon());
     QGuiApplication::setDesktopFileName(ORVANEL_APP_ID);
     orvanel::InstallTranslations(QLocale::system());
 
@@ -51,6 +51,8 @@ int main(int argc, char* argv[]) {
         if (const QScreen* screen = window.screen())
             window.move(screen->availableGeometry().center() - window.rect().center());
         window.show();
+        // Finding the theme's icon searches the icon folders; the window is shown first.
+        QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(orvanel::ProgramIcon()); });
         result = app.exec();
     }
     return result;
