@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/ProgramIcon.h"
 #include "app/ProgramStart.h"
+#include "biabfiles/FolderFlushes.h"
 #include "link/LinkChoice.h"
 #include "platform/ProgramFolder.h"
 #include "store/LibraryStore.h"
@@ -55,5 +56,7 @@ int main(int argc, char* argv[]) {
         QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(orvanel::ProgramIcon()); });
         result = app.exec();
     }
+    // The files written last are flushed to the disk before the program ends.
+    orvanel::WaitForFolderFlushes();
     return result;
 }
