@@ -52,13 +52,15 @@ void FlushInBackground(std::unique_ptr<FolderLock> lock) {
     });
     std::function<void(const FolderLock&)> flush = flushes.Flush;
     flushes.Pending.push_back(std::async(
-        std::launch::async, [held = std::move(lock), flush = std::move(flush)]() noexcept {
+        std::launch::async, [held = std::move(lock), flush = std::move(flush)]() mutable noexcept {
+            // Released when the flush ends, not when the future goes (which keeps this function).
+            const std::unique_ptr<FolderLock> folder = std::move(held);
             // A folder that cannot be flushed keeps its files in place either way.
             try {
                 if (flush)
-                    flush(*held);
+                    flush(*folder);
                 else
-                    held->Flush();
+                    folder->Flush();
             } catch (...) {
             }
         }));

@@ -85,6 +85,16 @@ TEST_F(HeldFlushes, TheProgramsEndWaitsForPendingFlushes) {
     EXPECT_TRUE(Ended(end));
 }
 
+TEST_F(HeldFlushes, TheFolderIsFreeForOtherWritersOnceItsFlushEnds) {
+    ReplaceFileBytes(dir_.Path() / "Orvanel.mgu", "first");
+    Release();
+    // Another writer (another process, as its lock is not shared) locks the folder itself.
+    auto other =
+        std::async(std::launch::async, [&] { const filebytes::FolderLock lock(dir_.Path()); });
+    EXPECT_TRUE(Ended(other));
+    WaitForFolderFlushes(); // lets the other writer end even when it waited
+}
+
 TEST_F(HeldFlushes, AFailedFlushLeavesTheFilesAndTheNextReplacementAsTheyAre) {
     failing_ = true;
     const fs::path song = dir_.Path() / "Orvanel.mgu";
