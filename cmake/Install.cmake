@@ -129,9 +129,16 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ORVANEL_HOMEPAGE})
 # The libraries the programs link come from dpkg-shlibdeps; Qt's window system plugins are
 # loaded at run time, so no linked library names them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-if(ORVANEL_BUILD_GUI)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# SDL (the joystick) and FluidSynth (preview, render) are opened on their first call, so no
+# program links them either: their packages are named here, after their SONAMEs.
+set(orvanel_loaded_packages "libsdl2-2.0-0")
+if(ORVANEL_BUILD_EXPORT)
+  list(APPEND orvanel_loaded_packages "libfluidsynth3")
 endif()
+if(ORVANEL_BUILD_GUI)
+  list(APPEND orvanel_loaded_packages "qt6-qpa-plugins")
+endif()
+list(JOIN orvanel_loaded_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # The preview and the rendered sound play through a General MIDI sound font, and the Score
 # window engraves with LilyPond; without them those say what is missing and the rest works.
 if(ORVANEL_BUILD_EXPORT)

@@ -67,3 +67,14 @@ function(orvanel_qt_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/app/lsan.supp")
 endfunction()
+
+# orvanel_soname(VAR LIBRARY_FILE): the file name the dynamic loader looks for when a program
+# asks for this shared library (its SONAME), for libraries opened on demand.
+function(orvanel_soname var library)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${library} OUTPUT_VARIABLE dump
+                  RESULT_VARIABLE failed)
+  if(failed OR NOT dump MATCHES "SONAME +([^\n ]+)")
+    message(FATAL_ERROR "No SONAME found in ${library}")
+  endif()
+  set(${var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()

@@ -41,11 +41,15 @@ public:
             _exit(127);
         }
         ::close(pipe[1]);
-        char number[16] = {};
-        const ssize_t n = ::read(pipe[0], number, sizeof number - 1);
+        // The server writes the number and its newline apart; closing the pipe before the
+        // newline ends the server with SIGPIPE.
+        std::string number;
+        char c = 0;
+        while (::read(pipe[0], &c, 1) == 1 && c != '\n')
+            number += c;
         ::close(pipe[0]);
-        if (n > 0)
-            display_ = ":" + std::to_string(std::atoi(number));
+        if (!number.empty())
+            display_ = ":" + std::to_string(std::atoi(number.c_str()));
     }
     ~XServer() {
         if (pid_ > 0) {

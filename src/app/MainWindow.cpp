@@ -130,6 +130,13 @@ TfrmScales::TfrmScales(TdmDB& db, std::filesystem::path programFolder,
     cbxScales_->setFocus();
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
                           [this](QWidget*, QWidget* now) { AdjustStatusBar(now); });
+    QTimer::singleShot(0, this, [this] { FinishAfterShown(); });
+}
+
+// What the first paint does not need, once the window is shown: the style's play picture
+// searches the icon theme's folders.
+void TfrmScales::FinishAfterShown() {
+    preview_->Action()->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
 }
 
 TfrmScales::~TfrmScales() {

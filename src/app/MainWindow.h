@@ -89,6 +89,7 @@ private:
     void BuildControls();
     void BuildActions();
     void ReadSettings();
+    void FinishAfterShown();
     void ShowSettings(const RememberedSettings& s);
     void LoadCircle();
     void ApplyPreset(const PresetRow& preset);

@@ -152,7 +152,6 @@ void TfrmScales::BuildActions() {
     toolbar->addActions({actBiabPlay_, actBiabStop_, actBiabTempo_});
     toolbar->addSeparator();
     preview_ = new PreviewControl(this, db_, *prompts_, [this] { return CurrentChoice(true); });
-    preview_->Action()->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     toolbar->addAction(preview_->Action());
     score_ = new ScoreControl(this, db_, *prompts_, [this] { return CurrentChoice(true).Params; });
     toolbar->addAction(score_->Action());

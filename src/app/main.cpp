@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/ProgramIcon.h"
 #include "app/ProgramStart.h"
+#include "biabfiles/FolderFlushes.h"
 #include "link/LinkChoice.h"
 #include "platform/ProgramFolder.h"
 #include "store/LibraryStore.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 #include <iostream>
 
 int main(int argc, char* argv[]) {
@@ -25,7 +27,6 @@ int main(int argc, char* argv[]) {
         return *status;
     // Only the name: a display name would be appended to every window's caption.
     QApplication::setApplicationName("Orvanel");
-    QApplication::setWindowIcon(orvanel::ProgramIcon());
     QGuiApplication::setDesktopFileName(ORVANEL_APP_ID);
     orvanel::InstallTranslations(QLocale::system());
 
@@ -51,7 +52,11 @@ int main(int argc, char* argv[]) {
         if (const QScreen* screen = window.screen())
             window.move(screen->availableGeometry().center() - window.rect().center());
         window.show();
+        // Finding the theme's icon searches the icon folders; the window is shown first.
+        QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(orvanel::ProgramIcon()); });
         result = app.exec();
     }
+    // The files written last are flushed to the disk before the program ends.
+    orvanel::WaitForFolderFlushes();
     return result;
 }

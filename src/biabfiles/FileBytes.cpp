@@ -1,10 +1,12 @@
 #include "biabfiles/FileBytes.h"
 
 #include "biabfiles/FileBytesSystem.h"
+#include "biabfiles/FolderFlushes.h"
 
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <set>
@@ -195,7 +197,9 @@ void ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
     for (const FileReplacement& f : files)
         if (FolderOf(f.File) != folder)
             throw std::invalid_argument("files replaced together share one folder");
-    FolderLock lock(folder);
+    // A flush of this folder still running holds its lock; it ends first.
+    WaitForFolderFlushes();
+    auto lock = std::make_unique<FolderLock>(folder);
     RemoveStaleTemps(folder, files);
 
     std::vector<Target> targets;
@@ -212,11 +216,11 @@ void ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
         if (const int err = filebytes::Rename(targets[i].Temp, targets[i].File)) {
             RemoveTemps({targets.begin() + static_cast<std::ptrdiff_t>(i), targets.end()});
             Restore(targets, i);
-            lock.Flush();
+            lock->Flush();
             throw Failure(targets[i].File, ErrnoText(err));
         }
     }
-    lock.Flush();
+    filebytes::FlushInBackground(std::move(lock));
 }
 
 } // namespace orvanel

@@ -18,6 +18,7 @@ struct FileReplacement {
 // a failure after that puts back the files already replaced. An existing file keeps its
 // permissions; a write-protected one is refused and nothing changes. Temporary files that a
 // process which no longer runs left behind are removed at a file's first replacement in a run.
+// The folder is flushed after the files are in place, in the background (FolderFlushes.h).
 // Throws with the file's name on failure.
 void ReplaceFilesTogether(const std::vector<FileReplacement>& files);
 

@@ -1,5 +1,6 @@
 // orvanel-cli: the program's operations without a window.
 
+#include "biabfiles/FolderFlushes.h"
 #include "cli/CliSupport.h"
 #include "cli/CommandHelp.h"
 
@@ -17,7 +18,10 @@ int Run(const CommandInfo& command, const Args& args) {
         return 0;
     }
     try {
-        return command.run(args);
+        const int status = command.run(args);
+        // The files written last are flushed to the disk before the program ends.
+        orvanel::WaitForFolderFlushes();
+        return status;
     } catch (const UsageError& e) {
         std::cerr << "orvanel-cli: " << e.what() << "\n" << CommandUsage(command);
         return 2;

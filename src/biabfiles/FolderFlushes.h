@@ -1,0 +1,28 @@
+#pragma once
+// The last step of replacing files, the folder flush that makes the renames last, runs on a
+// background thread once the files are in place: a "Go !" returns its result without waiting
+// for the disk. The folder stays locked until its flush ends, so a next replacement in it waits
+// for it, and the programs wait for every pending flush before they end.
+
+#include "biabfiles/FileBytesSystem.h"
+
+#include <functional>
+#include <memory>
+
+namespace orvanel {
+
+// Waits until every folder flush started so far has ended. Both programs call it before they
+// end (it is also done when the program's static objects go).
+void WaitForFolderFlushes();
+
+namespace filebytes {
+
+// Flushes the locked folder on a background thread, then releases the lock.
+void FlushInBackground(std::unique_ptr<FolderLock> lock);
+
+// What a flush does (FolderLock::Flush); tests put in one they can hold up and observe. An
+// empty function puts back the real flush.
+void SetFolderFlushForTests(std::function<void(const FolderLock&)> flush);
+
+} // namespace filebytes
+} // namespace orvanel
