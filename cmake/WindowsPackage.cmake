@@ -2,10 +2,10 @@
 # installer Orvanel-<version>-win64-setup.exe and the portable zip
 # Orvanel-<version>-win64-portable.zip (targets windows_installer and windows_zip). The folder
 # holds the programs a user runs (orvanel.exe with its runtime when the windowed program is
-# built, orvanel-cli.exe always), the program's icon, and the starter library in starter\ so
-# that the installed program keeps the user's library in the application data folder; the zip
-# adds Orvanel.tdb beside the programs, which makes its folder portable. The link writes its
-# relay program into the user's folder when it needs it.
+# built, orvanel-cli.exe always, listening's DLLs when listening is built), the program's icon,
+# and the starter library in starter\ so that the installed program keeps the user's library in
+# the application data folder; the zip adds Orvanel.tdb beside the programs, which makes its
+# folder portable. The link writes its relay program into the user's folder when it needs it.
 
 set(ORVANEL_HOST_TOOLS "" CACHE PATH
     "Linux build whose orvanel-icon draws the Windows icon (tools/build-windows.sh makes one)")
@@ -38,6 +38,10 @@ set(stage_commands
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:orvanel-cli> ${ORVANEL_WINDOWS_ICON} ${stage}
   COMMAND ${CMAKE_COMMAND} -E copy ${ORVANEL_BIN_DIR}/Orvanel.tdb ${stage}/starter)
 set(stage_depends orvanel-cli orvanel_starter_library orvanel_windows_icon)
+# Listening's DLLs, which orvanel-cli and orvanel.exe both load.
+if(TARGET orvanel_listening)
+  list(APPEND stage_commands COMMAND ${CMAKE_COMMAND} -E copy ${ORVANEL_LISTENING_DLLS} ${stage})
+endif()
 if(TARGET orvanel)
   list(APPEND stage_commands
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${ORVANEL_BIN_DIR}/platforms ${stage}/platforms

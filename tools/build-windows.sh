@@ -5,7 +5,9 @@
 # In BUILD_DIR, the installer Orvanel-<version>-win64-setup.exe (with NSIS) and the portable
 # zip of the program folder. When Qt for Windows is there (tools/build-qt-windows.sh, about an
 # hour, once per machine; ORVANEL_QT_WINDOWS names another cache), also the windowed program
-# orvanel.exe with its runtime, in both; otherwise one line says it was not built.
+# orvanel.exe with its runtime, in both; otherwise one line says it was not built. Listening
+# (orvanel-cli.exe assess, and in orvanel.exe) with the libraries that
+# tools/build-listening-windows.sh cross-builds (minutes, once), their DLLs beside the programs.
 #   tools/build-windows.sh [BUILD_DIR [CMAKE_OPTIONS...]]        (default build-win)
 # SQLite and pugixml are compiled from Debian's own source packages, GoogleTest from
 # /usr/src/googletest; all go into BUILD_DIR/deps, nothing into the repository.
@@ -102,10 +104,18 @@ else
   echo "build-windows: the windowed program orvanel.exe was not built: Qt for Windows is not in" \
     "$qt_cache (build it once with tools/build-qt-windows.sh, about an hour on two cores)"
 fi
+# Listening needs RtMidi, PortAudio, aubio and libsndfile for Windows: built once into their
+# caches (minutes), each one that does not cross-build said so in one line; without all four,
+# listening is left out. Whether it is built follows the caches at every configure.
+tools/build-listening-windows.sh || echo "build-windows: the listening libraries were not all built"
+listening=$(tools/build-listening-windows.sh --print | paste -sd';')
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DORVANEL_WINDOWS_DEPS="$prefix" \
-  -DORVANEL_HOST_TOOLS="$host/bin" "${gui[@]}" -DORVANEL_BUILD_BENCH=ON "${launcher[@]}" "$@" \
-  >/dev/null
+  -DORVANEL_HOST_TOOLS="$host/bin" "${gui[@]}" -DORVANEL_LISTENING_WINDOWS="$listening" \
+  -UORVANEL_BUILD_LISTENING -DORVANEL_BUILD_BENCH=ON "${launcher[@]}" "$@" >/dev/null
+grep -q '^ORVANEL_BUILD_LISTENING:BOOL=ON' "$build/CMakeCache.txt" ||
+  echo "build-windows: listening was not built: its libraries are not all in their caches" \
+    "(tools/build-listening-windows.sh --failed says why)"
 cmake --build "$build" -j "$jobs"
 # The relay program beside the others (the link also carries it, and writes it when missing).
 cp "$build/src/relay/pg16serv.exe" "$build/bin/"
