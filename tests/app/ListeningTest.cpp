@@ -9,6 +9,7 @@
 #include "app/ListeningInputs.h"
 #include "app/LiveView.h"
 #include "app/PreviewControl.h"
+#include "listening/InputDevices.h"
 #include "listening/MidiTake.h"
 #include "listening/TakeRecording.h"
 #include "practice/PracticeLog.h"
@@ -38,6 +39,7 @@ class ListeningTest : public QObject {
 private slots:
     void optionsRememberListeningAndSayWhenNoInputIsThere();
     void noInputIsAClearMessageAndNothingPlays();
+    void withThisMachinesOwnInputsNoneIsTheSameMessage();
     void aListenedPreviewClimbsOnlyAfterACleanChorus();
     void thePracticeWindowShowsCleanTempiAndTheWeakestKey();
 };
@@ -116,6 +118,20 @@ void ListeningTest::noInputIsAClearMessageAndNothingPlays() {
              qPrintable(l.p.Prompts().Errors.front()));
     QVERIFY(!control->Playing());
     QVERIFY(!Child<QAction>(&l.p.Window(), "actPlayedIt")->isEnabled());
+}
+
+// The inputs this machine really has (none under Wine, nor on a machine without a MIDI
+// keyboard): found missing, the same message, and nothing plays (nor waits).
+void ListeningTest::withThisMachinesOwnInputsNoneIsTheSameMessage() {
+    if (!InputNames(InputKind::Midi).empty())
+        QSKIP("this machine has a MIDI input");
+    ListenedProgram l;
+    PreviewControl* control = l.Start();
+    Child<QAction>(&l.p.Window(), "actPreview")->trigger();
+    QCOMPARE(l.p.Prompts().Errors.size(), 1);
+    QVERIFY2(l.p.Prompts().Errors.front().startsWith("No MIDI input is connected"),
+             qPrintable(l.p.Prompts().Errors.front()));
+    QVERIFY(!control->Playing());
 }
 
 // Three choruses, the ladder 90 → 150 by 30, closed: the take plays the first chorus clean,
