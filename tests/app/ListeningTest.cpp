@@ -9,6 +9,7 @@
 #include "app/ListeningInputs.h"
 #include "app/LiveView.h"
 #include "app/PreviewControl.h"
+#include "audio/Synth.h"
 #include "listening/InputDevices.h"
 #include "listening/MidiTake.h"
 #include "listening/TakeRecording.h"
@@ -87,7 +88,8 @@ void ListeningTest::optionsRememberListeningAndSayWhenNoInputIsThere() {
 
 namespace {
 
-// A program whose preview plays through ALSA's null device, listened to.
+// A program whose preview plays through ALSA's null device (on Windows, no MIDI output),
+// listened to.
 struct ListenedProgram {
     TestProgram p;
     QByteArray home = qgetenv("HOME");
@@ -101,7 +103,11 @@ struct ListenedProgram {
     PreviewControl* Start() {
         TfrmScales& w = p.Start();
         auto* control = w.findChild<PreviewControl*>();
+#ifdef _WIN32
+        control->SetAudioDriver(kNoMidiOutput); // timed like the real output, heard nowhere
+#else
         control->SetAudioDriver("alsa");
+#endif
         return control;
     }
 };

@@ -1,12 +1,16 @@
-// orvanel-cli assess, run as the musician runs it: a MIDI take made from the exercise's own MIDI
-// file (as orvanel-cli export writes it), with mistakes put in, gives exactly those mistakes.
+// orvanel-cli assess, run as the musician runs it: a take made from the exercise's own MIDI
+// file (as orvanel-cli export writes it), with mistakes put in, gives exactly those mistakes;
+// as a MIDI file, and as a WAV file of plain tones (no synthesizer needed, so it runs on Windows
+// too, where the sound takes rendered by FluidSynth cannot be made).
 
 #include "listening/MidiTake.h"
 #include "listening/TakeRecording.h"
 #include "support/Programs.h"
 #include "support/TempDir.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <regex>
 
 namespace orvanel::test {
@@ -32,11 +36,35 @@ std::vector<std::string> Verdicts(const std::string& json) {
     return v;
 }
 
+// Each note a tone of a few harmonics, detached: three quarters of the time to the next one
+// (half a second at most), with a quick attack and release.
+void WriteToneTake(const std::filesystem::path& file, const std::vector<HeardNote>& notes) {
+    constexpr int rate = 44100;
+    const double end = notes.back().Time + 1;
+    std::vector<float> samples(static_cast<std::size_t>(end * rate));
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const double next = i + 1 < notes.size() ? notes[i + 1].Time : end;
+        const double length = 0.75 * std::min(next - notes[i].Time, 0.5);
+        const double hz = 440 * std::pow(2, (notes[i].Pitch - 69) / 12);
+        const auto first = static_cast<std::size_t>(notes[i].Time * rate);
+        for (std::size_t n = 0; n < static_cast<std::size_t>(length * rate); ++n) {
+            const double t = static_cast<double>(n) / rate;
+            const double envelope = std::min({1.0, t / 0.005, (length - t) / 0.01});
+            double v = 0;
+            for (int k = 1; k <= 4; ++k)
+                v += std::sin(2 * std::numbers::pi * k * hz * t) / k;
+            samples[first + n] += static_cast<float>(0.2 * envelope * v);
+        }
+    }
+    WriteSoundTake(file, samples, rate);
+}
+
 struct TakeCase {
     const char* name;
     double startsLater; // seconds of silence before the take
     bool fromStart;
     std::vector<std::string> verdicts;
+    bool sounded = false; // a WAV file of tones, else a MIDI file
 };
 
 TEST(AssessCommand, AMidiTakeOfTheExerciseGivesTheMistakesPutIn) {
@@ -52,6 +80,12 @@ TEST(AssessCommand, AMidiTakeOfTheExerciseGivesTheMistakesPutIn) {
         {"as written, from the preview's start", 0, true, {}},
         {"as written, recorded later and aligned by its first bars", 1.5, false, {}},
         {"a wrong note, a late note and a missed note", 0, true, {"wrong", "late", "missed"}},
+        {"sounded as written, from the preview's start", 0, true, {}, true},
+        {"sounded with a wrong, a late and a missed note",
+         0,
+         true,
+         {"wrong", "late", "missed"},
+         true},
     };
     for (const TakeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,8 +97,11 @@ TEST(AssessCommand, AMidiTakeOfTheExerciseGivesTheMistakesPutIn) {
         }
         for (HeardNote& n : take)
             n.Time += c.startsLater;
-        const auto file = dir / "take.mid";
-        WriteMidiTake(file, take);
+        const auto file = dir / (c.sounded ? "take.wav" : "take.mid");
+        if (c.sounded)
+            WriteToneTake(file, take);
+        else
+            WriteMidiTake(file, take);
         const ProgramRun r = Cli("assess " + kExercise + " --json --take " + Quoted(file) +
                                  (c.fromStart ? " --from-start" : ""));
         ASSERT_EQ(r.exitCode, 0) << r.err;
