@@ -143,6 +143,11 @@ void ListeningTest::withThisMachinesOwnInputsNoneIsTheSameMessage() {
 // Three choruses, the ladder 90 → 150 by 30, closed: the take plays the first chorus clean,
 // the second with a wrong note in four, the third clean again.
 void ListeningTest::aListenedPreviewClimbsOnlyAfterACleanChorus() {
+#ifdef _WIN32
+    // Windows plays through its MIDI output's clock: the circle three times would take a
+    // quarter of an hour. The same following runs there without a window in listening_tests.
+    QSKIP("the Windows preview plays in real time");
+#endif
     ListenedProgram l;
     for (const auto& [name, value] : {std::pair{"KeyLadder", 1},
                                       {"KeyLadderClean", 1},
