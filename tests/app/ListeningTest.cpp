@@ -129,9 +129,10 @@ void ListeningTest::noInputIsAClearMessageAndNothingPlays() {
 // The inputs this machine really has (none under Wine, nor on a machine without a MIDI
 // keyboard): found missing, the same message, and nothing plays (nor waits).
 void ListeningTest::withThisMachinesOwnInputsNoneIsTheSameMessage() {
+    // The program's private sound settings first: ALSA reads its settings once a process.
+    ListenedProgram l;
     if (!InputNames(InputKind::Midi).empty())
         QSKIP("this machine has a MIDI input");
-    ListenedProgram l;
     PreviewControl* control = l.Start();
     Child<QAction>(&l.p.Window(), "actPreview")->trigger();
     QCOMPARE(l.p.Prompts().Errors.size(), 1);
