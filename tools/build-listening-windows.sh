@@ -121,8 +121,9 @@ for line in "${libraries[@]}"; do
   elif ! debian_source "$source_package" "$version" "$work"; then
     reason="the source of $source_package $version could not be fetched"
   elif ! "build_$name" "$work" "$dir" >>"$work/build.log" 2>&1; then
+    # The compiler's first error, else CMake's (with the lines saying what), else the last line.
     reason=$(grep -m1 -E '(^|[^a-z-])(error|Error|ERROR)( [0-9]+)?:' "$work/build.log" ||
-      tail -1 "$work/build.log")
+      grep -m1 -A3 'CMake Error' "$work/build.log" || tail -1 "$work/build.log")
   fi
   if [ -n "$reason" ] && [ ! -d "$work/source" ]; then
     # Not kept: the archive may serve it next time.
