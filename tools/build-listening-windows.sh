@@ -3,9 +3,11 @@
 # source package of the version installed here, each into a cache folder of its own outside the
 # repository (<name>-win64-<version>-<key>): RtMidi (Windows MM backend, a static library: it is
 # C++ and throws its errors across its interface), PortAudio (MME and WASAPI), aubio (its own
-# FFT, no FFmpeg or fftw; compiled by tools/aubio-windows/CMakeLists.txt) and libsndfile (no codec libraries), the last three as DLLs. A library
-# that does not cross-build is said so in one line (kept in its folder, so later runs say it
-# again without building) and the others go on. Does nothing for what is already built.
+# FFT, no FFmpeg or fftw; compiled by tools/aubio-windows/CMakeLists.txt) and libsndfile (no
+# codec libraries), the last three as DLLs. A library that does not cross-build is said so in
+# one line (kept in its folder, so later runs say it again without building) and the others go
+# on; one whose source the archive does not serve is said so and tried again next time. Does
+# nothing for what is already built.
 #   tools/build-listening-windows.sh            builds what is missing (minutes)
 #   tools/build-listening-windows.sh --print    prints the folder of each built library, one a line
 #   tools/build-listening-windows.sh --failed   prints why each library that did not build failed
