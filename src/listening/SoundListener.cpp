@@ -28,6 +28,16 @@ constexpr double kBetweenSemitones = 0.3;
 constexpr double kExpectedPitch = 0.5, kExpectedWithin = 0.3;
 constexpr int kExpectedStableFrames = 4;
 constexpr int kExpectedLegatoFrames = 6;
+// A pitch well away from the one expected there (this many semitones), on a semitone of the
+// tuning and steady (within this spread), is a wrong note, not a passing pitch between two
+// notes: held this long (23 ms) it takes over and is told.
+constexpr double kAstray = 0.75, kSteadySpread = 0.3;
+constexpr int kAstrayFrames = 8;
+// A bowed or blown attack is first heard at a multiple of its period (2 to 9 of them: an octave
+// and more below): such a pitch under the one expected there, whose own fundamental is this
+// many dB softer than the expected pitch, is the expected note.
+constexpr double kUndertones[] = {12, 19.02, 24, 27.86, 31.02, 33.69, 36, 38.04};
+constexpr double kUndertoneMargin = 10;
 // The instrument's tuning (semitones off A 440, within one) is learnt from this many notes.
 constexpr std::size_t kTuningNotes = 16;
 // At its attack a note may first sound one of its harmonics (or the pitch they share): a run
@@ -91,7 +101,7 @@ struct SoundListener::Analysis {
         Frames += kHop;
         const double end = static_cast<double>(Frames) / Rate; // this frame's end
         const double level = LevelDb(In->data, kHop);
-        const double pitch = PitchOut->data[0];
+        const double pitch = Reading(PitchOut->data[0], end);
         const bool heard = aubio_pitch_get_confidence(Pitch) >= kMinConfidence && pitch >= Low &&
                            pitch <= High && level > kSilenceDb;
         if (!heard) {
@@ -108,8 +118,11 @@ struct SoundListener::Analysis {
                 OtherStart = end;
             }
             Other.push_back(pitch);
-            const int legato =
-                Expected(Median(Other), OtherStart) ? kExpectedLegatoFrames : kLegatoFrames;
+            const double other = Median(Other);
+            const bool astray = Astray(other);
+            const int legato = Expected(other, OtherStart) ? kExpectedLegatoFrames
+                               : astray                    ? kAstrayFrames
+                                                           : kLegatoFrames;
             if (static_cast<int>(Other.size()) < legato)
                 return;
             if (UpperPartial(Median(Other))) {
@@ -124,6 +137,7 @@ struct SoundListener::Analysis {
             // Taken over sooner as the expected pitch, the run is not read before it has held
             // as long as any other would have: the later frames read its pitch.
             Hold = kLegatoFrames;
+            Wrong = astray;
         } else {
             // The old pitch between frames of a new one (a transition) keeps the new one's
             // start.
@@ -148,8 +162,9 @@ struct SoundListener::Analysis {
         const double pitch = Median(settled);
         const bool held =
             Run.size() >= static_cast<std::size_t>(Hold) && (ending || Settled(pitch));
-        if (!Decided && (held || (Run.size() >= static_cast<std::size_t>(kExpectedStableFrames) &&
-                                  Expected(pitch, RunStart)))) {
+        if (!Decided && (held || Wrong ||
+                         (Run.size() >= static_cast<std::size_t>(kExpectedStableFrames) &&
+                          Expected(pitch, RunStart)))) {
             Decided = true;
             Tell(out, pitch);
         }
@@ -166,6 +181,8 @@ struct SoundListener::Analysis {
     }
 
     void Tell(std::vector<HeardNote>& out, double pitch) {
+        if (Expected(pitch, RunStart))
+            Told = ExpectedNear(RunStart);
         if (RunStart - LastStart < kAttackHarmonics && Harmonic(pitch - LastPitch)) {
             out.push_back({LastStart, pitch, Median(Levels), true});
         } else {
@@ -194,17 +211,52 @@ struct SoundListener::Analysis {
                PartialDb(centre, Frequency(pitch)) - kPartialMargin;
     }
 
-    // A pitch heard from a time is the one expected nearest then (its note began a little
-    // before it was heard): a neighbour's pitch, still sounding or sounded again, is not.
-    bool Expected(double pitch, double heardFrom) const {
+    // The note expected nearest a time at which a pitch was heard (its note began a little
+    // before), if one is expected near then.
+    const ExpectedPitch* ExpectedNear(double heardFrom) const {
         const double time = heardFrom - kPitchLatency;
         auto next = std::lower_bound(Expecting.begin(), Expecting.end(), time,
                                      [](const ExpectedPitch& e, double t) { return e.Time < t; });
         if (next == Expecting.end() ||
             (next != Expecting.begin() && time - std::prev(next)->Time < next->Time - time))
             next = next == Expecting.begin() ? next : std::prev(next);
-        return next != Expecting.end() && std::abs(next->Time - time) <= kExpectedWithin &&
-               std::abs(pitch - next->Pitch) <= kExpectedPitch;
+        return next != Expecting.end() && std::abs(next->Time - time) <= kExpectedWithin ? &*next
+                                                                                         : nullptr;
+    }
+
+    // A pitch heard from a time is the one expected nearest then, not told yet: a neighbour's
+    // pitch, still sounding or sounded again, is not, nor the tail of the note just told.
+    bool Expected(double pitch, double heardFrom) const {
+        const ExpectedPitch* e = ExpectedNear(heardFrom);
+        return e && e != Told && std::abs(pitch - e->Pitch) <= kExpectedPitch;
+    }
+
+    // The pitch taking over is a wrong note held steadily, not a passing pitch: well away from
+    // the one expected, on a semitone, and no partial of the note held.
+    bool Astray(double pitch) const {
+        const ExpectedPitch* e = ExpectedNear(OtherStart);
+        if (!e || std::abs(pitch - e->Pitch) < kAstray || Harmonic(pitch - Held) ||
+            std::abs(OffTuning(pitch)) > kBetweenSemitones)
+            return false;
+        const auto [low, high] = std::minmax_element(Other.begin(), Other.end());
+        return *high - *low <= kSteadySpread;
+    }
+
+    // The frame's pitch as the note expected there, when yin hears that note's period
+    // several times over.
+    double Reading(double pitch, double at) const {
+        const ExpectedPitch* e = ExpectedNear(at);
+        const long centre = static_cast<long>(Frames) - static_cast<long>(kRiseWindow / 2);
+        if (!e || pitch <= 0 ||
+            centre - static_cast<long>(kRiseWindow / 2) < static_cast<long>(HistoryStart))
+            return pitch;
+        for (double h : kUndertones)
+            if (std::abs(e->Pitch - pitch - h) <= kIntervalTolerance)
+                return PartialDb(centre, Frequency(pitch)) + kUndertoneMargin <=
+                               PartialDb(centre, Frequency(pitch + h))
+                           ? pitch + h
+                           : pitch;
+        return pitch;
     }
 
     // How far a pitch lies from the nearest semitone of the instrument's tuning.
@@ -244,7 +296,8 @@ struct SoundListener::Analysis {
             if (rise[i] > rise[top])
                 top = i;
         }
-        if (rise[top] <= 0)
+        // Too little sound to measure a rise in (a note told very soon after the one before).
+        if (rise.empty() || rise[top] <= 0)
             return Started(runStart - kPitchLatency);
         // A slow attack rises for long: its start is the foot of the rise.
         std::size_t foot = top;
@@ -292,7 +345,7 @@ struct SoundListener::Analysis {
         Run.clear();
         Other.clear();
         Levels.clear();
-        Decided = Learnt = false;
+        Decided = Learnt = Wrong = false;
         Hold = kStableFrames;
     }
 
@@ -307,11 +360,13 @@ struct SoundListener::Analysis {
     std::vector<float> History; // the last samples, the first of them HistoryStart
     std::size_t HistoryStart = 0;
     std::vector<ExpectedPitch> Expecting; // in time order
+    const ExpectedPitch* Told = nullptr;  // the expected note last told
     std::vector<double> Run, Other, Levels;
     double Tuning = 0;
     std::vector<double> Tunings; // of the last notes
     double Held = 0, RunStart = 0, OtherStart = 0, LastStart = -1, LastPitch = 0;
     bool Decided = false, Learnt = false; // the run told as a note; its tuning learnt
+    bool Wrong = false;                   // the run took over as a wrong note: it is told at once
     int Unheard = 0;
     int Hold = kStableFrames; // frames a run holds before it is a note, expected or not
 };
@@ -326,6 +381,7 @@ void SoundListener::Expect(std::vector<ExpectedPitch> notes) {
         notes.begin(), notes.end(),
         [](const ExpectedPitch& a, const ExpectedPitch& b) { return a.Time < b.Time; });
     a_->Expecting = std::move(notes);
+    a_->Told = nullptr;
 }
 
 std::vector<HeardNote> SoundListener::Feed(const float* samples, std::size_t count) {
