@@ -34,9 +34,12 @@ constexpr int kExpectedLegatoFrames = 6;
 constexpr double kAstray = 0.75, kSteadySpread = 0.3;
 constexpr int kAstrayFrames = 8;
 // A bowed or blown attack is first heard at a multiple of its period (2 to 9 of them: an octave
-// and more below): such a pitch under the one expected there, whose own fundamental is this
-// many dB softer than the expected pitch, is the expected note.
-constexpr double kUndertones[] = {12, 19.02, 24, 27.86, 31.02, 33.69, 36, 38.04};
+// and more below). Such a pitch under the one expected there is the expected note when none of
+// its own partials but those of the expected note sounds within this many dB of the expected
+// note's fundamental (a note played that low sounds them).
+constexpr int kMostPeriods = 9;
+// Semitones within which the note held before may be this one bending in.
+constexpr double kBending = 2;
 constexpr double kUndertoneMargin = 10;
 // The instrument's tuning (semitones off A 440, within one) is learnt from this many notes.
 constexpr std::size_t kTuningNotes = 16;
@@ -114,6 +117,8 @@ struct SoundListener::Analysis {
         if (!Run.empty() && std::abs(pitch - Held) > kSamePitch) {
             // Another pitch: it must hold before it ends the run.
             if (Other.empty() || std::abs(pitch - Median(Other)) > kSamePitch) {
+                // A pitch sliding on from the one before it is still bending in.
+                Gliding = !Other.empty() && std::abs(pitch - Median(Other)) < kBending;
                 Other.clear();
                 OtherStart = end;
             }
@@ -232,10 +237,11 @@ struct SoundListener::Analysis {
     }
 
     // The pitch taking over is a wrong note held steadily, not a passing pitch: well away from
-    // the one expected, on a semitone, and no partial of the note held.
+    // the one expected, on a semitone, not sliding on from another, and no partial of the note
+    // held.
     bool Astray(double pitch) const {
         const ExpectedPitch* e = ExpectedNear(OtherStart);
-        if (!e || std::abs(pitch - e->Pitch) < kAstray || Harmonic(pitch - Held) ||
+        if (!e || Gliding || std::abs(pitch - e->Pitch) < kAstray || Harmonic(pitch - Held) ||
             std::abs(OffTuning(pitch)) > kBetweenSemitones)
             return false;
         const auto [low, high] = std::minmax_element(Other.begin(), Other.end());
@@ -250,13 +256,32 @@ struct SoundListener::Analysis {
         if (!e || pitch <= 0 ||
             centre - static_cast<long>(kRiseWindow / 2) < static_cast<long>(HistoryStart))
             return pitch;
-        for (double h : kUndertones)
-            if (std::abs(e->Pitch - pitch - h) <= kIntervalTolerance)
-                return PartialDb(centre, Frequency(pitch)) + kUndertoneMargin <=
-                               PartialDb(centre, Frequency(pitch + h))
-                           ? pitch + h
-                           : pitch;
+        for (int periods = 2; periods <= kMostPeriods; ++periods) {
+            const double interval = 12 * std::log2(periods);
+            if (std::abs(e->Pitch - pitch - interval) <= kIntervalTolerance)
+                return OwnPartialsSilent(centre, pitch, periods) ? pitch + interval : pitch;
+        }
         return pitch;
+    }
+
+    // The partials of the pitch that are not the expected note's (every periods-th one) are
+    // all softer than that note's fundamental by the margin. Those that the note held before
+    // (another one, still sounding) shares say nothing.
+    bool OwnPartialsSilent(long centre, double pitch, int periods) const {
+        const double f0 = Frequency(pitch);
+        const double expected = PartialDb(centre, f0 * periods) - kUndertoneMargin;
+        const bool before = std::abs(Held - pitch) > kBending;
+        for (int h = 1; h <= periods + 1 && f0 * h < Rate * 0.45; ++h)
+            if (h != periods && !(before && NearPartialOf(Held, f0 * h)) &&
+                PartialDb(centre, f0 * h) > expected)
+                return false;
+        return true;
+    }
+
+    // Within the window's main lobe of a partial of a pitch.
+    bool NearPartialOf(double pitch, double f) const {
+        const double f0 = Frequency(pitch);
+        return std::abs(f - f0 * std::max(1.0, std::round(f / f0))) < 2.0 * Rate / kRiseWindow;
     }
 
     // How far a pitch lies from the nearest semitone of the instrument's tuning.
@@ -367,6 +392,7 @@ struct SoundListener::Analysis {
     double Held = 0, RunStart = 0, OtherStart = 0, LastStart = -1, LastPitch = 0;
     bool Decided = false, Learnt = false; // the run told as a note; its tuning learnt
     bool Wrong = false;                   // the run took over as a wrong note: it is told at once
+    bool Gliding = false;                 // the other pitch slid on from the one before it
     int Unheard = 0;
     int Hold = kStableFrames; // frames a run holds before it is a note, expected or not
 };
