@@ -188,6 +188,9 @@ struct SoundListener::Analysis {
     void Tell(std::vector<HeardNote>& out, double pitch) {
         if (Expected(pitch, RunStart))
             Told = ExpectedNear(RunStart);
+        // The note just told, heard again after a break in its attack, is no new note.
+        if (RunStart - LastStart < kAttackHarmonics && std::abs(pitch - LastPitch) <= kSamePitch)
+            return;
         if (RunStart - LastStart < kAttackHarmonics && Harmonic(pitch - LastPitch)) {
             out.push_back({LastStart, pitch, Median(Levels), true});
         } else {
@@ -237,11 +240,12 @@ struct SoundListener::Analysis {
     }
 
     // The pitch taking over is a wrong note held steadily, not a passing pitch: well away from
-    // the one expected, on a semitone, not sliding on from another, and no partial of the note
-    // held.
+    // the one expected, not between it and the note held, on a semitone, not sliding on from
+    // another, and no partial of the note held.
     bool Astray(double pitch) const {
         const ExpectedPitch* e = ExpectedNear(OtherStart);
         if (!e || Gliding || std::abs(pitch - e->Pitch) < kAstray || Harmonic(pitch - Held) ||
+            (pitch - Held) * (pitch - e->Pitch) < 0 ||
             std::abs(OffTuning(pitch)) > kBetweenSemitones)
             return false;
         const auto [low, high] = std::minmax_element(Other.begin(), Other.end());
