@@ -38,9 +38,9 @@ constexpr int kAstrayFrames = 8;
 // its own partials but those of the expected note sounds within this many dB of the expected
 // note's fundamental (a note played that low sounds them).
 constexpr int kMostPeriods = 9;
-// Semitones within which the note held before may be this one bending in.
-constexpr double kBending = 2;
 constexpr double kUndertoneMargin = 10;
+// Semitones within which a pitch may be another one bending in or sliding on.
+constexpr double kBending = 2;
 // The instrument's tuning (semitones off A 440, within one) is learnt from this many notes.
 constexpr std::size_t kTuningNotes = 16;
 // At its attack a note may first sound one of its harmonics (or the pitch they share): a run
