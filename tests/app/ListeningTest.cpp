@@ -118,16 +118,32 @@ struct ListenedProgram {
 
 } // namespace
 
+// No input of the kind chosen, or one listed that does not open (no capture device here):
+// a clear message, and nothing plays.
 void ListeningTest::noInputIsAClearMessageAndNothingPlays() {
-    ListenedProgram l;
-    PreviewControl* control = l.Start();
-    control->Listening()->SetPresentInputs([](InputKind) { return std::vector<std::string>{}; });
-    Child<QAction>(&l.p.Window(), "actPreview")->trigger();
-    QCOMPARE(l.p.Prompts().Errors.size(), 1);
-    QVERIFY2(l.p.Prompts().Errors.front().startsWith("No MIDI input is connected"),
-             qPrintable(l.p.Prompts().Errors.front()));
-    QVERIFY(!control->Playing());
-    QVERIFY(!Child<QAction>(&l.p.Window(), "actPlayedIt")->isEnabled());
+    struct Case {
+        int Kind; // ListenKind
+        std::vector<std::string> Present;
+        const char* Said;
+    };
+    const Case cases[] = {
+        {0, {}, "No MIDI input is connected"},
+        {1, {}, "No microphone or line input was found"},
+        {1, {"Gone microphone"}, "The sound input Gone microphone is not connected"},
+    };
+    for (const Case& c : cases) {
+        ListenedProgram l;
+        l.Set({{"ListenKind", c.Kind}});
+        PreviewControl* control = l.Start();
+        control->Listening()->SetPresentInputs([&c](InputKind) { return c.Present; });
+        Child<QAction>(&l.p.Window(), "actPreview")->trigger();
+        QCOMPARE(l.p.Prompts().Errors.size(), 1);
+        QVERIFY2(l.p.Prompts().Errors.front().startsWith(c.Said),
+                 qPrintable(l.p.Prompts().Errors.front()));
+        QVERIFY(!control->Playing());
+        QVERIFY(!Child<QAction>(&l.p.Window(), "actPreview")->isChecked());
+        QVERIFY(!Child<QAction>(&l.p.Window(), "actPlayedIt")->isEnabled());
+    }
 }
 
 // Three choruses, the ladder 90 → 150 by 30, closed: the take plays the first chorus clean,
