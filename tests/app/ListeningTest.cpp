@@ -243,6 +243,7 @@ Performance PreviewedPerformance(TestProgram& p, int ladderStart) {
 // into it with one wrong note in the first chorus, which is then not clean (the tempo stays),
 // the second one is.
 void ListeningTest::aMicrophoneIsHeardThroughTheWindow() {
+    const RealTimeOutput realTime; // outlives the preview's output
     ListenedProgram l;
     l.p.Db().WriteConfigString("KeyCycles", "00O");
     l.Set({{"ListenKind", 1},
@@ -254,7 +255,6 @@ void ListeningTest::aMicrophoneIsHeardThroughTheWindow() {
            {"KeyLadderStep", 30},
            {"KeyLadderChoruses", 1}});
     PreviewControl* control = l.Start();
-    const RealTimeOutput realTime;
     TfrmScales& w = l.p.Window();
     Child<QLineEdit>(&w, "edtChorus")->setText("2");
     const Performance performance = PreviewedPerformance(l.p, 90);
