@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <iterator>
 #include <stdexcept>
 
@@ -109,7 +110,7 @@ void WriteMelody(std::string& out, const std::vector<BiabEvent>& events, int cho
     unsigned char* at = chunk;
     for (int c = 0; c < choruses; ++c) {
         for (const EventHead& head : heads) {
-            std::copy(head.Bytes, head.Bytes + kEventHead, at);
+            std::memcpy(at, head.Bytes, kEventHead);
             time += head.Advance;
             at = Put32(at + kEventHead, time);
             if (at == std::end(chunk)) {

@@ -25,10 +25,11 @@ public:
             worker_.join();
     }
 
-    void Add(std::unique_ptr<filebytes::FolderLock> folder) {
+    void Add(std::unique_ptr<filebytes::FolderLock> folder,
+             std::vector<std::filesystem::path> held) {
         {
             const std::lock_guard lock(guard_);
-            waiting_.push_back(std::move(folder));
+            waiting_.push_back({std::move(folder), std::move(held)});
             if (!worker_.joinable())
                 worker_ = std::thread([this] { Work(); });
         }
@@ -46,6 +47,11 @@ public:
     }
 
 private:
+    struct Pending {
+        std::unique_ptr<filebytes::FolderLock> Folder;
+        std::vector<std::filesystem::path> Held;
+    };
+
     // Flushes the folders in the order given; at the program's end, the waiting ones first.
     void Work() {
         std::unique_lock lock(guard_);
@@ -53,11 +59,14 @@ private:
             changed_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
             if (waiting_.empty())
                 return;
-            std::unique_ptr<filebytes::FolderLock> folder = std::move(waiting_.front());
+            Pending next = std::move(waiting_.front());
             waiting_.pop_front();
+            std::unique_ptr<filebytes::FolderLock> folder = std::move(next.Folder);
             flushing_ = true;
             const std::function<void(const filebytes::FolderLock&)> flush = flush_;
             lock.unlock();
+            for (const std::filesystem::path& file : next.Held)
+                filebytes::Remove(file);
             // A folder that cannot be flushed keeps its files in place either way.
             try {
                 if (flush)
@@ -76,7 +85,7 @@ private:
 
     std::mutex guard_;
     std::condition_variable changed_;
-    std::deque<std::unique_ptr<filebytes::FolderLock>> waiting_;
+    std::deque<Pending> waiting_;
     bool flushing_ = false;
     bool stopping_ = false;
     std::function<void(const filebytes::FolderLock&)> flush_;
@@ -96,8 +105,8 @@ void WaitForFolderFlushes() {
 
 namespace filebytes {
 
-void FlushInBackground(std::unique_ptr<FolderLock> lock) {
-    TheFlushes().Add(std::move(lock));
+void FlushInBackground(std::unique_ptr<FolderLock> lock, std::vector<std::filesystem::path> held) {
+    TheFlushes().Add(std::move(lock), std::move(held));
 }
 
 void SetFolderFlushForTests(std::function<void(const FolderLock&)> flush) {

@@ -6,8 +6,10 @@
 
 #include "biabfiles/FileBytesSystem.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace orvanel {
 
@@ -17,8 +19,10 @@ void WaitForFolderFlushes();
 
 namespace filebytes {
 
-// Flushes the locked folder on a background thread, then releases the lock.
-void FlushInBackground(std::unique_ptr<FolderLock> lock);
+// On a background thread: removes the former files' second names (`held`), flushes the locked
+// folder, then releases the lock.
+void FlushInBackground(std::unique_ptr<FolderLock> lock,
+                       std::vector<std::filesystem::path> held = {});
 
 // What a flush does (FolderLock::Flush); tests put in one they can hold up and observe. An
 // empty function puts back the real flush.
