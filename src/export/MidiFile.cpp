@@ -23,16 +23,20 @@ int VariableSize(unsigned long value) {
     return n;
 }
 
-// Writes a variable-length quantity at `at`; returns the end.
-char* PutVariable(char* at, unsigned long value) {
-    if (value < 0x80) { // nearly every delta time
-        *at = static_cast<char>(value);
-        return at + 1;
-    }
+// Writes a variable-length quantity of more than one byte at `at`; returns the end.
+char* PutLongVariable(char* at, unsigned long value) {
     for (int shift = 7 * (VariableSize(value) - 1); shift > 0; shift -= 7)
         *at++ = static_cast<char>((value >> shift & 0x7F) | 0x80);
     *at++ = static_cast<char>(value & 0x7F);
     return at;
+}
+
+// Writes a variable-length quantity at `at`; returns the end.
+inline char* PutVariable(char* at, unsigned long value) {
+    if (value >= 0x80)
+        return PutLongVariable(at, value);
+    *at = static_cast<char>(value); // nearly every delta time
+    return at + 1;
 }
 
 char* PutBigEndian(char* at, unsigned long value, int bytes) {
@@ -102,23 +106,22 @@ int ChannelMessageSize(PerformanceKind kind) {
     return kind == PerformanceKind::Program ? 2 : 3;
 }
 
-char* PutChannelMessage(char* at, const PerformanceEvent& e) {
-    switch (e.Kind) {
-    case PerformanceKind::Program:
-        at[0] = static_cast<char>(0xC0 | e.Channel);
-        at[1] = static_cast<char>(e.Value);
-        return at + 2;
-    case PerformanceKind::NoteOff:
-        at[0] = static_cast<char>(0x80 | e.Channel);
-        at[1] = static_cast<char>(e.Value);
-        at[2] = 0;
-        return at + 3;
-    default:
-        at[0] = static_cast<char>(0x90 | e.Channel);
-        at[1] = static_cast<char>(e.Value);
-        at[2] = static_cast<char>(e.Velocity);
-        return at + 3;
-    }
+// Without a branch on the kind: notes on and off alternate with no pattern a processor could
+// foresee, and a branch that it foresees wrong costs more than writing the message. A program
+// change writes a third byte too, taken by what follows it: every track ends with more bytes.
+inline char* PutChannelMessage(char* at, const PerformanceEvent& e) {
+    const auto kind = static_cast<int>(e.Kind);
+    const auto note = static_cast<int>(PerformanceKind::NoteOff);
+    const bool program = e.Kind == PerformanceKind::Program;
+    const bool on = e.Kind == PerformanceKind::NoteOn;
+    static_assert(static_cast<int>(PerformanceKind::NoteOn) == note + 1 &&
+                  static_cast<int>(PerformanceKind::Program) == note - 1);
+    // Program 0xC0, note off 0x80, note on 0x90.
+    constexpr unsigned char kStatus[] = {0xC0, 0x80, 0x90};
+    at[0] = static_cast<char>(kStatus[kind - note + 1] | e.Channel);
+    at[1] = static_cast<char>(e.Value);
+    at[2] = static_cast<char>(on ? e.Velocity : 0);
+    return at + (program ? 2 : 3);
 }
 
 // One track chunk: "MTrk", its length, its name, its events, the end of track.
