@@ -117,7 +117,7 @@ inline char* PutChannelMessage(char* at, const PerformanceEvent& e) {
     static_assert(static_cast<int>(PerformanceKind::NoteOn) == note + 1 &&
                   static_cast<int>(PerformanceKind::Program) == note - 1);
     // Program 0xC0, note off 0x80, note on 0x90.
-    constexpr unsigned char kStatus[] = {0xC0, 0x80, 0x90};
+    static constexpr unsigned char kStatus[] = {0xC0, 0x80, 0x90};
     at[0] = static_cast<char>(kStatus[kind - note + 1] | e.Channel);
     at[1] = static_cast<char>(e.Value);
     at[2] = static_cast<char>(on ? e.Velocity : 0);
