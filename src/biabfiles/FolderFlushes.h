@@ -2,7 +2,8 @@
 // The last step of replacing files, the folder flush that makes the renames last, runs on a
 // background thread once the files are in place: a "Go !" returns its result without waiting
 // for the disk. The folder stays locked until its flush ends, so a next replacement in it waits
-// for it, and the programs wait for every pending flush before they end.
+// for it, and the programs wait for every pending flush before they end. The flushes are done by
+// one thread kept for the process: a process forked without a new program replaces no files.
 
 #include "biabfiles/FileBytesSystem.h"
 
