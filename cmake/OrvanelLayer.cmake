@@ -78,3 +78,15 @@ function(orvanel_soname var library)
   endif()
   set(${var} ${CMAKE_MATCH_1} PARENT_SCOPE)
 endfunction()
+
+# orvanel_on_demand(TARGET MODULE LIBRARY DEFINE): TARGET's forwarding functions open LIBRARY on
+# their first call (platform/LibraryOnDemand.h), so it is not linked: TARGET gets the headers of
+# pkg-config MODULE and, as the string DEFINE, the SONAME to open.
+function(orvanel_on_demand target module library define)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(${define}_MODULE REQUIRED ${module})
+  target_include_directories(${target} PUBLIC ${${define}_MODULE_INCLUDE_DIRS})
+  find_library(${define}_FILE NAMES ${library} HINTS ${${define}_MODULE_LIBRARY_DIRS} REQUIRED)
+  orvanel_soname(soname ${${define}_FILE})
+  target_compile_definitions(${target} PRIVATE ${define}="${soname}")
+endfunction()

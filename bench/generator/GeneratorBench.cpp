@@ -113,6 +113,38 @@ void BM_BareWriteFolderFlushed(benchmark::State& state) {
 }
 BENCHMARK(BM_BareWriteFolderFlushed)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+double formerKeptSeconds = 0; // the floor with the former file freed out of the time
+
+// The bare write with the former song kept under a second name until after the time, then
+// freed, as a "Go !" leaves freeing it to its background flush: "Go !" over this shows what it
+// adds to the very same writes.
+void BM_BareWriteFormerFreedLater(benchmark::State& state) {
+    Workspace w;
+    const std::string bytes = BuildSong(LargestInputs(), w.params).Bytes;
+    const std::filesystem::path temp = w.folder / "song.tmp", file = w.folder / "song.mgu",
+                                held = w.folder / "song.old";
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0 ||
+            ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            ::fsync(fd) != 0 || ::close(fd) != 0 ||
+            (std::filesystem::exists(file) && ::link(file.c_str(), held.c_str()) != 0) ||
+            ::rename(temp.c_str(), file.c_str()) != 0)
+            state.SkipWithError("cannot write");
+        const double taken =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(taken);
+        seconds += taken;
+        ::unlink(held.c_str());
+    }
+    formerKeptSeconds = seconds / static_cast<double>(state.iterations());
+    if (bareWriteSeconds > 0)
+        state.counters["vs_bare_write"] = formerKeptSeconds / bareWriteSeconds;
+}
+BENCHMARK(BM_BareWriteFormerFreedLater)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
 // The whole "Go !": library rows, song in memory, file written; "vs_bare_write" is its time
 // over the floor's. A "Go !" returns before its folder's flush ends; that flush is waited for
 // between two, out of the time, as a user's next "Go !" comes long after it ended.
@@ -134,6 +166,8 @@ void BM_GenerateLargestSong(benchmark::State& state) {
         state.counters["vs_bare_write"] = seconds / bareWriteSeconds;
     if (flushedWriteSeconds > 0)
         state.counters["vs_flushed_write"] = seconds / flushedWriteSeconds;
+    if (formerKeptSeconds > 0)
+        state.counters["vs_former_freed_later"] = seconds / formerKeptSeconds;
 }
 BENCHMARK(BM_GenerateLargestSong)->Unit(benchmark::kMicrosecond)->UseManualTime();
 

@@ -1,7 +1,9 @@
 // The windowed program started as a process until its first window is shown, beside a Qt
 // window with one label started the same way ("vs_hello": the program's time over the
 // label's). Both run under a private X server; the program runs from a private copy of its
-// folder with its starter library, its desktop and data folders private too.
+// folder with its starter library, its desktop and data folders private too. The main
+// thread's time on the processor until then ("cpu_ms", "cpu_vs_hello") changes less with the
+// load of a shared machine than the time on the clock.
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,17 +87,31 @@ struct Folders {
     fs::path root;
 };
 
-// Seconds from starting the program to the first top-level window mapped on the server; the
-// program is ended then.
-double TimeToFirstWindow(const std::string& program, const Folders& folders) {
+struct Start {
+    double Seconds = -1;   // on the clock
+    double CpuSeconds = 0; // the main thread's, on the processor
+};
+
+// The time a thread group's main thread has run, from the scheduler's own count.
+double CpuSecondsOf(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+    double nanoseconds = 0;
+    stat >> nanoseconds;
+    return nanoseconds / 1e9;
+}
+
+// From starting the program to the first top-level window mapped on the server; the program
+// is stopped at once, then ended.
+Start TimeToFirstWindow(const std::string& program, const Folders& folders) {
+    Start start;
     xcb_connection_t* x = xcb_connect(Server().Display().c_str(), nullptr);
     if (xcb_connection_has_error(x))
-        return -1;
+        return start;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(x);
-    const auto start = std::chrono::steady_clock::now();
+    const auto began = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
         const fs::path home = folders.root / "home";
@@ -113,56 +130,62 @@ double TimeToFirstWindow(const std::string& program, const Folders& folders) {
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    double seconds = -1;
     while (xcb_generic_event_t* event = xcb_wait_for_event(x)) {
         const bool mapped = (event->response_type & 0x7F) == XCB_MAP_NOTIFY &&
                             !reinterpret_cast<xcb_map_notify_event_t*>(event)->override_redirect;
         std::free(event);
         if (mapped) {
-            seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            start.Seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            ::kill(pid, SIGSTOP);
+            start.CpuSeconds = CpuSecondsOf(pid);
             break;
         }
     }
-    ::kill(pid, SIGTERM);
+    ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     xcb_disconnect(x);
-    return seconds;
+    return start;
 }
 
-double helloSeconds = 0; // the floor, measured first
+Start hello; // the floor, measured first
 
-// The program's private copy, or the label's window.
-double Run(benchmark::State& state, bool theProgram) {
+// The program's private copy, or the label's window: the mean of its starts.
+Start Run(benchmark::State& state, bool theProgram) {
     Folders folders;
     const std::string program =
         theProgram ? (folders.root / "program" / "orvanel").string() : ORVANEL_HELLO;
     if (Server().Display().empty()) {
         state.SkipWithError("no private X server (Xvfb)");
-        return 0;
+        return {};
     }
-    double total = 0;
+    Start total{0, 0};
     for (auto _ : state) {
-        const double seconds = TimeToFirstWindow(program, folders);
-        if (seconds < 0) {
+        const Start one = TimeToFirstWindow(program, folders);
+        if (one.Seconds < 0) {
             state.SkipWithError("no window shown");
-            return 0;
+            return {};
         }
-        state.SetIterationTime(seconds);
-        total += seconds;
+        state.SetIterationTime(one.Seconds);
+        total.Seconds += one.Seconds;
+        total.CpuSeconds += one.CpuSeconds;
     }
-    return total / static_cast<double>(state.iterations());
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = 1000 * total.CpuSeconds / n;
+    return {total.Seconds / n, total.CpuSeconds / n};
 }
 
 void BM_HelloWindow(benchmark::State& state) {
-    helloSeconds = Run(state, false);
+    hello = Run(state, false);
 }
 BENCHMARK(BM_HelloWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 void BM_ProgramStart(benchmark::State& state) {
-    const double seconds = Run(state, true);
-    if (helloSeconds > 0 && seconds > 0)
-        state.counters["vs_hello"] = seconds / helloSeconds;
+    const Start program = Run(state, true);
+    if (hello.Seconds > 0 && program.Seconds > 0)
+        state.counters["vs_hello"] = program.Seconds / hello.Seconds;
+    if (hello.CpuSeconds > 0 && program.CpuSeconds > 0)
+        state.counters["cpu_vs_hello"] = program.CpuSeconds / hello.CpuSeconds;
 }
 BENCHMARK(BM_ProgramStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 

@@ -23,8 +23,7 @@ constexpr int kLiveRefreshMs = 40;
 } // namespace
 
 ListeningControl::ListeningControl(QMainWindow* window, TdmDB& db)
-    : QObject(window), window_(window), db_(db), view_(new TfmLiveView(window)),
-      timer_(new QTimer(this)) {
+    : QObject(window), window_(window), db_(db), timer_(new QTimer(this)) {
     present_ = [](InputKind kind) { return InputNames(kind); };
     maker_ = [this](const ExpectedPlay& play, const PlayClock& clock) {
         return OpenLiveInput(listening_.Kind, input_, play, clock);
@@ -65,12 +64,18 @@ void ListeningControl::Begin(const PreviewPlayer& player) {
     session_ = std::make_unique<LiveSession>(*player.Played(), std::move(input), clock, ladder_);
     if (listening_.RecordTake)
         session_->KeepTake();
-    view_->Begin(practice_.Clean);
+    View()->Begin(practice_.Clean);
     view_->show();
     view_->raise();
     session_->Start();
     running_ = true;
     timer_->start(kLiveRefreshMs);
+}
+
+TfmLiveView* ListeningControl::View() {
+    if (!view_)
+        view_ = new TfmLiveView(window_);
+    return view_;
 }
 
 void ListeningControl::SetTempoScale(double scale) {

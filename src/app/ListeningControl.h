@@ -63,7 +63,8 @@ public:
     // Told when the closed ladder sets a new tempo (the preview applies it).
     void OnLadder(std::function<void()> changed) { onLadder_ = std::move(changed); }
 
-    TfmLiveView* View() const { return view_; }
+    // The live view, made when a listened preview first shows it, not with the main window.
+    TfmLiveView* View();
 
 private:
     void Poll();
@@ -73,7 +74,7 @@ private:
     InputMaker maker_;
     std::function<std::vector<std::string>(InputKind)> present_;
     std::string input_; // the input chosen for this preview
-    TfmLiveView* view_;
+    TfmLiveView* view_ = nullptr;
     QTimer* timer_;
     std::unique_ptr<ExpectedPlay> clockPlay_;
     const PreviewPlayer* player_ = nullptr;

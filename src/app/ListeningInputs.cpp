@@ -23,6 +23,17 @@ std::string NoneSaid(InputKind kind) {
     }
     return {};
 }
+
+// The inputs of one kind; none, with the reason, when its library cannot be loaded.
+std::vector<std::string> Present(InputKind kind, std::string& none) {
+    try {
+        none = NoneSaid(kind);
+        return InputNames(kind);
+    } catch (const ListeningError& e) {
+        none = e.what();
+        return {};
+    }
+}
 #endif
 
 } // namespace
@@ -37,10 +48,8 @@ InputLists PresentInputs() {
     InputLists lists;
 #ifdef ORVANEL_HAS_LISTENING
     lists.Available = true;
-    lists.Midi = MidiInputNames();
-    lists.Sound = SoundInputNames();
-    lists.NoMidi = NoneSaid(InputKind::Midi);
-    lists.NoSound = NoneSaid(InputKind::Sound);
+    lists.Midi = Present(InputKind::Midi, lists.NoMidi);
+    lists.Sound = Present(InputKind::Sound, lists.NoSound);
 #endif
     return lists;
 }

@@ -3,6 +3,7 @@
 #include "music/Pitch.h"
 #include "windows/Texts.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +22,13 @@ constexpr int kBoxWidth = 52, kBoxHeight = 52, kGap = 4;
 QString PitchName(double pitch) {
     const long p = std::lround(pitch);
     return FromUtf8(std::string(TonicNames[static_cast<std::size_t>((p % 12 + 12) % 12)]));
+}
+
+// The font made smaller until the text fits that width (a longer word in another language).
+QFont FittingFont(QFont font, const QString& text, int width) {
+    while (font.pointSizeF() > 5 && QFontMetricsF(font).horizontalAdvance(text) > width)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
 }
 
 QString Ms(double ms) {
@@ -172,7 +180,7 @@ void NoteStrip::paintEvent(QPaintEvent*) {
         p.setPen(hollow ? colour : QColor(Qt::white));
         p.setFont(name);
         p.drawText(box.adjusted(0, 4, 0, -kBoxHeight / 2), Qt::AlignCenter, it->Name);
-        p.setFont(detail);
+        p.setFont(FittingFont(detail, it->Detail, kBoxWidth - 8));
         p.drawText(box.adjusted(0, kBoxHeight / 2, 0, -4), Qt::AlignCenter, it->Detail);
     }
 }

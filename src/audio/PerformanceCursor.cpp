@@ -100,6 +100,9 @@ int PerformanceCursor::Render(int frames, float* left, float* right) {
         synth_.Write(chunk, left + done, right + done);
         frame_ += chunk;
         done += chunk;
+        // Between events too: listening times the notes it hears by this tick.
+        tick_.store(static_cast<long>(anchorTick_ + (static_cast<double>(frame_) - anchorFrame_) /
+                                                        framesPerTick_));
     }
     return done;
 }

@@ -36,7 +36,8 @@ public:
     // Ends every voice at the start of the next block and renders nothing more; any thread
     // may call it.
     void RequestStop() { stopRequested_.store(true); }
-    // Tick reached, for a progress display read from another thread.
+    // Tick reached, to the block rendered, read from another thread: a progress display, and
+    // the clock listening times what it hears by.
     long Tick() const { return tick_.load(); }
     const Performance& Played() const { return performance_; }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 namespace orvanel {
@@ -56,7 +58,7 @@ void WriteMarkers(std::string& out, const std::vector<BiabMarker>& markers) {
     Bytes(out, {0x01, 0x01, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x77, 0xFF});
 }
 
-// Little-endian stores into a buffer sized in advance: the melody is most of the file.
+// Little-endian stores into a buffer: the melody is most of the file.
 unsigned char* Put16(unsigned char* at, int v) {
     at[0] = static_cast<unsigned char>(v);
     at[1] = static_cast<unsigned char>(v >> 8);
@@ -67,43 +69,65 @@ unsigned char* Put32(unsigned char* at, std::int32_t v) {
     return Put16(Put16(at, v), v >> 16);
 }
 
+// An event's record is its 8 bytes, the same in every chorus, then the next event's start time.
+constexpr std::size_t kEventHead = 8;
+constexpr std::size_t kEventRecord = kEventHead + 4;
+
+struct EventHead {
+    unsigned char Bytes[kEventHead];
+    std::int32_t Advance;
+};
+
+std::vector<EventHead> EventHeads(const std::vector<BiabEvent>& events) {
+    std::vector<EventHead> heads(events.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const BiabEvent& e = events[i];
+        unsigned char* at = heads[i].Bytes;
+        const bool note = e.Status == kNoteStatus;
+        at[0] = e.Status;
+        at[1] = e.Data1;
+        at[2] = e.Data2;
+        at[3] = 0;
+        at = Put16(at + 4, e.Duration);
+        at[0] = note ? 0x00 : 0x90;
+        at[1] = note ? 0x00 : 0x1B;
+        heads[i].Advance = e.Advance;
+    }
+    return heads;
+}
+
 void WriteMelody(std::string& out, const std::vector<BiabEvent>& events, int choruses,
                  std::uint8_t beatsPerBar) {
     const std::size_t start = out.size();
     const std::size_t total = static_cast<std::size_t>(choruses) * events.size();
-    // Start time, 12 bytes per event with the next start time (3 for the last's end mark),
-    // eight zeros, P and the count.
-    const std::size_t size = 4 + (total == 0 ? 0 : total * 12 - 1) + 8 + 4;
-    out.resize(start + size);
-    auto* at = reinterpret_cast<unsigned char*>(out.data()) + start;
     std::int32_t time = beatsPerBar == 4 ? 960 : 728;
-    at = Put32(at, time);
-    std::size_t written = 0;
+    unsigned char chunk[340 * kEventRecord];
+    Put32(chunk, time);
+    out.append(reinterpret_cast<const char*>(chunk), 4);
+    // Records are made in a small buffer and appended a chunk at a time, so that the file's
+    // buffer is written once, not cleared first.
+    const std::vector<EventHead> heads = EventHeads(events);
+    unsigned char* at = chunk;
     for (int c = 0; c < choruses; ++c) {
-        for (const BiabEvent& e : events) {
-            at[0] = e.Status;
-            at[1] = e.Data1;
-            at[2] = e.Data2;
-            at[3] = 0;
-            at = Put16(at + 4, e.Duration);
-            const bool note = e.Status == kNoteStatus;
-            at[0] = note ? 0x00 : 0x90;
-            at[1] = note ? 0x00 : 0x1B;
-            at += 2;
-            if (++written < total) {
-                time += e.Advance;
-                at = Put32(at, time);
-            } else {
-                at[0] = 0xFF;
-                at[1] = 0x01;
-                at[2] = 0x0F;
-                at += 3;
+        for (const EventHead& head : heads) {
+            std::memcpy(at, head.Bytes, kEventHead);
+            time += head.Advance;
+            at = Put32(at + kEventHead, time);
+            if (at == std::end(chunk)) {
+                out.append(reinterpret_cast<const char*>(chunk), sizeof chunk);
+                at = chunk;
             }
         }
     }
-    std::fill(at, at + 8, 0);
-    at = Put16(at + 8, static_cast<int>(start));
-    Put16(at, static_cast<int>(total + 1));
+    out.append(reinterpret_cast<const char*>(chunk), static_cast<std::size_t>(at - chunk));
+    if (total > 0) {
+        // The last event has no next start: its end mark takes the time's place.
+        out.resize(out.size() - 4);
+        Bytes(out, {0xFF, 0x01, 0x0F});
+    }
+    out.append(8, '\0');
+    Word(out, static_cast<int>(start));
+    Word(out, static_cast<int>(total + 1));
 }
 
 // The bar-type slots: 1 in slots 0, 1 and barCount + 1 (the end marker). Readers take the

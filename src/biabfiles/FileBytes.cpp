@@ -95,19 +95,35 @@ void RemoveStaleTemps(const fs::path& folder, const std::vector<FileReplacement>
     }
 }
 
-// A new, exclusively created file beside `target`, named into `temp`; 0 or the failure.
-int CreateTemp(const fs::path& target, NewFile& file, fs::path& temp) {
+// Calls make(name) with new names of our own beside `target` until one is not taken; 0 or the
+// failure.
+template <typename Make> int WithFreeName(const fs::path& target, fs::path& name, Make make) {
     std::string infix = ".";
     infix += std::to_string(filebytes::CurrentProcess());
     infix += '.';
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = target;
-        temp += infix + RandomCharacters() + std::string(kTempSuffix);
-        const int err = file.Create(temp);
+        name = target;
+        name += infix + RandomCharacters() + std::string(kTempSuffix);
+        const int err = make(name);
         if (err != EEXIST)
             return err;
     }
     return EEXIST;
+}
+
+// A new, exclusively created file beside `target`, named into `temp`; 0 or the failure.
+int CreateTemp(const fs::path& target, NewFile& file, fs::path& temp) {
+    return WithFreeName(target, temp, [&](const fs::path& name) { return file.Create(name); });
+}
+
+// The former file under a second name of our own, so that replacing it does not free it: a
+// large file takes a while to free, which the background flush does after the "Go !" returned.
+// Empty where no second name can be made; the file is then freed as it is replaced.
+fs::path HoldFormer(const fs::path& target) {
+    fs::path held;
+    const int err = WithFreeName(
+        target, held, [&](const fs::path& name) { return filebytes::Link(target, name); });
+    return err ? fs::path() : held;
 }
 
 // The bytes in a flushed temporary file beside target, with the permissions of the file it
@@ -138,6 +154,7 @@ struct Target {
     FileState Status;
     std::string Former; // the former bytes, to put back when a later file fails
     fs::path Temp;
+    fs::path Held; // the former file's second name, removed after the replacement
 };
 
 Target Inspect(const FileReplacement& f, bool keepFormer) {
@@ -184,6 +201,12 @@ void RemoveTemps(const std::vector<Target>& targets) {
             filebytes::Remove(t.Temp);
 }
 
+void RemoveHeld(const std::vector<Target>& targets) {
+    for (const Target& t : targets)
+        if (!t.Held.empty())
+            filebytes::Remove(t.Held);
+}
+
 fs::path FolderOf(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
@@ -212,15 +235,23 @@ void ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
         RemoveTemps(targets);
         throw;
     }
+    std::vector<fs::path> held;
+    for (Target& t : targets) {
+        if (t.Status.Exists)
+            t.Held = HoldFormer(t.File);
+        if (!t.Held.empty())
+            held.push_back(t.Held);
+    }
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (const int err = filebytes::Rename(targets[i].Temp, targets[i].File)) {
             RemoveTemps({targets.begin() + static_cast<std::ptrdiff_t>(i), targets.end()});
             Restore(targets, i);
+            RemoveHeld(targets);
             lock->Flush();
             throw Failure(targets[i].File, ErrnoText(err));
         }
     }
-    filebytes::FlushInBackground(std::move(lock));
+    filebytes::FlushInBackground(std::move(lock), std::move(held));
 }
 
 } // namespace orvanel

@@ -18,7 +18,8 @@ struct FileReplacement {
 // a failure after that puts back the files already replaced. An existing file keeps its
 // permissions; a write-protected one is refused and nothing changes. Temporary files that a
 // process which no longer runs left behind are removed at a file's first replacement in a run.
-// The folder is flushed after the files are in place, in the background (FolderFlushes.h).
+// The folder is flushed after the files are in place, in the background (FolderFlushes.h), and
+// the former files are freed there too.
 // Throws with the file's name on failure.
 void ReplaceFilesTogether(const std::vector<FileReplacement>& files);
 

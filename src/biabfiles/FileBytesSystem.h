@@ -57,6 +57,10 @@ private:
     std::intptr_t handle_ = -1;
 };
 
+// A second name for an existing file; 0 or the failure (where the system or the file system
+// has no such names, always a failure).
+int Link(const std::filesystem::path& existing, const std::filesystem::path& name);
+
 // Puts `from` in the place of `to`, replacing it at once.
 int Rename(const std::filesystem::path& from, const std::filesystem::path& to);
 void Remove(const std::filesystem::path& file);

@@ -23,16 +23,20 @@ int VariableSize(unsigned long value) {
     return n;
 }
 
-// Writes a variable-length quantity at `at`; returns the end.
-char* PutVariable(char* at, unsigned long value) {
-    if (value < 0x80) { // nearly every delta time
-        *at = static_cast<char>(value);
-        return at + 1;
-    }
+// Writes a variable-length quantity of more than one byte at `at`; returns the end.
+char* PutLongVariable(char* at, unsigned long value) {
     for (int shift = 7 * (VariableSize(value) - 1); shift > 0; shift -= 7)
         *at++ = static_cast<char>((value >> shift & 0x7F) | 0x80);
     *at++ = static_cast<char>(value & 0x7F);
     return at;
+}
+
+// Writes a variable-length quantity at `at`; returns the end.
+inline char* PutVariable(char* at, unsigned long value) {
+    if (value >= 0x80)
+        return PutLongVariable(at, value);
+    *at = static_cast<char>(value); // nearly every delta time
+    return at + 1;
 }
 
 char* PutBigEndian(char* at, unsigned long value, int bytes) {
@@ -102,23 +106,22 @@ int ChannelMessageSize(PerformanceKind kind) {
     return kind == PerformanceKind::Program ? 2 : 3;
 }
 
-char* PutChannelMessage(char* at, const PerformanceEvent& e) {
-    switch (e.Kind) {
-    case PerformanceKind::Program:
-        at[0] = static_cast<char>(0xC0 | e.Channel);
-        at[1] = static_cast<char>(e.Value);
-        return at + 2;
-    case PerformanceKind::NoteOff:
-        at[0] = static_cast<char>(0x80 | e.Channel);
-        at[1] = static_cast<char>(e.Value);
-        at[2] = 0;
-        return at + 3;
-    default:
-        at[0] = static_cast<char>(0x90 | e.Channel);
-        at[1] = static_cast<char>(e.Value);
-        at[2] = static_cast<char>(e.Velocity);
-        return at + 3;
-    }
+// Without a branch on the kind: notes on and off alternate with no pattern a processor could
+// foresee, and a branch that it foresees wrong costs more than writing the message. A program
+// change writes a third byte too, taken by what follows it: every track ends with more bytes.
+inline char* PutChannelMessage(char* at, const PerformanceEvent& e) {
+    const auto kind = static_cast<int>(e.Kind);
+    const auto note = static_cast<int>(PerformanceKind::NoteOff);
+    const bool program = e.Kind == PerformanceKind::Program;
+    const bool on = e.Kind == PerformanceKind::NoteOn;
+    static_assert(static_cast<int>(PerformanceKind::NoteOn) == note + 1 &&
+                  static_cast<int>(PerformanceKind::Program) == note - 1);
+    // Program 0xC0, note off 0x80, note on 0x90.
+    static constexpr unsigned char kStatus[] = {0xC0, 0x80, 0x90};
+    at[0] = static_cast<char>(kStatus[kind - note + 1] | e.Channel);
+    at[1] = static_cast<char>(e.Value);
+    at[2] = static_cast<char>(on ? e.Velocity : 0);
+    return at + (program ? 2 : 3);
 }
 
 // One track chunk: "MTrk", its length, its name, its events, the end of track.
@@ -134,30 +137,66 @@ struct TrackLayout {
 constexpr int kTracks = static_cast<int>(kTrackNames.size());
 constexpr std::size_t kHeaderSize = 14;
 
-// The delta time of an event on its track; the track's last tick moves on to it.
-unsigned long Delta(TrackLayout& track, const PerformanceEvent& e) {
-    const long delta = e.Tick - track.LastTick;
-    track.LastTick = e.Tick;
-    return static_cast<unsigned long>(delta);
-}
-
 unsigned long EndDelta(const TrackLayout& track, long endTick) {
     return static_cast<unsigned long>(std::max(endTick - track.LastTick, 0L));
 }
 
+// Calls visit(cursor, e) for every event, with the cursor of the event's track. The cursors are
+// locals picked by a switch, so that each track's stays in registers: in an array indexed by
+// the track, every event would wait for the one before it on its track to be stored and read
+// back.
+template <typename Cursor, typename Visit>
+void ForEachEvent(const Performance& p, std::array<Cursor, kTracks>& cursors, Visit visit) {
+    static_assert(kTracks == 4);
+    Cursor conductor = cursors[0], melody = cursors[1], chords = cursors[2], metronome = cursors[3];
+    for (const PerformanceEvent& e : p.Events) {
+        switch (e.Track) {
+        case PerformanceTrack::Conductor:
+            visit(conductor, e);
+            break;
+        case PerformanceTrack::Melody:
+            visit(melody, e);
+            break;
+        case PerformanceTrack::Chords:
+            visit(chords, e);
+            break;
+        default:
+            visit(metronome, e);
+            break;
+        }
+    }
+    cursors = {conductor, melody, chords, metronome};
+}
+
+// Where the next event of a track is written.
+struct WriteCursor {
+    char* End = nullptr;
+    long LastTick = 0;
+};
+
 // Measures every track in one pass, so that the file is written in one buffer of its exact
 // size through one pointer per track: appending piece by piece would cost more than the rest.
 std::array<TrackLayout, kTracks> Measure(const Performance& p) {
-    std::array<TrackLayout, kTracks> tracks;
-    for (const PerformanceEvent& e : p.Events) {
-        TrackLayout& t = tracks[static_cast<int>(e.Track)];
+    struct Measured {
+        std::size_t Events = 0, Bytes = 0;
+        long LastTick = 0;
+    };
+    std::array<Measured, kTracks> measured{};
+    ForEachEvent(p, measured, [&](Measured& t, const PerformanceEvent& e) {
         ++t.Events;
+        const auto delta = static_cast<unsigned long>(e.Tick - t.LastTick);
+        t.LastTick = e.Tick;
         t.Bytes +=
-            static_cast<std::size_t>(VariableSize(Delta(t, e))) +
+            static_cast<std::size_t>(VariableSize(delta)) +
             (IsChannelMessage(e.Kind) ? ChannelMessageSize(e.Kind) : MetaEventOf(p, e).size());
-    }
-    for (int t = 0; t < kTracks; ++t)
+    });
+    std::array<TrackLayout, kTracks> tracks;
+    for (int t = 0; t < kTracks; ++t) {
+        tracks[t].Events = measured[t].Events;
+        tracks[t].Bytes = measured[t].Bytes;
+        tracks[t].LastTick = measured[t].LastTick;
         tracks[t].Written = t == 0 || tracks[t].Events > 0;
+    }
     return tracks;
 }
 
@@ -185,31 +224,29 @@ std::string MidiFileBytes(const Performance& performance, std::string_view title
     at = PutBigEndian(at, static_cast<unsigned long>(written), 2);
     PutBigEndian(at, kMidiTicksPerQuarter, 2);
 
-    std::array<char*, kTracks> ends{};
+    std::array<WriteCursor, kTracks> cursors{};
     for (int t = 0; t < kTracks; ++t)
-        if (tracks[t].Written) {
-            ends[t] = file.data() + tracks[t].Offset;
-            tracks[t].LastTick = 0;
-        }
-    for (const PerformanceEvent& e : performance.Events) {
-        const int t = static_cast<int>(e.Track);
-        char* out = PutVariable(ends[t], Delta(tracks[t], e));
+        if (tracks[t].Written)
+            cursors[t].End = file.data() + tracks[t].Offset;
+    ForEachEvent(performance, cursors, [&](WriteCursor& c, const PerformanceEvent& e) {
+        char* out = PutVariable(c.End, static_cast<unsigned long>(e.Tick - c.LastTick));
+        c.LastTick = e.Tick;
         if (IsChannelMessage(e.Kind)) {
             out = PutChannelMessage(out, e);
         } else {
             const std::string meta = MetaEventOf(performance, e);
             out = std::copy(meta.begin(), meta.end(), out);
         }
-        ends[t] = out;
-    }
+        c.End = out;
+    });
     for (int t = 0; t < kTracks; ++t) {
         const TrackLayout& track = tracks[t];
         if (!track.Written)
             continue;
         char* chunk = file.data() + track.Offset - track.Name.size() - 1 - 8;
-        if (ends[t] != file.data() + track.Offset + track.Bytes)
+        if (cursors[t].End != file.data() + track.Offset + track.Bytes)
             throw std::logic_error("a MIDI track was measured wrong");
-        char* end = PutVariable(ends[t], EndDelta(track, performance.EndTick));
+        char* end = PutVariable(cursors[t].End, EndDelta(track, performance.EndTick));
         end = std::copy_n("\xFF\x2F\x00", 3, end);
         std::copy_n("MTrk", 4, chunk);
         PutBigEndian(chunk + 4, static_cast<unsigned long>(end - chunk - 8), 4);

@@ -212,9 +212,6 @@ BuiltSong BuildSong(const SongInputs& in, const GenerationParams& p) {
 
 std::filesystem::path WriteSong(const std::filesystem::path& biabFolder, const BuiltSong& song,
                                 const std::optional<MetronomeSettings>& style) {
-    if (!std::filesystem::is_directory(biabFolder))
-        throw GenerationError("the Band-in-a-Box folder " + biabFolder.string() +
-                              " does not exist");
     const std::filesystem::path file = biabFolder / kSongFileName;
     std::vector<FileReplacement> files;
     std::string styleBytes;
@@ -223,7 +220,15 @@ std::filesystem::path WriteSong(const std::filesystem::path& biabFolder, const B
         files.push_back({biabFolder / kMetronomeStyleName, styleBytes});
     }
     files.push_back({file, song.Bytes});
-    ReplaceFilesTogether(files);
+    try {
+        ReplaceFilesTogether(files);
+    } catch (const std::exception&) {
+        // A missing folder is told as such; it is looked for only then, not at every "Go !".
+        if (!std::filesystem::is_directory(biabFolder))
+            throw GenerationError("the Band-in-a-Box folder " + biabFolder.string() +
+                                  " does not exist");
+        throw;
+    }
     return file;
 }
 

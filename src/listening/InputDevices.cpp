@@ -1,24 +1,15 @@
 #include "listening/InputDevices.h"
 
 #include "listening/ListeningError.h"
+#include "listening/MidiPorts.h"
 
 #include <algorithm>
 #include <portaudio.h>
-#include <rtmidi/RtMidi.h>
 
 namespace orvanel {
 
 std::vector<std::string> MidiInputNames() {
-    std::vector<std::string> names;
-    try {
-        RtMidiIn in;
-        in.setErrorCallback([](RtMidiError::Type, const std::string&, void*) {});
-        const unsigned count = in.getPortCount();
-        for (unsigned i = 0; i < count; ++i)
-            names.push_back(in.getPortName(i));
-    } catch (const RtMidiError&) {
-        // No sequencer to ask: no MIDI input.
-    }
+    std::vector<std::string> names = MidiPorts().Names(); // no sequencer to ask: none
     std::erase(names, std::string());
     return names;
 }

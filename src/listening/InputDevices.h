@@ -11,7 +11,7 @@
 namespace orvanel {
 
 // The names of the inputs present now; none when the system has none (or no way to reach
-// them).
+// them). Throws ListeningError when the library that lists them (RtMidi, PortAudio) is missing.
 std::vector<std::string> MidiInputNames();
 std::vector<std::string> SoundInputNames();
 std::vector<std::string> InputNames(InputKind kind);

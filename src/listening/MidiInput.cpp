@@ -1,44 +1,39 @@
 #include "listening/MidiInput.h"
 
 #include "listening/ListeningError.h"
+#include "listening/MidiPorts.h"
 
-#include <rtmidi/RtMidi.h>
+#include <algorithm>
 #include <utility>
 
 namespace orvanel {
 namespace {
 
-void OnMessage(double, std::vector<unsigned char>* message, void* self) {
-    if (message)
-        static_cast<MidiInput*>(self)->Receive(message->data(), message->size());
+void OnMessage(double, const unsigned char* bytes, std::size_t size, void* self) {
+    if (bytes)
+        static_cast<MidiInput*>(self)->Receive(bytes, size);
 }
 
 } // namespace
 
-MidiInput::MidiInput(const std::string& name, PlayClock clock) : clock_(std::move(clock)) {
-    try {
-        in_ = std::make_unique<RtMidiIn>(RtMidi::UNSPECIFIED, "Orvanel");
-        in_->setErrorCallback([](RtMidiError::Type, const std::string&, void*) {});
-        for (unsigned i = 0; i < in_->getPortCount(); ++i)
-            if (in_->getPortName(i) == name) {
-                in_->setCallback(&OnMessage, this);
-                in_->ignoreTypes(true, true, true);
-                in_->openPort(i, "Orvanel listening");
-                return;
-            }
-    } catch (const RtMidiError& e) {
-        throw ListeningError("the MIDI input " + name + " cannot be opened: " + e.getMessage());
-    }
-    throw ListeningError("the MIDI input " + name +
-                         " is not connected: connect it or choose another in the practice "
-                         "options");
+MidiInput::MidiInput(const std::string& name, PlayClock clock)
+    : clock_(std::move(clock)), ports_(std::make_unique<MidiPorts>()) {
+    if (!ports_->Reached())
+        throw ListeningError("the MIDI input " + name +
+                             " cannot be opened: the MIDI system does not answer");
+    const std::vector<std::string> names = ports_->Names();
+    const auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end())
+        throw ListeningError("the MIDI input " + name +
+                             " is not connected: connect it or choose another in the practice "
+                             "options");
+    if (!ports_->Open(static_cast<unsigned>(it - names.begin()), &OnMessage, this))
+        throw ListeningError("the MIDI input " + name + " cannot be opened");
 }
 
+// The port closes first: RtMidi's thread may still be delivering to Receive.
 MidiInput::~MidiInput() {
-    if (in_) {
-        in_->cancelCallback();
-        in_->closePort();
-    }
+    ports_.reset();
 }
 
 void MidiInput::Receive(const unsigned char* bytes, std::size_t size) {

@@ -1,14 +1,14 @@
 #pragma once
-// A MIDI input played into live (RtMidi; the ALSA sequencer on Linux): each note-on is timed
-// by the performance's clock the moment it arrives, on RtMidi's own thread.
+// A MIDI input played into live (MidiPorts: RtMidi, the ALSA sequencer on Linux): each note-on is
+// timed by the performance's clock the moment it arrives, on RtMidi's own thread.
 
 #include "listening/LiveInput.h"
 
 #include <mutex>
 
-class RtMidiIn;
-
 namespace orvanel {
+
+class MidiPorts;
 
 class MidiInput : public LiveInput {
 public:
@@ -22,7 +22,7 @@ public:
 
 private:
     PlayClock clock_;
-    std::unique_ptr<RtMidiIn> in_;
+    std::unique_ptr<MidiPorts> ports_;
     std::mutex mutex_;
     std::vector<HeardNote> heard_;
 };

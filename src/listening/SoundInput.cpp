@@ -43,10 +43,7 @@ SoundInput::SoundInput(const std::string& name, const ExpectedPlay& play, PlayCl
     const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
     const PaStreamParameters in{device, 1, paFloat32, info->defaultLowInputLatency, nullptr};
     const int rate = static_cast<int>(info->defaultSampleRate);
-    rate_ = rate;
-    listener_ = std::make_unique<SoundListener>(rate, RangeOf(play));
-    expected_ = ExpectedPitchesOf(play);
-    queued_.reserve(static_cast<std::size_t>(rate));
+    Hear(rate, play);
     PaStream* stream = nullptr;
     PaError e =
         Pa_OpenStream(&stream, &in, nullptr, rate, kFramesPerBuffer, paNoFlag, &OnSamples, this);
@@ -60,7 +57,22 @@ SoundInput::SoundInput(const std::string& name, const ExpectedPlay& play, PlayCl
     stream_ = stream;
 }
 
+SoundInput::SoundInput(std::unique_ptr<SoundFeed> feed, const ExpectedPlay& play, PlayClock clock)
+    : clock_(std::move(clock)), feed_(std::move(feed)) {
+    Hear(feed_->SampleRate(), play);
+    feed_->Start([this](const float* samples, unsigned long count) { Receive(samples, count); });
+}
+
+void SoundInput::Hear(int rate, const ExpectedPlay& play) {
+    rate_ = rate;
+    listener_ = std::make_unique<SoundListener>(rate, RangeOf(play));
+    expected_ = ExpectedPitchesOf(play);
+    queued_.reserve(static_cast<std::size_t>(rate));
+}
+
 SoundInput::~SoundInput() {
+    if (feed_)
+        feed_->Stop();
     if (stream_) {
         Pa_StopStream(static_cast<PaStream*>(stream_));
         Pa_CloseStream(static_cast<PaStream*>(stream_));

@@ -1,9 +1,11 @@
 #pragma once
 // A microphone or line input played into live (PortAudio): the audio thread only queues the
 // samples; the listening thread hears the notes in them (SoundListener) when it takes them, and
-// times them by the performance's clock as read when the first samples came.
+// times them by the performance's clock as read when the first samples came. A feed can stand
+// in for the device.
 
 #include "listening/LiveInput.h"
+#include "listening/SoundFeed.h"
 #include "listening/SoundListener.h"
 
 #include <mutex>
@@ -15,6 +17,8 @@ class SoundInput : public LiveInput {
 public:
     // Throws ListeningError when no input has that name or it does not open.
     SoundInput(const std::string& name, const ExpectedPlay& play, PlayClock clock);
+    // Samples from that feed instead of a device, started now.
+    SoundInput(std::unique_ptr<SoundFeed> feed, const ExpectedPlay& play, PlayClock clock);
     ~SoundInput() override;
     std::vector<HeardNote> Take(double now) override;
     bool FromSound() const override { return true; }
@@ -26,8 +30,11 @@ public:
     void Receive(const float* samples, unsigned long count);
 
 private:
+    void Hear(int rate, const ExpectedPlay& play);
+
     PlayClock clock_;
     void* stream_ = nullptr;
+    std::unique_ptr<SoundFeed> feed_;
     std::unique_ptr<SoundListener> listener_;
     // The exercise's notes on the performance's clock, until the sound's clock is known.
     std::vector<ExpectedPitch> expected_;

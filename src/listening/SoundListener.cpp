@@ -28,6 +28,19 @@ constexpr double kBetweenSemitones = 0.3;
 constexpr double kExpectedPitch = 0.5, kExpectedWithin = 0.3;
 constexpr int kExpectedStableFrames = 4;
 constexpr int kExpectedLegatoFrames = 6;
+// A pitch well away from the one expected there (this many semitones), on a semitone of the
+// tuning and steady (within this spread), is a wrong note, not a passing pitch between two
+// notes: held this long (23 ms) it takes over and is told.
+constexpr double kAstray = 0.75, kSteadySpread = 0.3;
+constexpr int kAstrayFrames = 8;
+// A bowed or blown attack is first heard at a multiple of its period (2 to 9 of them: an octave
+// and more below). Such a pitch under the one expected there is the expected note when none of
+// its own partials but those of the expected note sounds within this many dB of the expected
+// note's fundamental (a note played that low sounds them).
+constexpr int kMostPeriods = 9;
+constexpr double kUndertoneMargin = 10;
+// Semitones within which a pitch may be another one bending in or sliding on.
+constexpr double kBending = 2;
 // The instrument's tuning (semitones off A 440, within one) is learnt from this many notes.
 constexpr std::size_t kTuningNotes = 16;
 // At its attack a note may first sound one of its harmonics (or the pitch they share): a run
@@ -91,7 +104,7 @@ struct SoundListener::Analysis {
         Frames += kHop;
         const double end = static_cast<double>(Frames) / Rate; // this frame's end
         const double level = LevelDb(In->data, kHop);
-        const double pitch = PitchOut->data[0];
+        const double pitch = Reading(PitchOut->data[0], end);
         const bool heard = aubio_pitch_get_confidence(Pitch) >= kMinConfidence && pitch >= Low &&
                            pitch <= High && level > kSilenceDb;
         if (!heard) {
@@ -104,12 +117,17 @@ struct SoundListener::Analysis {
         if (!Run.empty() && std::abs(pitch - Held) > kSamePitch) {
             // Another pitch: it must hold before it ends the run.
             if (Other.empty() || std::abs(pitch - Median(Other)) > kSamePitch) {
+                // A pitch sliding on from the one before it is still bending in.
+                Gliding = !Other.empty() && std::abs(pitch - Median(Other)) < kBending;
                 Other.clear();
                 OtherStart = end;
             }
             Other.push_back(pitch);
-            const int legato =
-                Expected(Median(Other), OtherStart) ? kExpectedLegatoFrames : kLegatoFrames;
+            const double other = Median(Other);
+            const bool astray = Astray(other);
+            const int legato = Expected(other, OtherStart) ? kExpectedLegatoFrames
+                               : astray                    ? kAstrayFrames
+                                                           : kLegatoFrames;
             if (static_cast<int>(Other.size()) < legato)
                 return;
             if (UpperPartial(Median(Other))) {
@@ -124,6 +142,7 @@ struct SoundListener::Analysis {
             // Taken over sooner as the expected pitch, the run is not read before it has held
             // as long as any other would have: the later frames read its pitch.
             Hold = kLegatoFrames;
+            Wrong = astray;
         } else {
             // The old pitch between frames of a new one (a transition) keeps the new one's
             // start.
@@ -148,8 +167,9 @@ struct SoundListener::Analysis {
         const double pitch = Median(settled);
         const bool held =
             Run.size() >= static_cast<std::size_t>(Hold) && (ending || Settled(pitch));
-        if (!Decided && (held || (Run.size() >= static_cast<std::size_t>(kExpectedStableFrames) &&
-                                  Expected(pitch, RunStart)))) {
+        if (!Decided && (held || Wrong ||
+                         (Run.size() >= static_cast<std::size_t>(kExpectedStableFrames) &&
+                          Expected(pitch, RunStart)))) {
             Decided = true;
             Tell(out, pitch);
         }
@@ -166,6 +186,11 @@ struct SoundListener::Analysis {
     }
 
     void Tell(std::vector<HeardNote>& out, double pitch) {
+        if (Expected(pitch, RunStart))
+            Told = ExpectedNear(RunStart);
+        // The note just told, heard again after a break in its attack, is no new note.
+        if (RunStart - LastStart < kAttackHarmonics && std::abs(pitch - LastPitch) <= kSamePitch)
+            return;
         if (RunStart - LastStart < kAttackHarmonics && Harmonic(pitch - LastPitch)) {
             out.push_back({LastStart, pitch, Median(Levels), true});
         } else {
@@ -194,17 +219,73 @@ struct SoundListener::Analysis {
                PartialDb(centre, Frequency(pitch)) - kPartialMargin;
     }
 
-    // A pitch heard from a time is the one expected nearest then (its note began a little
-    // before it was heard): a neighbour's pitch, still sounding or sounded again, is not.
-    bool Expected(double pitch, double heardFrom) const {
+    // The note expected nearest a time at which a pitch was heard (its note began a little
+    // before), if one is expected near then.
+    const ExpectedPitch* ExpectedNear(double heardFrom) const {
         const double time = heardFrom - kPitchLatency;
         auto next = std::lower_bound(Expecting.begin(), Expecting.end(), time,
                                      [](const ExpectedPitch& e, double t) { return e.Time < t; });
         if (next == Expecting.end() ||
             (next != Expecting.begin() && time - std::prev(next)->Time < next->Time - time))
             next = next == Expecting.begin() ? next : std::prev(next);
-        return next != Expecting.end() && std::abs(next->Time - time) <= kExpectedWithin &&
-               std::abs(pitch - next->Pitch) <= kExpectedPitch;
+        return next != Expecting.end() && std::abs(next->Time - time) <= kExpectedWithin ? &*next
+                                                                                         : nullptr;
+    }
+
+    // A pitch heard from a time is the one expected nearest then, not told yet: a neighbour's
+    // pitch, still sounding or sounded again, is not, nor the tail of the note just told.
+    bool Expected(double pitch, double heardFrom) const {
+        const ExpectedPitch* e = ExpectedNear(heardFrom);
+        return e && e != Told && std::abs(pitch - e->Pitch) <= kExpectedPitch;
+    }
+
+    // The pitch taking over is a wrong note held steadily, not a passing pitch: well away from
+    // the one expected, not between it and the note held, on a semitone, not sliding on from
+    // another, and no partial of the note held.
+    bool Astray(double pitch) const {
+        const ExpectedPitch* e = ExpectedNear(OtherStart);
+        if (!e || Gliding || std::abs(pitch - e->Pitch) < kAstray || Harmonic(pitch - Held) ||
+            (pitch - Held) * (pitch - e->Pitch) < 0 ||
+            std::abs(OffTuning(pitch)) > kBetweenSemitones)
+            return false;
+        const auto [low, high] = std::minmax_element(Other.begin(), Other.end());
+        return *high - *low <= kSteadySpread;
+    }
+
+    // The frame's pitch as the note expected there, when yin hears that note's period
+    // several times over.
+    double Reading(double pitch, double at) const {
+        const ExpectedPitch* e = ExpectedNear(at);
+        const long centre = static_cast<long>(Frames) - static_cast<long>(kRiseWindow / 2);
+        if (!e || pitch <= 0 ||
+            centre - static_cast<long>(kRiseWindow / 2) < static_cast<long>(HistoryStart))
+            return pitch;
+        for (int periods = 2; periods <= kMostPeriods; ++periods) {
+            const double interval = 12 * std::log2(periods);
+            if (std::abs(e->Pitch - pitch - interval) <= kIntervalTolerance)
+                return OwnPartialsSilent(centre, pitch, periods) ? pitch + interval : pitch;
+        }
+        return pitch;
+    }
+
+    // The partials of the pitch that are not the expected note's (every periods-th one) are
+    // all softer than that note's fundamental by the margin. Those that the note held before
+    // (another one, still sounding) shares say nothing.
+    bool OwnPartialsSilent(long centre, double pitch, int periods) const {
+        const double f0 = Frequency(pitch);
+        const double expected = PartialDb(centre, f0 * periods) - kUndertoneMargin;
+        const bool before = std::abs(Held - pitch) > kBending;
+        for (int h = 1; h <= periods + 1 && f0 * h < Rate * 0.45; ++h)
+            if (h != periods && !(before && NearPartialOf(Held, f0 * h)) &&
+                PartialDb(centre, f0 * h) > expected)
+                return false;
+        return true;
+    }
+
+    // Within the window's main lobe of a partial of a pitch.
+    bool NearPartialOf(double pitch, double f) const {
+        const double f0 = Frequency(pitch);
+        return std::abs(f - f0 * std::max(1.0, std::round(f / f0))) < 2.0 * Rate / kRiseWindow;
     }
 
     // How far a pitch lies from the nearest semitone of the instrument's tuning.
@@ -244,7 +325,8 @@ struct SoundListener::Analysis {
             if (rise[i] > rise[top])
                 top = i;
         }
-        if (rise[top] <= 0)
+        // Too little sound to measure a rise in (a note told very soon after the one before).
+        if (rise.empty() || rise[top] <= 0)
             return Started(runStart - kPitchLatency);
         // A slow attack rises for long: its start is the foot of the rise.
         std::size_t foot = top;
@@ -292,7 +374,7 @@ struct SoundListener::Analysis {
         Run.clear();
         Other.clear();
         Levels.clear();
-        Decided = Learnt = false;
+        Decided = Learnt = Wrong = false;
         Hold = kStableFrames;
     }
 
@@ -307,11 +389,14 @@ struct SoundListener::Analysis {
     std::vector<float> History; // the last samples, the first of them HistoryStart
     std::size_t HistoryStart = 0;
     std::vector<ExpectedPitch> Expecting; // in time order
+    const ExpectedPitch* Told = nullptr;  // the expected note last told
     std::vector<double> Run, Other, Levels;
     double Tuning = 0;
     std::vector<double> Tunings; // of the last notes
     double Held = 0, RunStart = 0, OtherStart = 0, LastStart = -1, LastPitch = 0;
     bool Decided = false, Learnt = false; // the run told as a note; its tuning learnt
+    bool Wrong = false;                   // the run took over as a wrong note: it is told at once
+    bool Gliding = false;                 // the other pitch slid on from the one before it
     int Unheard = 0;
     int Hold = kStableFrames; // frames a run holds before it is a note, expected or not
 };
@@ -326,6 +411,7 @@ void SoundListener::Expect(std::vector<ExpectedPitch> notes) {
         notes.begin(), notes.end(),
         [](const ExpectedPitch& a, const ExpectedPitch& b) { return a.Time < b.Time; });
     a_->Expecting = std::move(notes);
+    a_->Told = nullptr;
 }
 
 std::vector<HeardNote> SoundListener::Feed(const float* samples, std::size_t count) {

@@ -7,7 +7,9 @@
 // after they begin. Tuned for the exercise: only pitches within the range of its notes (and an
 // octave around) count; a harmonic sounded first at an attack, or a reed's upper partial
 // swaying within a note, is not a note of its own. Live, where the exercise's notes are known
-// on the sound's clock, the pitch expected is told sooner (a verdict within 100 ms of the onset).
+// on the sound's clock, notes are told sooner (a verdict within 100 ms of the onset): the pitch
+// expected, also when yin first hears it an octave or more low at a bowed or blown attack; and
+// a wrong pitch held steadily well away from the one expected.
 
 #include "listening/HeardNote.h"
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 
 namespace orvanel {
@@ -52,7 +53,9 @@ void AddNote(EventList& events, long tick, long length, PerformanceTrack track,
 // sort of the whole performance would cost more than everything else. The melody, the
 // longest track, is collected in the performance's own list, reserved for all events; the
 // other, short tracks are merged together, then into the melody's list from the back, so no
-// event list of the whole performance is built twice.
+// event list of the whole performance is built twice. A track is known to be in order while
+// each event or part added starts no earlier than the track's last event; only a track that
+// is not is sorted at the end.
 class Builder {
 public:
     explicit Builder(const Performance& shape) : perf_(shape) {}
@@ -60,16 +63,23 @@ public:
     void Reserve(PerformanceTrack track, std::size_t events) { Events(track).reserve(events); }
     void Add(long tick, PerformanceTrack track, PerformanceKind kind, std::uint8_t channel,
              int value, int velocity = 0) {
-        Events(track).push_back(Event(tick, track, kind, channel, value, velocity));
+        const PerformanceEvent e = Event(tick, track, kind, channel, value, velocity);
+        Follow(track, e);
+        Events(track).push_back(e);
     }
-    // A part laid out once, from tick 0, moved to `offset`.
+    // A part laid out once, from tick 0, in order (Ordered), moved to `offset`.
     void Append(PerformanceTrack track, const EventList& part, long offset) {
+        if (part.empty())
+            return;
         EventList& events = Events(track);
-        const std::size_t from = events.size();
-        events.insert(events.end(), part.begin(), part.end());
         const auto shift = static_cast<std::int32_t>(offset);
-        for (std::size_t i = from; i < events.size(); ++i)
-            events[i].Tick += shift;
+        PerformanceEvent first = part.front();
+        first.Tick += shift;
+        Follow(track, first);
+        for (PerformanceEvent e : part) {
+            e.Tick += shift;
+            events.push_back(e);
+        }
     }
     void Conductor(long tick, PerformanceKind kind, int value) {
         Add(tick, PerformanceTrack::Conductor, kind, 0, value);
@@ -81,11 +91,11 @@ public:
 
     Performance Finish() {
         std::vector<PerformanceEvent>& melody = perf_.Events;
-        for (int t = 0; t < kTracks; ++t) {
-            std::vector<PerformanceEvent>& track = Events(static_cast<PerformanceTrack>(t));
-            if (!std::is_sorted(track.begin(), track.end(), Earlier))
+        for (int t = 0; t < kTracks; ++t)
+            if (unordered_[t]) {
+                std::vector<PerformanceEvent>& track = Events(static_cast<PerformanceTrack>(t));
                 std::stable_sort(track.begin(), track.end(), Earlier);
-        }
+            }
         std::vector<PerformanceEvent> others = Merged(Merged(others_[0], others_[2]), others_[3]);
         std::size_t left = melody.size(), at = left + others.size();
         melody.resize(at); // nothing to allocate when the melody's reserve was right
@@ -103,16 +113,32 @@ private:
     std::vector<PerformanceEvent>& Events(PerformanceTrack track) {
         return track == PerformanceTrack::Melody ? perf_.Events : others_[static_cast<int>(track)];
     }
+    // Notes whether the track stays in order with `next` after its last event.
+    void Follow(PerformanceTrack track, const PerformanceEvent& next) {
+        const std::vector<PerformanceEvent>& events = Events(track);
+        if (!events.empty() && Earlier(next, events.back()))
+            unordered_[static_cast<int>(track)] = true;
+    }
     static std::vector<PerformanceEvent> Merged(const std::vector<PerformanceEvent>& a,
                                                 const std::vector<PerformanceEvent>& b) {
-        std::vector<PerformanceEvent> both(a.size() + b.size());
-        std::merge(a.begin(), a.end(), b.begin(), b.end(), both.begin(), Before);
+        std::vector<PerformanceEvent> both;
+        both.reserve(a.size() + b.size());
+        std::merge(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(both), Before);
         return both;
     }
 
     Performance perf_;
     std::array<std::vector<PerformanceEvent>, kTracks> others_; // the melody's stays empty
+    std::array<bool, kTracks> unordered_{};
 };
+
+// A part in the order of its track, sorted as the whole track would be: events of one tick
+// and kind keep the order they came in.
+EventList Ordered(EventList part) {
+    if (!std::is_sorted(part.begin(), part.end(), Earlier))
+        std::stable_sort(part.begin(), part.end(), Earlier);
+    return part;
+}
 
 // Not the tempo box's bounds: only a guard so that every tempo stays within what a MIDI file
 // can state (a quarter note of at most 2^24 microseconds).
@@ -178,6 +204,7 @@ void AddMetronome(Builder& b, long bars, int beatsPerBar, const PerformanceOptio
         AddNote(bar, beat * kTicksPerBeat, kClickTicks, PerformanceTrack::Metronome,
                 kMetronomeChannel, beat == 0 ? kAccentClick : kBeatClick,
                 beat == 0 ? o.AccentVelocity : o.BeatVelocity);
+    bar = Ordered(std::move(bar));
     std::vector<long> muted = o.MutedMetronomeBars;
     std::sort(muted.begin(), muted.end());
     for (long at = 0; at < bars; ++at)
@@ -221,8 +248,9 @@ Performance BuildPerformance(const SongInputs& inputs, const GenerationParams& p
     b.Add(0, PerformanceTrack::Melody, PerformanceKind::Program, kMelodyChannel, o.MelodyProgram);
     if (o.ChordPad)
         b.Add(0, PerformanceTrack::Chords, PerformanceKind::Program, kChordChannel, o.ChordProgram);
-    const EventList melody = MelodyOfAChorus(song);
-    const EventList chordPad = o.ChordPad ? ChordsOfAChorus(song, barTicks, o) : EventList();
+    const EventList melody = Ordered(MelodyOfAChorus(song));
+    const EventList chordPad =
+        o.ChordPad ? Ordered(ChordsOfAChorus(song, barTicks, o)) : EventList();
     const std::vector<int> sectionFifths = SectionFifths(inputs, song);
     int tempo = 0;
     std::optional<int> fifths;

@@ -63,7 +63,9 @@ TfmPracticeOptions::TfmPracticeOptions(const PracticeSettings& s, QWidget* paren
     edtStep_ = NumberBox(this, "edtStep", 1, kFastestTempo - kSlowestTempo, s.Ladder.Step);
     edtChoruses_ = NumberBox(this, "edtChoruses", 1, 999, s.Ladder.ChorusesPerStep);
     auto* ladder = new QGroupBox(Tr("Tempo ladder"), this);
-    auto* ladderForm = new QFormLayout(ladder);
+    auto* ladderBox = new QVBoxLayout(ladder);
+    auto* ladderForm = new QFormLayout;
+    ladderBox->addLayout(ladderForm);
     ladderForm->addRow(chkLadder_);
     ladderForm->addRow(Tr("Start tempo:"), edtStart_);
     ladderForm->addRow(Tr("Target tempo:"), edtTarget_);
@@ -84,7 +86,9 @@ TfmPracticeOptions::TfmPracticeOptions(const PracticeSettings& s, QWidget* paren
     lblLadderShort_->setObjectName("lblLadderShort");
     lblLadderShort_->setWordWrap(true);
     lblLadderShort_->setStyleSheet("color: #a05000;");
-    ladderForm->addRow(lblLadderShort_);
+    // Below the form, not in a row of it: a form row's height does not follow its wrapped
+    // lines, and the note was cut.
+    ladderBox->addWidget(lblLadderShort_);
 
     rbNoMute_ = new QRadioButton(Tr("Always on"), this);
     rbNoMute_->setObjectName("rbNoMute");

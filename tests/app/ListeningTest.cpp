@@ -2,7 +2,9 @@
 // chorus rule, and say plainly when no input is there; a listened preview, fed by a stand-in
 // input that plays a take of the exercise with mistakes put in, colours the notes, gives each
 // key's figures, lets the tempo climb only after a clean chorus and says why in the status
-// bar; "Played it" then keeps the figures, and the take is kept beside the practice log.
+// bar; "Played it" then keeps the figures, and the take is kept beside the practice log. With
+// a microphone, a stand-in feed plays a sound take of the exercise (FluidSynth, a wrong note
+// put in) into the sound input in real time, as a capture device would.
 
 #include "app/AppFixture.h"
 #include "app/ListeningControl.h"
@@ -10,9 +12,15 @@
 #include "app/LiveView.h"
 #include "app/PreviewControl.h"
 #include "audio/Synth.h"
+#include "export/ExerciseExport.h"
 #include "listening/InputDevices.h"
 #include "listening/MidiTake.h"
+#include "listening/SoundInput.h"
 #include "listening/TakeRecording.h"
+#ifndef _WIN32 // the microphone's take is rendered by FluidSynth, played at ALSA's pace
+#include "app/RealTimePreview.h"
+#include "listening/SoundTakes.h"
+#endif
 #include "practice/PracticeLog.h"
 #include "windows/KeyTempoChart.h"
 #include "windows/PracticeOptionsDialog.h"
@@ -31,6 +39,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <fstream>
+#include <thread>
 
 using namespace orvanel;
 using namespace orvanel::test;
@@ -42,6 +51,7 @@ private slots:
     void noInputIsAClearMessageAndNothingPlays();
     void withThisMachinesOwnInputsNoneIsTheSameMessage();
     void aListenedPreviewClimbsOnlyAfterACleanChorus();
+    void aMicrophoneIsHeardThroughTheWindow();
     void thePracticeWindowShowsCleanTempiAndTheWeakestKey();
 };
 
@@ -100,6 +110,10 @@ struct ListenedProgram {
         p.Db().WriteConfigInt("ListenOn", 1);
     }
     ~ListenedProgram() { qputenv("HOME", home); }
+    void Set(std::initializer_list<std::pair<const char*, int>> settings) {
+        for (const auto& [name, value] : settings)
+            p.Db().WriteConfigInt(name, value);
+    }
     PreviewControl* Start() {
         TfrmScales& w = p.Start();
         auto* control = w.findChild<PreviewControl*>();
@@ -114,16 +128,32 @@ struct ListenedProgram {
 
 } // namespace
 
+// No input of the kind chosen, or one listed that does not open (no capture device here):
+// a clear message, and nothing plays.
 void ListeningTest::noInputIsAClearMessageAndNothingPlays() {
-    ListenedProgram l;
-    PreviewControl* control = l.Start();
-    control->Listening()->SetPresentInputs([](InputKind) { return std::vector<std::string>{}; });
-    Child<QAction>(&l.p.Window(), "actPreview")->trigger();
-    QCOMPARE(l.p.Prompts().Errors.size(), 1);
-    QVERIFY2(l.p.Prompts().Errors.front().startsWith("No MIDI input is connected"),
-             qPrintable(l.p.Prompts().Errors.front()));
-    QVERIFY(!control->Playing());
-    QVERIFY(!Child<QAction>(&l.p.Window(), "actPlayedIt")->isEnabled());
+    struct Case {
+        int Kind; // ListenKind
+        std::vector<std::string> Present;
+        const char* Said;
+    };
+    const Case cases[] = {
+        {0, {}, "No MIDI input is connected"},
+        {1, {}, "No microphone or line input was found"},
+        {1, {"Gone microphone"}, "The sound input Gone microphone is not connected"},
+    };
+    for (const Case& c : cases) {
+        ListenedProgram l;
+        l.Set({{"ListenKind", c.Kind}});
+        PreviewControl* control = l.Start();
+        control->Listening()->SetPresentInputs([&c](InputKind) { return c.Present; });
+        Child<QAction>(&l.p.Window(), "actPreview")->trigger();
+        QCOMPARE(l.p.Prompts().Errors.size(), 1);
+        QVERIFY2(l.p.Prompts().Errors.front().startsWith(c.Said),
+                 qPrintable(l.p.Prompts().Errors.front()));
+        QVERIFY(!control->Playing());
+        QVERIFY(!Child<QAction>(&l.p.Window(), "actPreview")->isChecked());
+        QVERIFY(!Child<QAction>(&l.p.Window(), "actPlayedIt")->isEnabled());
+    }
 }
 
 // The inputs this machine really has (none under Wine, nor on a machine without a MIDI
@@ -227,6 +257,107 @@ void ListeningTest::aListenedPreviewClimbsOnlyAfterACleanChorus() {
         takes.push_back(f.path());
     QCOMPARE(takes.size(), std::size_t{1});
     QCOMPARE(ReadMidiTake(takes[0]).size(), put.size());
+}
+
+// The performance the listened preview plays: the window's choice, every chorus at the closed
+// ladder's start.
+Performance PreviewedPerformance(TestProgram& p, int ladderStart) {
+    const GoChoice go = p.Window().CurrentChoice(true);
+    const Exercise e = BuildExercise(p.Db(), go.Params);
+    PerformanceOptions options = PracticePerformance(go.Practice, e);
+    options.ChorusTempos = {ladderStart};
+    return BuildPerformance(e.Inputs, e.Params, e.Song, options);
+}
+
+// Two choruses with the closed ladder from 90, a microphone chosen: a piano plays the exercise
+// into it with one wrong note in the first chorus, which is then not clean (the tempo stays),
+// the second one is.
+void ListeningTest::aMicrophoneIsHeardThroughTheWindow() {
+#ifdef _WIN32
+    QSKIP("the microphone's take is rendered by FluidSynth, which Windows has not");
+#else
+    const RealTimeOutput realTime; // outlives the preview's output
+    ListenedProgram l;
+    l.p.Db().WriteConfigString("KeyCycles", "00O");
+    l.Set({{"ListenKind", 1},
+           {"KeyIdxCycles", 2},
+           {"KeyLadder", 1},
+           {"KeyLadderClean", 1},
+           {"KeyLadderStart", 90},
+           {"KeyLadderTarget", 150},
+           {"KeyLadderStep", 30},
+           {"KeyLadderChoruses", 1}});
+    PreviewControl* control = l.Start();
+    TfrmScales& w = l.p.Window();
+    Child<QLineEdit>(&w, "edtChorus")->setText("2");
+    const Performance performance = PreviewedPerformance(l.p, 90);
+    const ExpectedPlay expected(performance);
+    // Two wrong notes in the first chorus: 93 % right.
+    const std::vector<Slip> slips = {{5, Put::Wrong, 2}, {9, Put::Wrong, -1}};
+    for (const Slip& m : slips)
+        QCOMPARE(
+            expected.Passages()[static_cast<std::size_t>(expected.Notes()[m.Note].Passage)].Chorus,
+            1);
+    const SoundTake take = RenderSoundTake(performance, slips, {});
+    control->Listening()->SetPresentInputs([](InputKind kind) {
+        return kind == InputKind::Sound ? std::vector<std::string>{"Stand-in microphone"}
+                                        : std::vector<std::string>{};
+    });
+    bool samePlay = false;
+    control->Listening()->SetInputMaker([&](const ExpectedPlay& play, const PlayClock& clock) {
+        samePlay = play.Notes().size() == expected.Notes().size() &&
+                   std::equal(play.Notes().begin(), play.Notes().end(), expected.Notes().begin(),
+                              [](const ExpectedNote& a, const ExpectedNote& b) {
+                                  return a.Tick == b.Tick && a.Pitch == b.Pitch;
+                              });
+        return std::make_unique<SoundInput>(
+            std::make_unique<SoundPlayedIn>(Sound{take.Samples, kSampleRate}, clock), play, clock);
+    });
+    Child<QAction>(&w, "actPreview")->trigger();
+    QVERIFY2(l.p.Prompts().Errors.isEmpty(), qPrintable(l.p.Prompts().Errors.join("; ")));
+    QVERIFY(samePlay);
+
+    // The wrong notes are marked as they are heard, with the pitch heard; the others are right
+    // (extra notes apart).
+    auto* view = w.findChild<TfmLiveView*>();
+    const auto* strip = view->findChild<NoteStrip*>();
+    QTRY_VERIFY_WITH_TIMEOUT(!strip->Notes().empty() && strip->Notes().back().Note > 9, 60000);
+    const std::vector<Verdict> put = VerdictsPut(expected, slips);
+    for (const StripNote& n : strip->Notes())
+        if (n.Note >= 0) {
+            QVERIFY2(n.Kind == put.at(static_cast<std::size_t>(n.Note)),
+                     qPrintable(QString("%1: %2 %3").arg(n.Note).arg(n.Name, n.Detail)));
+            QCOMPARE(n.Detail.isEmpty(), n.Kind == Verdict::Right);
+        }
+    QTRY_VERIFY_WITH_TIMEOUT(!Child<QAction>(&w, "actPreview")->isChecked(), 120000);
+
+    const QStringList said = view->ChorusLines();
+    QCOMPARE(said.size(), 2);
+    QVERIFY2(said[0].startsWith("Chorus 1: Not clean (") &&
+                 said[0].endsWith("fewer than 95 % right): tempo stays at 90"),
+             qPrintable(said[0]));
+    QVERIFY2(said[1].startsWith("Chorus 2: Clean chorus (100 % right, ") &&
+                 said[1].endsWith("): tempo up to 120"),
+             qPrintable(said[1]));
+
+    // "Played it" keeps the key's figures, chorus by chorus, at the tempo heard, as the table
+    // showed them.
+    Child<QAction>(&w, "actPlayedIt")->trigger();
+    const std::vector<PracticeEntry> log = PracticeLog::In(l.p.Folder()).Entries();
+    QCOMPARE(log.size(), std::size_t{1});
+    const auto* keys = Child<QTableWidget>(view, "tblKeys");
+    QCOMPARE(keys->rowCount(), 2);
+    QCOMPARE(static_cast<int>(log[0].Figures.size()), 2);
+    for (const KeyPlayFigures& f : log[0].Figures) {
+        QCOMPARE(f.Key, 0);
+        QCOMPARE(f.Tempo, 90);
+        QVERIFY(f.Notes > 20);
+        QCOMPARE(f.Notes - f.Right, f.Chorus == 1 ? 2 : 0);
+        QVERIFY2(std::abs(f.MedianOffsetMs) <= 30, qPrintable(QString::number(f.MedianOffsetMs)));
+        const int row = 2 - f.Chorus; // newest on top
+        QCOMPARE(keys->item(row, 3)->text(), QString("%1 %").arg(std::lround(f.RightPercent())));
+    }
+#endif
 }
 
 // Every key played at 130 in a circle without listening; C played cleanly at 100, G listened

@@ -6,7 +6,9 @@
 #include "app/AppFixture.h"
 #include "app/AppTranslations.h"
 #ifdef ORVANEL_HAS_LISTENING
+#include "app/ListeningControl.h"
 #include "app/LiveView.h"
+#include "app/RealTimePreview.h"
 #include "listening/TakeFixtures.h"
 #endif
 #include "app/PreviewControl.h"
@@ -204,35 +206,52 @@ void ShootAssessedPractice(TdmDB& db, const QString& folder, const QString& lang
 }
 
 #ifdef ORVANEL_HAS_LISTENING
-// The live view in the middle of a listened preview of two keys over two choruses: a take
-// of the exercise with a wrong note, an octave, a late and an early note, a missed and an
-// extra one, heard up to the second chorus.
-void ShootLiveView(const QString& folder, const QString& language, QWidget* parent) {
-    PerformanceOptions options;
-    options.ChorusTempos = {92};
-    const Performance performance = ScalePerformance({0, 7}, options, 92, 2);
-    const ExpectedPlay play(performance);
-    const int n = static_cast<int>(play.Notes().size());
-    const std::vector<Slip> put = {{3, Put::Wrong, 1},           {9, Put::Octave, 12},
-                                   {n / 2 + 4, Put::Offset, 90}, {n / 2 + 8, Put::Wrong, -1},
-                                   {n / 2 + 11, Put::Missing},   {n / 2 + 14, Put::Offset, -70},
-                                   {n / 2 + 17, Put::Extra, 120}};
-    double now = 0;
-    LiveSession session(
-        performance, std::make_unique<TakeInput>(MakeTake(play, put)), [&now] { return now; },
-        CleanChorusLadder({92, 120, 8, 1}, {}));
-    TfmLiveView view(parent);
-    view.Begin({});
-    const double until = play.Notes()[static_cast<std::size_t>(n / 2 + 20)].Time + 0.05;
-    for (; now < until; now += 0.01) {
-        session.Step();
-        const LiveNews news = session.TakeNews();
-        view.Show(news, session.Running(), play);
-        for (const ChorusEnd& c : news.ChorusesEnded)
-            if (c.Ladder)
-                view.SayLadder(c.Chorus, LadderStatusLine(*c.Ladder, {}, 1));
-    }
-    Save(&view, folder, "live-view-" + language);
+// The live view while a listened preview of C and G plays in real time, the closed ladder on:
+// a stand-in MIDI input plays along with a wrong note, an octave, a late note, a missed one,
+// an early one and an extra one in C, a wrong note in G. Once in the middle of C (right and
+// wrong notes in the strip, the running figure), once after the first chorus (each key's
+// figures, why the tempo stayed).
+void ShootLiveView(const QString& folder, const QString& language) {
+    const RealTimeOutput realTime;
+    TestProgram p;
+    p.Db().WriteConfigString("KeyCycles", "00O07O");
+    for (const auto& [name, value] : {std::pair{"KeyInstru", p.Ids().Flute},
+                                      {"KeyIdxCycles", 2},
+                                      {"ListenOn", 1},
+                                      {"KeyLadder", 1},
+                                      {"KeyLadderClean", 1},
+                                      {"KeyLadderStart", 92},
+                                      {"KeyLadderTarget", 120},
+                                      {"KeyLadderStep", 8},
+                                      {"KeyLadderChoruses", 1}})
+        p.Db().WriteConfigInt(name, value);
+    TfrmScales& w = p.Start();
+    w.findChild<QLineEdit*>("edtChorus")->setText("2");
+    auto* preview = w.findChild<PreviewControl*>();
+    preview->SetAudioDriver("alsa");
+    ListeningControl* listening = preview->Listening();
+    listening->SetPresentInputs(
+        [](InputKind) { return std::vector<std::string>{"USB MIDI Keyboard"}; });
+    listening->SetInputMaker([](const ExpectedPlay& play, const PlayClock&) {
+        const std::vector<Slip> put = {
+            {3, Put::Wrong, 1},     {6, Put::Octave, 12},  {9, Put::Offset, 90}, {11, Put::Missing},
+            {13, Put::Offset, -70}, {15, Put::Extra, 120}, {35, Put::Wrong, -1}};
+        return std::make_unique<TakeInput>(MakeTake(play, put));
+    });
+    w.findChild<QAction*>("actPreview")->trigger();
+    TfmLiveView* view = listening->View();
+    const auto* strip = view->findChild<NoteStrip*>();
+    const auto reached = [&](auto done, const char* what) {
+        if (!QTest::qWaitFor(done, 120000) || !preview->Playing())
+            throw std::runtime_error(std::string("the listened preview did not reach ") + what);
+    };
+    reached([&] { return !strip->Notes().empty() && strip->Notes().back().Note >= 18; },
+            "its 18th note");
+    Save(view, folder, "live-view-" + language);
+    reached([&] { return !view->ChorusLines().isEmpty(); }, "the end of its first chorus");
+    Save(view, folder, "live-view-chorus-" + language);
+    preview->Stop();
+    w.close();
 }
 #endif
 
@@ -333,11 +352,11 @@ void ShootStarter(const QString& folder, const QString& language, const QString&
         ShootHelp(w, folder, language);
         ShootPractice(db, folder, language, &w);
         ShootAssessedPractice(db, folder, language, &w);
-#ifdef ORVANEL_HAS_LISTENING
-        ShootLiveView(folder, language, &w);
-#endif
     }
     w.close();
+#ifdef ORVANEL_HAS_LISTENING
+    ShootLiveView(folder, language);
+#endif
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "biabfiles/FileBytes.h"
 
+#include "biabfiles/FolderFlushes.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -32,7 +33,10 @@ void WriteAll(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
+// The folder's names once the background work of the replacements (freeing the former files
+// under their second names) has ended.
 std::vector<std::string> Names(const fs::path& folder) {
+    WaitForFolderFlushes();
     std::vector<std::string> names;
     for (const fs::directory_entry& e : fs::directory_iterator(folder))
         names.push_back(e.path().filename().string());
@@ -119,6 +123,7 @@ TEST_F(ReplaceFiles, NamesBeyondAscii) {
         EXPECT_EQ(ReadAll(s), "new style");
         EXPECT_EQ(ReadAll(m), "new song");
         std::vector<fs::path> names;
+        WaitForFolderFlushes();
         for (const fs::directory_entry& e : fs::directory_iterator(folder))
             names.push_back(e.path().filename());
         std::sort(names.begin(), names.end());

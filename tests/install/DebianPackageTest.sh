@@ -20,6 +20,12 @@ for needed in libc6 libqt6widgets6 libsqlite3-0 libsdl2 qt6-qpa-plugins libfluid
               libsndfile1 libpugixml libqt6svg6; do
   grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
+# The listening libraries are opened when listening starts: named, since nothing links them.
+if grep -q '^ORVANEL_BUILD_LISTENING:BOOL=ON' "$build/CMakeCache.txt"; then
+  for needed in libaubio5 librtmidi6 libportaudio2; do
+    grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
+  done
+fi
 for wanted in fluid-soundfont-gm lilypond; do
   grep -q "$wanted" <<<"$(field Recommends)" || fail "Recommends lacks $wanted"
 done
@@ -31,6 +37,15 @@ grep -E 'standin|_tests|mklib|orvanel-icon|bench|\.a$' "$tmp/contents" && fail "
 for f in ./usr/bin/orvanel ./usr/bin/orvanel-cli ./usr/share/orvanel/Orvanel.tdb \
          ./usr/share/doc/orvanel/copyright ./usr/share/doc/orvanel/changelog.Debian.gz; do
   grep -qx "$f" "$tmp/contents" || fail "$f is not in the package"
+done
+
+# The programs start without the libraries they open on demand (their codecs, sound servers
+# and FFmpeg would be loaded before the first window).
+dpkg-deb -x "$deb" "$tmp/tree"
+for program in orvanel orvanel-cli; do
+  needed=$(objdump -p "$tmp/tree/usr/bin/$program" | awk '/NEEDED/ { print $2 }')
+  grep -E 'fluidsynth|sndfile|SDL2|aubio|rtmidi|portaudio' <<<"$needed" &&
+    fail "$program links a library it opens on demand"
 done
 
 if grep -q '^ORVANEL_BUILD_LINK_EXE:BOOL=ON' "$build/CMakeCache.txt"; then

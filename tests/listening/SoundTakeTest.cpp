@@ -95,5 +95,21 @@ TEST(SoundTake, ACleanTakeIsAlmostAllRightAndMistakesAreFound) {
     }
 }
 
+// A note played an octave low sounds like the attack of the note expected heard an octave low:
+// its own fundamental tells them apart, for struck, bowed and blown attacks alike.
+TEST(SoundTake, AnOctaveLowIsAnOctaveEvenWhenExpected) {
+    const Performance exercise = ScalePerformance({0}, {}, 100);
+    const ExpectedPlay play(exercise);
+    const std::vector<Slip> slips = {{4, Put::Octave, -12}, {9, Put::Octave, -12}};
+    for (const Instrument& inst :
+         {kSlowAttacks[0], kSlowAttacks[2], kSlowAttacks[3], kStruckAndTongued[1]}) {
+        const SoundTake take = RenderSoundTake(exercise, slips, {inst.Program, inst.Cents});
+        const Assessment a = Assess(
+            play, HearNotes(take.Samples, kSampleRate, RangeOf(play), ExpectedPitchesOf(play)));
+        for (const Slip& s : slips)
+            EXPECT_EQ(a.Notes[s.Note].Kind, Verdict::Octave) << inst.Name << " " << s.Note;
+    }
+}
+
 } // namespace
 } // namespace orvanel::test

@@ -2,6 +2,7 @@
 
 #include "support/SongFixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <tuple>
@@ -29,38 +30,50 @@ std::vector<Timed> Ticks(const std::vector<PerformanceEvent>& events) {
     return out;
 }
 
-// Every chorus plays the song's notes at their ticks, after the count-in bar.
+// Every chorus plays the song's notes at their ticks, after the count-in bar; notes held past
+// the next ones, the last past its chorus's end, still come in time order.
 TEST(Performance, MelodyFollowsTheSongEventsInEveryChorus) {
-    for (int beats : {3, 4}) {
-        SCOPED_TRACE(beats);
-        const SongInputs in =
-            Inputs(kMajorSteps, {kQuarter, kQuarterRest, kDottedQuarter, kEighth}, 60, 72);
-        const GenerationParams params = Params({0}, beats, 3);
-        const BuiltSong song = BuildSong(in, params);
-        const Performance perf = BuildPerformance(in, params, song);
-        const long bar = beats * 120;
+    for (const bool held : {false, true})
+        for (int beats : {3, 4}) {
+            SCOPED_TRACE(testing::Message() << beats << (held ? " held" : ""));
+            const SongInputs in =
+                Inputs(kMajorSteps, {kQuarter, kQuarterRest, kDottedQuarter, kEighth}, 60, 72);
+            const GenerationParams params = Params({0}, beats, 3);
+            BuiltSong song = BuildSong(in, params);
+            if (held)
+                for (BiabEvent& e : song.Events)
+                    if (e.Status == kNoteStatus)
+                        e.Duration = 3 * e.Advance;
+            const Performance perf = BuildPerformance(in, params, song);
+            const long bar = beats * 120;
 
-        std::vector<Timed> on, off;
-        for (int chorus = 0; chorus < 3; ++chorus) {
-            long tick = (1 + chorus * song.Bars) * bar;
-            for (const BiabEvent& e : song.Events) {
-                if (e.Status == kNoteStatus) {
-                    on.emplace_back(tick, e.Data1);
-                    off.emplace_back(tick + e.Duration, e.Data1);
+            std::vector<Timed> on, off;
+            for (int chorus = 0; chorus < 3; ++chorus) {
+                long tick = (1 + chorus * song.Bars) * bar;
+                for (const BiabEvent& e : song.Events) {
+                    if (e.Status == kNoteStatus) {
+                        on.emplace_back(tick, e.Data1);
+                        off.emplace_back(tick + e.Duration, e.Data1);
+                    }
+                    tick += e.Advance;
                 }
-                tick += e.Advance;
+            }
+            std::stable_sort(off.begin(), off.end(),
+                             [](const Timed& a, const Timed& b) { return a.first < b.first; });
+            EXPECT_EQ(Ticks(Of(perf, T::Melody, K::NoteOn)), on);
+            EXPECT_EQ(Ticks(Of(perf, T::Melody, K::NoteOff)), off);
+            EXPECT_EQ(on.size(), 3u * song.Notes);
+            EXPECT_EQ(on.front(), Timed(bar, 60));
+            EXPECT_EQ(perf.EndTick, (1 + 3 * song.Bars) * bar);
+            for (const PerformanceEvent& e : Of(perf, T::Melody, K::NoteOn)) {
+                EXPECT_EQ(e.Channel, kMelodyChannel);
+                EXPECT_EQ(e.Velocity, 90);
+            }
+            for (std::size_t i = 1; i < perf.Events.size(); ++i) {
+                const PerformanceEvent &a = perf.Events[i - 1], &b = perf.Events[i];
+                ASSERT_TRUE(a.Tick < b.Tick || (a.Tick == b.Tick && a.Kind <= b.Kind)) << i;
             }
         }
-        EXPECT_EQ(Ticks(Of(perf, T::Melody, K::NoteOn)), on);
-        EXPECT_EQ(Ticks(Of(perf, T::Melody, K::NoteOff)), off);
-        EXPECT_EQ(on.size(), 3u * song.Notes);
-        EXPECT_EQ(on.front(), Timed(bar, 60));
-        EXPECT_EQ(perf.EndTick, (1 + 3 * song.Bars) * bar);
-        for (const PerformanceEvent& e : Of(perf, T::Melody, K::NoteOn)) {
-            EXPECT_EQ(e.Channel, kMelodyChannel);
-            EXPECT_EQ(e.Velocity, 90);
-        }
-    }
 }
 
 TEST(Performance, MetronomeClicksEveryBeatWithTheAccentOnTheFirst) {

@@ -1,5 +1,5 @@
-// Libraries opened on their first call (FluidSynth, SDL): found functions work, and what is
-// missing is said by name instead of ending the program.
+// Libraries opened on their first call (FluidSynth, SDL, listening's): found functions work, and
+// what is missing is said by name instead of ending the program.
 
 #ifndef _WIN32
 #include "platform/LibraryOnDemand.h"
@@ -37,6 +37,24 @@ TEST(LibraryOnDemand, WhatIsMissingIsSaidWithTheLibrarysName) {
             ADD_FAILURE() << c.Soname << " " << c.Function << " was found";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(c.Said), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A layer's own error, as listening says a missing aubio, RtMidi or PortAudio.
+struct LayerError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+    [[noreturn]] static void Throw(const std::string& message) { throw LayerError(message); }
+};
+
+TEST(LibraryOnDemand, ALayerSaysWhatIsMissingWithItsOwnError) {
+    for (const char* soname : {"libno-such-library.so.9", "libm.so.6"}) {
+        LibraryOnDemand library(soname, "Nothing", &LayerError::Throw);
+        try {
+            library.Symbol("no_such_function");
+            ADD_FAILURE() << soname << " has it";
+        } catch (const LayerError& e) {
+            EXPECT_NE(std::string(e.what()).find(soname), std::string::npos) << e.what();
         }
     }
 }

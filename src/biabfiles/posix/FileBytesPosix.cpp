@@ -88,6 +88,10 @@ int NewFile::Finish() {
     return ::close(fd) == 0 ? 0 : errno;
 }
 
+int Link(const std::filesystem::path& existing, const std::filesystem::path& name) {
+    return ::link(existing.c_str(), name.c_str()) == 0 ? 0 : errno;
+}
+
 int Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }

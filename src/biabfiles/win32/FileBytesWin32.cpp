@@ -207,6 +207,11 @@ int NewFile::Finish() {
     return ::CloseHandle(handle) ? 0 : LastErrno();
 }
 
+int Link(const std::filesystem::path&, const std::filesystem::path&) {
+    // A file that Band-in-a-Box holds open could not lose a second name in the background.
+    return ENOSYS;
+}
+
 int Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
     return ::MoveFileExW(from.wstring().c_str(), to.wstring().c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)

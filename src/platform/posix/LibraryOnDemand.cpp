@@ -12,8 +12,14 @@ std::mutex opening; // the preview, the render and the joystick may come from se
 
 } // namespace
 
-LibraryOnDemand::LibraryOnDemand(const char* soname, const char* name)
-    : soname_(soname), name_(name) {}
+LibraryOnDemand::LibraryOnDemand(const char* soname, const char* name, Failure failure)
+    : soname_(soname), name_(name), failure_(failure) {}
+
+void LibraryOnDemand::Fail(const std::string& message) const {
+    if (failure_)
+        failure_(message);
+    throw std::runtime_error(message);
+}
 
 void* LibraryOnDemand::Handle() {
     const std::lock_guard lock(opening);
@@ -21,8 +27,8 @@ void* LibraryOnDemand::Handle() {
         handle_ = ::dlopen(soname_.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle_) {
             const char* why = ::dlerror();
-            throw std::runtime_error(name_ + " could not be loaded (" + soname_ +
-                                     "): " + (why ? why : "unknown reason"));
+            Fail(name_ + " could not be loaded (" + soname_ +
+                 "): " + (why ? why : "unknown reason"));
         }
     }
     return handle_;
@@ -33,7 +39,7 @@ void* LibraryOnDemand::Symbol(const char* function) {
     const std::lock_guard lock(opening);
     void* found = ::dlsym(library, function);
     if (!found)
-        throw std::runtime_error(name_ + " (" + soname_ + ") has no function " + function);
+        Fail(name_ + " (" + soname_ + ") has no function " + function);
     return found;
 }
 

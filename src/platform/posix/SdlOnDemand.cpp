@@ -14,61 +14,58 @@ orvanel::platform::LibraryOnDemand& Sdl() {
 
 } // namespace
 
-#define ORVANEL_REAL(function)                                                                     \
-    static auto* const real = Sdl().Resolve<decltype(function)>(#function)
-
 extern "C" {
 
 SDL_bool SDL_SetHint(const char* name, const char* value) {
-    ORVANEL_REAL(SDL_SetHint);
+    ORVANEL_REAL(Sdl(), SDL_SetHint);
     return real(name, value);
 }
 int SDL_InitSubSystem(Uint32 flags) {
-    ORVANEL_REAL(SDL_InitSubSystem);
+    ORVANEL_REAL(Sdl(), SDL_InitSubSystem);
     return real(flags);
 }
 int SDL_NumJoysticks(void) {
-    ORVANEL_REAL(SDL_NumJoysticks);
+    ORVANEL_REAL(Sdl(), SDL_NumJoysticks);
     return real();
 }
 void SDL_JoystickUpdate(void) {
-    ORVANEL_REAL(SDL_JoystickUpdate);
+    ORVANEL_REAL(Sdl(), SDL_JoystickUpdate);
     real();
 }
 SDL_Joystick* SDL_JoystickOpen(int device_index) {
-    ORVANEL_REAL(SDL_JoystickOpen);
+    ORVANEL_REAL(Sdl(), SDL_JoystickOpen);
     return real(device_index);
 }
 void SDL_JoystickClose(SDL_Joystick* joystick) {
-    ORVANEL_REAL(SDL_JoystickClose);
+    ORVANEL_REAL(Sdl(), SDL_JoystickClose);
     real(joystick);
 }
 SDL_bool SDL_JoystickGetAttached(SDL_Joystick* joystick) {
-    ORVANEL_REAL(SDL_JoystickGetAttached);
+    ORVANEL_REAL(Sdl(), SDL_JoystickGetAttached);
     return real(joystick);
 }
 int SDL_JoystickNumAxes(SDL_Joystick* joystick) {
-    ORVANEL_REAL(SDL_JoystickNumAxes);
+    ORVANEL_REAL(Sdl(), SDL_JoystickNumAxes);
     return real(joystick);
 }
 int SDL_JoystickNumButtons(SDL_Joystick* joystick) {
-    ORVANEL_REAL(SDL_JoystickNumButtons);
+    ORVANEL_REAL(Sdl(), SDL_JoystickNumButtons);
     return real(joystick);
 }
 int SDL_JoystickNumHats(SDL_Joystick* joystick) {
-    ORVANEL_REAL(SDL_JoystickNumHats);
+    ORVANEL_REAL(Sdl(), SDL_JoystickNumHats);
     return real(joystick);
 }
 Sint16 SDL_JoystickGetAxis(SDL_Joystick* joystick, int axis) {
-    ORVANEL_REAL(SDL_JoystickGetAxis);
+    ORVANEL_REAL(Sdl(), SDL_JoystickGetAxis);
     return real(joystick, axis);
 }
 Uint8 SDL_JoystickGetButton(SDL_Joystick* joystick, int button) {
-    ORVANEL_REAL(SDL_JoystickGetButton);
+    ORVANEL_REAL(Sdl(), SDL_JoystickGetButton);
     return real(joystick, button);
 }
 Uint8 SDL_JoystickGetHat(SDL_Joystick* joystick, int hat) {
-    ORVANEL_REAL(SDL_JoystickGetHat);
+    ORVANEL_REAL(Sdl(), SDL_JoystickGetHat);
     return real(joystick, hat);
 }
 
