@@ -2,7 +2,7 @@
 # Cross-builds the libraries listening uses for 64-bit Windows with mingw-w64, each from Debian's
 # source package of the version installed here, each into a cache folder of its own outside the
 # repository (<name>-win64-<version>-<key>): RtMidi (Windows MM backend, a static library: it is
-# C++ and throws its errors across its interface), PortAudio (MME and WASAPI), aubio (its own
+# C++, and as a DLL it would need the C++ runtime's DLL beside it), PortAudio (MME and WASAPI), aubio (its own
 # FFT, no FFmpeg or fftw; compiled by tools/aubio-windows/CMakeLists.txt) and libsndfile (no
 # codec libraries), the last three as DLLs. A library that does not cross-build is said so in
 # one line (kept in its folder, so later runs say it again without building) and the others go
