@@ -8,6 +8,7 @@
 #include "notation/ScoreBuild.h"
 #include "performance/Performance.h"
 #include "support/LargestSong.h"
+#include "support/ProgramMemory.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -5,6 +5,7 @@
 #include "generator/SongAssembly.h"
 #include "store/LibraryStore.h"
 #include "support/LargestSong.h"
+#include "support/ProgramMemory.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

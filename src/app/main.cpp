@@ -7,6 +7,7 @@
 #include "app/ProgramStart.h"
 #include "biabfiles/FolderFlushes.h"
 #include "link/LinkChoice.h"
+#include "platform/MemoryReuse.h"
 #include "platform/ProgramFolder.h"
 #include "store/LibraryStore.h"
 #include "windows/GlyphIcon.h"
@@ -18,6 +19,7 @@
 #include <iostream>
 
 int main(int argc, char* argv[]) {
+    orvanel::platform::KeepFreedMemoryForReuse();
     // Answered before the window system starts, so they work without a display.
     if (const auto status = orvanel::AnswerInfoArguments(argc, argv, std::cout))
         return *status;

@@ -3,6 +3,7 @@
 #include "biabfiles/FolderFlushes.h"
 #include "cli/CliSupport.h"
 #include "cli/CommandHelp.h"
+#include "platform/MemoryReuse.h"
 
 #include <iostream>
 
@@ -34,6 +35,7 @@ int Run(const CommandInfo& command, const Args& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    orvanel::platform::KeepFreedMemoryForReuse();
     if (argc < 2) {
         std::cerr << ProgramUsage(false);
         return 2;
