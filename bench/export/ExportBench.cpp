@@ -9,6 +9,7 @@
 #include "performance/Performance.h"
 #include "support/LargestSong.h"
 #include "support/ProgramMemory.h"
+#include "support/TimedRuns.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -106,23 +107,13 @@ void BM_MidiRawWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_MidiRawWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The whole MIDI export: performance, bytes, file replaced. An export returns before its
-// folder's flush ends; that flush is waited for between two, out of the time, as a user's next
-// export comes long after it ended.
+// The whole MIDI export: performance, bytes, file replaced.
 void BM_MidiExport(benchmark::State& state) {
     const Largest& s = Song();
     Folder f;
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    const double seconds = bench::TimeEachRun(state, [&] {
         WriteMidiFile(f.path / "largest.mid", BuildPerformance(s.in, s.params, s.song), "C");
-        const double taken =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(taken);
-        seconds += taken;
-        WaitForFolderFlushes();
-    }
-    seconds /= static_cast<double>(state.iterations());
+    });
     if (rawWriteSeconds > 0)
         state.counters["vs_raw_write"] = seconds / rawWriteSeconds;
 }

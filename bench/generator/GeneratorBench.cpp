@@ -6,6 +6,7 @@
 #include "store/LibraryStore.h"
 #include "support/LargestSong.h"
 #include "support/ProgramMemory.h"
+#include "support/TimedRuns.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -147,21 +148,11 @@ void BM_BareWriteFormerFreedLater(benchmark::State& state) {
 BENCHMARK(BM_BareWriteFormerFreedLater)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // The whole "Go !": library rows, song in memory, file written; "vs_bare_write" is its time
-// over the floor's. A "Go !" returns before its folder's flush ends; that flush is waited for
-// between two, out of the time, as a user's next "Go !" comes long after it ended.
+// over the floor's.
 void BM_GenerateLargestSong(benchmark::State& state) {
     Workspace w;
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(GenerateSong(*w.db, w.params));
-        const double taken =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(taken);
-        seconds += taken;
-        WaitForFolderFlushes();
-    }
-    seconds /= static_cast<double>(state.iterations());
+    const double seconds =
+        TimeEachRun(state, [&] { benchmark::DoNotOptimize(GenerateSong(*w.db, w.params)); });
     Report(state, BuildSong(LoadSongInputs(*w.db, w.params), w.params), w.params.Choruses);
     if (bareWriteSeconds > 0)
         state.counters["vs_bare_write"] = seconds / bareWriteSeconds;
