@@ -19,9 +19,8 @@ constexpr std::size_t kStripNotes = 24;
 constexpr qsizetype kChorusLines = 4;
 constexpr int kBoxWidth = 52, kBoxHeight = 52, kGap = 4;
 
-QString PitchName(double pitch) {
-    const long p = std::lround(pitch);
-    return FromUtf8(std::string(TonicNames[static_cast<std::size_t>((p % 12 + 12) % 12)]));
+QString PitchName(double pitch, int fifths) {
+    return FromUtf8(std::string(PitchClassName(static_cast<int>(std::lround(pitch)), fifths)));
 }
 
 // The font made smaller until the text fits that width (a longer word in another language).
@@ -84,12 +83,16 @@ StripNote StripNoteOf(const NoteVerdict& v, const ExpectedPlay& play) {
     StripNote s;
     s.Note = v.Note;
     s.Kind = v.Kind;
-    s.Name = v.Note >= 0 ? PitchName(play.Notes()[static_cast<std::size_t>(v.Note)].Pitch)
-                         : PitchName(v.HeardPitch);
+    const int fifths = play.Passages()[static_cast<std::size_t>(play.PassageAt(v.Tick))].Fifths;
+    const double expected =
+        v.Note >= 0 ? play.Notes()[static_cast<std::size_t>(v.Note)].Pitch : v.HeardPitch;
+    s.Name = PitchName(expected, fifths);
     switch (v.Kind) {
     case Verdict::Wrong:
-    case Verdict::Octave:
-        s.Detail = PitchName(v.HeardPitch) + (v.Kind == Verdict::Octave ? " 8" : "");
+        s.Detail = PitchName(v.HeardPitch, fifths);
+        break;
+    case Verdict::Octave: // the printed signs for an octave higher or lower
+        s.Detail = v.HeardPitch > expected ? "8va" : "8vb";
         break;
     case Verdict::Early:
     case Verdict::Late:

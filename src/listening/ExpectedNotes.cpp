@@ -23,6 +23,7 @@ ExpectedPlay::ExpectedPlay(const Performance& p)
     tempi_.push_back({});
     std::set<long> clickedBars;
     bool metronome = false;
+    int fifths = 0; // a key's signature comes before its marker at the same tick
     for (const PerformanceEvent& e : p.Events) {
         if (e.Kind == PerformanceKind::Tempo && e.Value > 0) {
             TempoPoint next{e.Tick, SecondsAt(e.Tick), e.Value};
@@ -30,6 +31,8 @@ ExpectedPlay::ExpectedPlay(const Performance& p)
                 tempi_.back() = next;
             else
                 tempi_.push_back(next);
+        } else if (e.Kind == PerformanceKind::KeySignature) {
+            fifths = e.Value;
         } else if (e.Kind == PerformanceKind::Marker) {
             const long bar = e.Tick / barTicks_ - countIn_;
             Passage passage;
@@ -38,6 +41,7 @@ ExpectedPlay::ExpectedPlay(const Performance& p)
                               : std::string();
             passage.Chorus = static_cast<int>(std::max(0L, bar) / chorusBars_) + 1;
             passage.FirstTick = e.Tick;
+            passage.Fifths = fifths;
             passages_.push_back(std::move(passage));
         } else if (e.Kind == PerformanceKind::NoteOn && e.Track == PerformanceTrack::Metronome) {
             metronome = true;

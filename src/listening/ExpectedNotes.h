@@ -25,6 +25,7 @@ struct Passage {
     int Chorus = 1;  // 1-based
     int Tempo = 0;   // quarter notes per minute
     long FirstTick = 0;
+    int Fifths = 0; // the key signature the part is written in: sharps above 0, flats below
 };
 
 // Bars in a row without the metronome; how the player kept time is read at its end.

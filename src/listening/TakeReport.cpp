@@ -40,8 +40,8 @@ Mistake MistakeOf(const ExpectedPlay& play, const NoteVerdict& v) {
     m.Chorus = p.Chorus;
     m.Bar = play.BarAt(v.Tick);
     m.Beat = play.BeatAt(v.Tick);
-    m.Expected = v.Note >= 0 ? NoteName(play.Notes()[v.Note].Pitch) : "";
-    m.Heard = v.HeardPitch >= 0 ? NoteName(v.HeardPitch) : "";
+    m.Expected = v.Note >= 0 ? NoteName(play.Notes()[v.Note].Pitch, p.Fifths) : "";
+    m.Heard = v.HeardPitch >= 0 ? NoteName(v.HeardPitch, p.Fifths) : "";
     m.Kind = v.Kind;
     m.OffsetMs = v.OffsetMs;
     return m;
@@ -49,11 +49,11 @@ Mistake MistakeOf(const ExpectedPlay& play, const NoteVerdict& v) {
 
 } // namespace
 
-std::string NoteName(double pitch) {
+std::string NoteName(double pitch, int fifths) {
     const long key = std::lround(pitch);
     const long octave = key / kPitchClasses - 1 - (key < 0 && key % kPitchClasses != 0);
     const long pc = ((key % kPitchClasses) + kPitchClasses) % kPitchClasses;
-    return std::string(TonicNames[pc]) + std::to_string(octave);
+    return std::string(PitchClassName(static_cast<int>(pc), fifths)) + std::to_string(octave);
 }
 
 TakeReport ReportTake(const ExpectedPlay& play, const Assessment& a,

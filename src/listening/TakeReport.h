@@ -29,9 +29,9 @@ struct TakeReport {
 TakeReport ReportTake(const ExpectedPlay& play, const Assessment& a,
                       const std::vector<double>& levels = {});
 
-// "C4" is middle C (60); sharps never, flats as the tonics are named; a sound heard between
-// two notes is named after the nearer one.
-std::string NoteName(double pitch);
+// "C4" is middle C (60); its black keys named as a part in that key signature writes them
+// (fifths: sharps above 0); a sound heard between two notes is named after the nearer one.
+std::string NoteName(double pitch, int fifths = 0);
 
 std::string TakeReportText(const TakeReport& report);
 std::string TakeReportJson(const TakeReport& report);

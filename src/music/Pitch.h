@@ -13,6 +13,10 @@ inline constexpr int kPitchClasses = 12;
 inline constexpr std::array<std::string_view, kPitchClasses> TonicNames = {
     "C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
 
+// A pitch class named as a part in that key signature writes it (fifths: sharps above 0, flats
+// below): the black keys are sharps in a sharp key, flats otherwise ("F#" in G, "Gb" in Db).
+std::string_view PitchClassName(int pitchClass, int fifths);
+
 // Pitch class of a tonic name ("C", "Db", ... "B"), exact match; nothing for other texts.
 std::optional<int> TonicFromName(std::string_view name);
 

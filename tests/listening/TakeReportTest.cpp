@@ -12,11 +12,35 @@ namespace {
 TEST(TakeReport, NamesNotesAtConcertPitch) {
     const struct {
         double Pitch;
+        int Fifths;
         const char* Name;
-    } cases[] = {{60, "C4"},   {70, "Bb4"}, {58, "Bb3"}, {61.4, "Db4"},
-                 {59.6, "C4"}, {0, "C-1"},  {127, "G9"}, {71.5, "C5"}};
+    } cases[] = {{60, 0, "C4"},   {70, 0, "Bb4"},  {58, 0, "Bb3"}, {61.4, 0, "Db4"},
+                 {59.6, 0, "C4"}, {0, 0, "C-1"},   {127, 0, "G9"}, {71.5, 0, "C5"},
+                 {66, 1, "F#4"},  {61, 4, "C#4"},  {70, 2, "A#4"}, {66, -5, "Gb4"},
+                 {63, -1, "Eb4"}, {64.6, 1, "F4"}, {-1, 1, "B-2"}};
     for (const auto& c : cases)
-        EXPECT_EQ(NoteName(c.Pitch), c.Name) << c.Pitch;
+        EXPECT_EQ(NoteName(c.Pitch, c.Fifths), c.Name) << c.Pitch << " " << c.Fifths;
+}
+
+// A part in G is written with F#, one in Db with Gb: its mistakes are named the same way.
+TEST(TakeReport, NamesMistakesAsTheKeyWritesThem) {
+    const ExpectedPlay play(ScalePerformance({7, 1}));
+    ASSERT_EQ(play.Passages().size(), 2u);
+    EXPECT_EQ(play.Passages()[0].Fifths, 1);
+    EXPECT_EQ(play.Passages()[1].Fifths, -5);
+    // The first F#/Gb (pitch class 6) of each key missed.
+    std::vector<Slip> missed;
+    for (int passage = 0; passage < 2; ++passage)
+        for (int n = 0; n < static_cast<int>(play.Notes().size()); ++n)
+            if (play.Notes()[n].Passage == passage && play.Notes()[n].Pitch % 12 == 6) {
+                missed.push_back({n, Put::Missing});
+                break;
+            }
+    ASSERT_EQ(missed.size(), 2u);
+    const TakeReport r = ReportTake(play, Assess(play, MakeTake(play, missed)));
+    ASSERT_EQ(r.Mistakes.size(), 2u);
+    EXPECT_EQ(r.Mistakes[0].Expected.substr(0, 2), "F#");
+    EXPECT_EQ(r.Mistakes[1].Expected.substr(0, 2), "Gb");
 }
 
 TEST(TakeReport, JsonHoldsEachKeyAndEachMistake) {
