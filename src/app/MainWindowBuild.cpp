@@ -31,6 +31,7 @@
 #include "windows/PatternsEditor.h"
 #include "windows/ScalesEditor.h"
 #include "windows/SchemasEditor.h"
+#include "windows/SizedComboBox.h"
 #include "windows/StyleChooserWindow.h"
 #include "windows/Texts.h"
 
@@ -190,13 +191,10 @@ void TfrmScales::BuildControls() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
-    const auto combo = [central](const char* name, const char* hint) {
-        auto* box = new QComboBox(central);
+    const auto combo = [central](const char* name, const char* hint, int characters = 12) {
+        auto* box = new SizedComboBox(characters, central);
         box->setObjectName(name);
         box->setToolTip(Tr(hint));
-        box->setEditable(false);
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(12);
         return box;
     };
     const auto label = [central](const char* text, QWidget* buddy) {
@@ -238,12 +236,12 @@ void TfrmScales::BuildControls() {
     btnGetStyle_->setText("...");
     btnGetStyle_->setToolTip(Tr("Choose an external style"));
     btnGetStyle_->setAutoRaise(true);
-    cbxNoteBase_ =
-        combo("cbxNoteBase", "Choose the tonic you want if you generate a single scale.\r\n"
-                             "(this parameter has no effect if you generate a circle)");
+    cbxNoteBase_ = combo("cbxNoteBase",
+                         "Choose the tonic you want if you generate a single scale.\r\n"
+                         "(this parameter has no effect if you generate a circle)",
+                         3);
     for (std::string_view name : TonicNames)
         cbxNoteBase_->addItem(QString::fromLatin1(name.data(), name.size()));
-    cbxNoteBase_->setMinimumContentsLength(3);
     cbxNoteBase_->setCurrentIndex(0);
 
     const auto numberBox = [this, central](const char* name, const char* text, const char* hint) {

@@ -119,22 +119,14 @@ void TfrmScales::FillPatterns(std::int32_t patternId) {
     const std::vector<RhythmRow> rows = db_.Rhythms().List();
     cbxRhythms_->clear();
     patternIds_.clear();
-    std::vector<QImage> pictures;
     QSize iconSize(16, kPatternItemHeight - 3);
     for (const RhythmRow& r : rows) {
-        pictures.push_back(PatternPicture(r.Data));
-        iconSize = iconSize.expandedTo(pictures.back().size());
+        iconSize = iconSize.expandedTo(PatternPictureSize(r.Data));
         patternIds_.push_back(r.ID);
     }
-    // Each picture at the top left of an item as wide as the widest one.
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        QPixmap item(iconSize);
-        item.fill(Qt::transparent);
-        QPainter painter(&item);
-        painter.drawImage(0, 0, pictures[i]);
-        painter.end();
-        cbxRhythms_->addItem(QIcon(item), PatternName(rows[i].Data), patternIds_[i]);
-    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        cbxRhythms_->addItem(PatternIcon(rows[i].Data, iconSize), PatternName(rows[i].Data),
+                             patternIds_[i]);
     cbxRhythms_->setIconSize(iconSize);
     const auto at = std::find(patternIds_.begin(), patternIds_.end(), patternId);
     cbxRhythms_->setCurrentIndex(at != patternIds_.end()

@@ -6,11 +6,13 @@
 #include "export/LilyPondLookup.h"
 #include "practice/PracticeSettings.h"
 #include "store/LibraryStore.h"
+#include "windows/DeferredIcon.h"
 #include "windows/ScoreWindow.h"
 #include "windows/Texts.h"
 
 #include <QAction>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStyle>
 #include <QTimer>
 
@@ -33,7 +35,10 @@ ScoreControl::ScoreControl(QMainWindow* window, TdmDB& db, UserPrompts& prompts,
     action_->setObjectName("actScore");
     action_->setShortcut(QKeySequence(Qt::Key_F6));
     action_->setToolTip(Tr("Show the current choices as sheet music (F6)"));
-    action_->setIcon(window->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    // The style's picture is decoded from a file when the toolbar is first drawn.
+    action_->setIcon(DeferredIcon([window = QPointer<QMainWindow>(window)] {
+        return window ? window->style()->standardIcon(QStyle::SP_FileDialogContentsView) : QIcon();
+    }));
     connect(action_, &QAction::triggered, this, &ScoreControl::Open);
     refresh_->setSingleShot(true);
     refresh_->setInterval(kRefreshDelayMs);

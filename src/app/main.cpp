@@ -10,6 +10,7 @@
 #include "platform/MemoryReuse.h"
 #include "platform/ProgramFolder.h"
 #include "store/LibraryStore.h"
+#include "windows/DeferredIcon.h"
 #include "windows/GlyphIcon.h"
 #include "windows/UserPrompts.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
     // Only the name: a display name would be appended to every window's caption.
     QApplication::setApplicationName("Orvanel");
     QGuiApplication::setDesktopFileName(ORVANEL_APP_ID);
+    QApplication::setStyle(new orvanel::DeferringStyle);
     orvanel::InstallTranslations(QLocale::system());
 
     orvanel::UserPrompts prompts;

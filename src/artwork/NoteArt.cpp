@@ -197,8 +197,7 @@ bool IsRest(TNoteType type) {
 
 Image DrawPaletteImage(TNoteType type) {
     const bool tall = type == TNoteType::ntBlanchePointee;
-    Image image(kNoteArtWidth, tall ? kDottedHalfArtHeight : kNoteArtHeight, InkPalette(),
-                kInkPaper);
+    Image image(kNoteArtWidth, PaletteImageHeight(type), InkPalette(), kInkPaper);
     if (IsRest(type))
         DrawRest(image, type);
     else
@@ -286,6 +285,12 @@ TNoteType PaletteNoteFor(std::uint8_t value) {
     if (value < kNoteTypeCount && InPalette(static_cast<TNoteType>(value)))
         return static_cast<TNoteType>(value);
     return TNoteType::ntCroche;
+}
+
+int PaletteImageHeight(TNoteType type) {
+    return PaletteNoteFor(static_cast<std::uint8_t>(type)) == TNoteType::ntBlanchePointee
+               ? kDottedHalfArtHeight
+               : kNoteArtHeight;
 }
 
 Image PaletteImage(TNoteType type) {

@@ -31,6 +31,9 @@ TNoteType PaletteNoteFor(std::uint8_t value);
 // Values without a picture get the eighth's.
 Image PaletteImage(TNoteType type);
 
+// The height of PaletteImage(type), known without drawing it.
+int PaletteImageHeight(TNoteType type);
+
 // The picture of a pattern: 12 x 18 pixels per note, each note's palette picture cut and
 // shrunk the way the patterns editor stores it.
 Image RenderPatternPicture(const Bytes& noteValues);

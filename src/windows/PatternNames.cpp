@@ -3,9 +3,11 @@
 #include "artwork/NoteArt.h"
 #include "music/NoteValues.h"
 #include "windows/ArtImages.h"
+#include "windows/DeferredIcon.h"
 #include "windows/Texts.h"
 
 #include <QPainter>
+#include <QPixmap>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -82,25 +84,37 @@ QString PatternName(const Bytes& noteValues) {
     return AsSentence(runs.join(", "));
 }
 
+QSize PatternPictureSize(const Bytes& noteValues) {
+    int height = 0;
+    for (std::uint8_t value : noteValues)
+        height = std::max(height, PaletteImageHeight(PaletteNoteFor(value)));
+    return noteValues.empty() ? QSize(1, 1)
+                              : QSize(kInkWidth * static_cast<int>(noteValues.size()), height);
+}
+
 QImage PatternPicture(const Bytes& noteValues) {
-    std::vector<QImage> notes;
-    QSize size(0, 0);
-    for (std::uint8_t value : noteValues) {
-        // The palette's pictures keep their ink between columns 2 and 15.
-        const QImage note = ToQImage(PaletteImage(PaletteNoteFor(value)), true);
-        notes.push_back(note.copy(kInkLeft, 0, kInkWidth, note.height()));
-        size = QSize(size.width() + notes.back().width(),
-                     std::max(size.height(), notes.back().height()));
-    }
-    QImage picture(size.isEmpty() ? QSize(1, 1) : size, QImage::Format_ARGB32_Premultiplied);
+    QImage picture(PatternPictureSize(noteValues), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     int x = 0;
-    for (const QImage& note : notes) {
-        painter.drawImage(x, 0, note);
-        x += note.width();
+    for (std::uint8_t value : noteValues) {
+        // The palette's pictures keep their ink between columns 2 and 15.
+        const QImage note = ToQImage(PaletteImage(PaletteNoteFor(value)), true);
+        painter.drawImage(QPoint(x, 0), note, QRect(kInkLeft, 0, kInkWidth, note.height()));
+        x += kInkWidth;
     }
     return picture;
+}
+
+QIcon PatternIcon(const Bytes& noteValues, QSize itemSize) {
+    return DeferredIcon([noteValues, itemSize] {
+        QPixmap item(itemSize);
+        item.fill(Qt::transparent);
+        QPainter painter(&item);
+        painter.drawImage(0, 0, PatternPicture(noteValues));
+        painter.end();
+        return QIcon(item);
+    });
 }
 
 } // namespace orvanel

@@ -5,6 +5,7 @@
 
 #include "artwork/Bmp.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QString>
 
@@ -16,5 +17,12 @@ QString PatternName(const Bytes& noteValues);
 
 // The pattern drawn with the palette's pictures at their own size, on a see-through ground.
 QImage PatternPicture(const Bytes& noteValues);
+
+// The size of PatternPicture(noteValues), known without drawing it.
+QSize PatternPictureSize(const Bytes& noteValues);
+
+// A list item's icon: the pattern's picture at the top left of an item of `itemSize` (the
+// widest picture's, so that the names line up), drawn when the list first shows it.
+QIcon PatternIcon(const Bytes& noteValues, QSize itemSize);
 
 } // namespace orvanel

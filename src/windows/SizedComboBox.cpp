@@ -1,0 +1,29 @@
+#include "windows/SizedComboBox.h"
+
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QtMath>
+#include <algorithm>
+
+namespace orvanel {
+
+SizedComboBox::SizedComboBox(int characters, QWidget* parent)
+    : QComboBox(parent), characters_(characters) {}
+
+QSize SizedComboBox::sizeHint() const {
+    const QFontMetrics& metrics = fontMetrics();
+    const QSize icon = iconSize();
+    // Room for the characters and the icon beside them, as tall as a line or the icon.
+    const QSize contents(characters_ * metrics.horizontalAdvance(QLatin1Char('X')) + icon.width() +
+                             4,
+                         std::max({qCeil(QFontMetricsF(metrics).height()), 14, icon.height()}) + 2);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this);
+}
+
+QSize SizedComboBox::minimumSizeHint() const {
+    return sizeHint();
+}
+
+} // namespace orvanel
