@@ -31,6 +31,7 @@
 #include "windows/PatternsEditor.h"
 #include "windows/ScalesEditor.h"
 #include "windows/SchemasEditor.h"
+#include "windows/SizedComboBox.h"
 #include "windows/StyleChooserWindow.h"
 #include "windows/Texts.h"
 

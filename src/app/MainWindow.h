@@ -32,6 +32,7 @@ class TdmDB;
 struct PresetRow;
 struct GenerationResult;
 class PresetsPanel;
+class SizedComboBox;
 class ExportMenu;
 class PreviewControl;
 class ScoreControl;
@@ -139,7 +140,7 @@ private:
     QComboBox* cbxScales_ = nullptr;
     QComboBox* cbxMode_ = nullptr;
     QComboBox* cbxSchema_ = nullptr;
-    QComboBox* cbxRhythms_ = nullptr;
+    SizedComboBox* cbxRhythms_ = nullptr;
     QCheckBox* chkUpDown_ = nullptr;
     QCheckBox* chkAddChords_ = nullptr;
     QComboBox* cbxBiabStyle_ = nullptr;

@@ -30,6 +30,7 @@
 #include "windows/MetronomeDialog.h"
 #include "windows/PatternNames.h"
 #include "windows/PatternsEditor.h"
+#include "windows/SizedComboBox.h"
 #include "windows/ScalesEditor.h"
 #include "windows/SchemasEditor.h"
 #include "windows/StyleChooserWindow.h"
@@ -127,7 +128,7 @@ void TfrmScales::FillPatterns(std::int32_t patternId) {
     for (std::size_t i = 0; i < rows.size(); ++i)
         cbxRhythms_->addItem(PatternIcon(rows[i].Data, iconSize), PatternName(rows[i].Data),
                              patternIds_[i]);
-    cbxRhythms_->setIconSize(iconSize);
+    cbxRhythms_->SetItemIconSize(iconSize);
     const auto at = std::find(patternIds_.begin(), patternIds_.end(), patternId);
     cbxRhythms_->setCurrentIndex(at != patternIds_.end()
                                      ? static_cast<int>(at - patternIds_.begin())

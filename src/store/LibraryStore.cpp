@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sqlite3.h>
+#include <string_view>
 
 namespace orvanel {
 namespace {
@@ -66,27 +68,41 @@ bool HasSqliteHeader(const std::filesystem::path& file) {
     return in.gcount() == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0;
 }
 
-std::vector<std::string> ColumnsOf(sqlite3* db, const char* table) {
-    SqliteStatement s(db, std::string("PRAGMA table_info(\"") + table + "\")");
-    std::vector<std::string> columns;
+// SQLite's names ignore the case of ASCII letters.
+std::string Lowered(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// Every table's (and view's) columns by lowered name, read in one statement.
+using TableColumns = std::map<std::string, std::vector<std::string>>;
+
+TableColumns ReadTableColumns(sqlite3* db) {
+    SqliteStatement s(db, "SELECT m.name, p.name FROM sqlite_master AS m "
+                          "JOIN pragma_table_info(m.name) AS p WHERE m.type IN ('table', 'view')");
+    TableColumns tables;
     while (s.Step())
-        columns.push_back(s.ColumnText(1));
-    return columns;
+        tables[Lowered(s.ColumnText(0))].push_back(s.ColumnText(1));
+    return tables;
+}
+
+bool TableExists(const TableColumns& tables, const char* table) {
+    return tables.contains(Lowered(table));
 }
 
 // Empty when the table has every column; otherwise what is wrong with it.
-std::string CheckTable(sqlite3* db, const RequiredTable& t) {
-    const auto columns = ColumnsOf(db, t.name);
-    if (columns.empty())
+std::string CheckTable(const TableColumns& tables, const RequiredTable& t) {
+    const auto found = tables.find(Lowered(t.name));
+    if (found == tables.end())
         return std::string("the table ") + t.name + " is missing";
+    const std::vector<std::string>& columns = found->second;
     for (const char* c : t.columns)
         if (std::find(columns.begin(), columns.end(), c) == columns.end())
             return std::string("the table ") + t.name + " has no column " + c;
     return {};
-}
-
-bool TableExists(sqlite3* db, const char* table) {
-    return !ColumnsOf(db, table).empty();
 }
 
 std::string Joined(const auto& columns, const char* separator, const char* suffix) {
@@ -226,14 +242,16 @@ TdmDB::TdmDB(const LibraryFile& file) : path_(file.path) {
     // A file the user may not write is opened read-only by SQLite.
     db_ = OpenConnection(path_, SQLITE_OPEN_READWRITE, "could not be opened");
     try {
+        const TableColumns tables = ReadTableColumns(db_);
         for (const RequiredTable& t : RequiredTables())
-            if (auto fault = CheckTable(db_, t); !fault.empty())
+            if (auto fault = CheckTable(tables, t); !fault.empty())
                 throw LibraryError("The file " + name + " is not an Orvanel library: " + fault);
         for (const RequiredTable* t : {&kPresetsTable, &kPresetsOrderTable})
-            if (TableExists(db_, t->name))
-                if (auto fault = CheckTable(db_, *t); !fault.empty())
+            if (TableExists(tables, t->name))
+                if (auto fault = CheckTable(tables, *t); !fault.empty())
                     throw LibraryError("The file " + name + " is not an Orvanel library: " + fault);
-        if (!TableExists(db_, kPresetsTable.name) || !TableExists(db_, kPresetsOrderTable.name)) {
+        if (!TableExists(tables, kPresetsTable.name) ||
+            !TableExists(tables, kPresetsOrderTable.name)) {
             if (IsReadOnly())
                 SqliteExec(db_, kTemporaryPresetsSql);
             else

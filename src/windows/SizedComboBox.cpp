@@ -10,9 +10,33 @@ namespace orvanel {
 SizedComboBox::SizedComboBox(int characters, QWidget* parent)
     : QComboBox(parent), characters_(characters) {}
 
+void SizedComboBox::SetItemIconSize(QSize size) {
+    itemIconSize_ = size;
+    if (popupMade_)
+        setIconSize(size);
+    updateGeometry();
+    update();
+}
+
+QSize SizedComboBox::ItemIconSize() const {
+    return itemIconSize_.isValid() ? itemIconSize_ : iconSize();
+}
+
+void SizedComboBox::showPopup() {
+    popupMade_ = true;
+    if (itemIconSize_.isValid())
+        setIconSize(itemIconSize_);
+    QComboBox::showPopup();
+}
+
+void SizedComboBox::initStyleOption(QStyleOptionComboBox* option) const {
+    QComboBox::initStyleOption(option);
+    option->iconSize = ItemIconSize();
+}
+
 QSize SizedComboBox::sizeHint() const {
     const QFontMetrics& metrics = fontMetrics();
-    const QSize icon = iconSize();
+    const QSize icon = ItemIconSize();
     // Room for the characters and the icon beside them, as tall as a line or the icon.
     const QSize contents(characters_ * metrics.horizontalAdvance(QLatin1Char('X')) + icon.width() +
                              4,

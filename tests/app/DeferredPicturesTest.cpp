@@ -7,6 +7,7 @@
 #include "windows/PatternNames.h"
 #include "windows/SizedComboBox.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPainter>
 #include <QPixmap>
@@ -97,13 +98,18 @@ private slots:
         QComboBox qt;
         qt.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         qt.setMinimumContentsLength(characters);
-        for (QComboBox* box : {static_cast<QComboBox*>(&sized), &qt}) {
-            box->addItems(items);
-            if (iconSize.isValid())
-                box->setIconSize(iconSize);
+        sized.addItems(items);
+        qt.addItems(items);
+        if (iconSize.isValid()) {
+            sized.SetItemIconSize(iconSize);
+            qt.setIconSize(iconSize);
         }
         QCOMPARE(sized.sizeHint(), qt.sizeHint());
         QCOMPARE(sized.minimumSizeHint(), qt.minimumSizeHint());
+        // The popup, made when first opened, shows the items' icons at that size too.
+        sized.showPopup();
+        QCOMPARE(sized.view()->iconSize(), qt.view()->iconSize());
+        sized.hidePopup();
     }
 };
 

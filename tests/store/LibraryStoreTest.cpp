@@ -65,6 +65,16 @@ TEST(LibraryOpen, ForeignFilesAreRefusedAndLeftUntouched) {
     }
 }
 
+// SQLite's names ignore case, so a library written by another tool with other capitals opens.
+TEST(LibraryOpen, TableNamesAreFoundInAnyCase) {
+    TempDir dir;
+    RawSql(TdmDB::PathIn(dir.Path()), std::string(kSixTables) +
+                                          "ALTER TABLE tblConfig RENAME TO t;"
+                                          "ALTER TABLE t RENAME TO TBLCONFIG;");
+    TdmDB db(dir.Path());
+    EXPECT_TRUE(db.Presets().List().empty());
+}
+
 TEST(LibraryOpen, PresetsTablesAreCreatedOnceWhenMissing) {
     TempDir dir;
     RawSql(TdmDB::PathIn(dir.Path()), kSixTables);
