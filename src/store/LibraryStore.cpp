@@ -68,37 +68,35 @@ bool HasSqliteHeader(const std::filesystem::path& file) {
     return in.gcount() == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0;
 }
 
-// SQLite's names ignore the case of ASCII letters.
-std::string Lowered(std::string_view name) {
-    std::string out(name);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
+std::vector<std::string> ColumnsOf(sqlite3* db, const char* table) {
+    SqliteStatement s(db, std::string("PRAGMA table_info(\"") + table + "\")");
+    std::vector<std::string> columns;
+    while (s.Step())
+        columns.push_back(s.ColumnText(1));
+    return columns;
 }
 
-// Every table's (and view's) columns by lowered name, read in one statement.
-using TableColumns = std::map<std::string, std::vector<std::string>>;
+// The columns of the tables a library is checked for, each read once; no columns: no table.
+using TableColumns = std::map<std::string_view, std::vector<std::string>>;
 
 TableColumns ReadTableColumns(sqlite3* db) {
-    SqliteStatement s(db, "SELECT m.name, p.name FROM sqlite_master AS m "
-                          "JOIN pragma_table_info(m.name) AS p WHERE m.type IN ('table', 'view')");
     TableColumns tables;
-    while (s.Step())
-        tables[Lowered(s.ColumnText(0))].push_back(s.ColumnText(1));
+    for (const RequiredTable& t : RequiredTables())
+        tables[t.name] = ColumnsOf(db, t.name);
+    for (const RequiredTable* t : {&kPresetsTable, &kPresetsOrderTable})
+        tables[t->name] = ColumnsOf(db, t->name);
     return tables;
 }
 
 bool TableExists(const TableColumns& tables, const char* table) {
-    return tables.contains(Lowered(table));
+    return !tables.at(table).empty();
 }
 
 // Empty when the table has every column; otherwise what is wrong with it.
 std::string CheckTable(const TableColumns& tables, const RequiredTable& t) {
-    const auto found = tables.find(Lowered(t.name));
-    if (found == tables.end())
+    const std::vector<std::string>& columns = tables.at(t.name);
+    if (columns.empty())
         return std::string("the table ") + t.name + " is missing";
-    const std::vector<std::string>& columns = found->second;
     for (const char* c : t.columns)
         if (std::find(columns.begin(), columns.end(), c) == columns.end())
             return std::string("the table ") + t.name + " has no column " + c;
