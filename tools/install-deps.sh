@@ -12,7 +12,7 @@ packages=(
   # Fuzz targets
   clang libclang-rt-14-dev clang-format
   # Sheet music, MIDI, preview and audio
-  libpugixml-dev libfluidsynth-dev fluidsynth fluid-soundfont-gm lilypond libsndfile1-dev
+  libpugixml-dev libfontconfig-dev libfluidsynth-dev fluidsynth fluid-soundfont-gm lilypond libsndfile1-dev
   # Listening: MIDI input, audio capture, pitch and onsets
   librtmidi-dev portaudio19-dev libaubio-dev
   # Outside readers and measures used by the tests only

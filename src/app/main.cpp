@@ -2,6 +2,7 @@
 // --help and --version.
 
 #include "app/AppTranslations.h"
+#include "app/FontsWarmUp.h"
 #include "app/MainWindow.h"
 #include "app/ProgramIcon.h"
 #include "app/ProgramStart.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
     // Answered before the window system starts, so they work without a display.
     if (const auto status = orvanel::AnswerInfoArguments(argc, argv, std::cout))
         return *status;
+    orvanel::FontsWarmUp fonts;
     QApplication app(argc, argv);
     // QApplication took out the options it knows; nothing else is expected.
     if (const auto status = orvanel::RejectLeftArguments(argc, argv, std::cerr))
@@ -51,6 +53,7 @@ int main(int argc, char* argv[]) {
         orvanel::LinkChoiceSettings linkSettings;
         linkSettings.RelayFolder = folder;
         linkSettings.WinePrefix = db->ReadConfigString("KeyWinePrefix");
+        fonts.Wait();
         orvanel::TfrmScales window(*db, folder, orvanel::MakeChosenLink(linkSettings));
         // The window opens in the middle of the screen.
         if (const QScreen* screen = window.screen())
