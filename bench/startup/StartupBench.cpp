@@ -1,10 +1,11 @@
 // The windowed program started as a process until its first window is shown, beside a Qt
-// window with one label started the same way ("vs_hello": the program's time over the
-// label's). Both run under a private X server; the program runs from a private copy of its
-// folder with its starter library, its desktop and data folders private too. The main
-// thread's time on the processor until then ("cpu_ms", "cpu_vs_hello") changes less with the
-// load of a shared machine than the time on the clock.
+// window with one label started the same way ("vs_hello": the program's median time over the
+// label's, each program start paired with a label start just before it). Both run under a private X
+// server; the program runs from a private copy of its folder with its starter library, its desktop
+// and data folders private too. The main thread's time on the processor until then ("cpu_ms",
+// "cpu_vs_hello") changes less with the load of a shared machine than the time on the clock.
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <csignal>
@@ -15,6 +16,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace {
@@ -148,46 +150,59 @@ Start TimeToFirstWindow(const std::string& program, const Folders& folders) {
     return start;
 }
 
-Start hello; // the floor, measured first
-
-// The program's private copy, or the label's window: the mean of its starts.
-Start Run(benchmark::State& state, bool theProgram) {
+// The label's window alone, for its own time.
+void BM_HelloWindow(benchmark::State& state) {
     Folders folders;
-    const std::string program =
-        theProgram ? (folders.root / "program" / "orvanel").string() : ORVANEL_HELLO;
     if (Server().Display().empty()) {
         state.SkipWithError("no private X server (Xvfb)");
-        return {};
+        return;
     }
-    Start total{0, 0};
     for (auto _ : state) {
-        const Start one = TimeToFirstWindow(program, folders);
+        const Start one = TimeToFirstWindow(ORVANEL_HELLO, folders);
         if (one.Seconds < 0) {
             state.SkipWithError("no window shown");
-            return {};
+            return;
         }
         state.SetIterationTime(one.Seconds);
-        total.Seconds += one.Seconds;
-        total.CpuSeconds += one.CpuSeconds;
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["cpu_ms"] = 1000 * total.CpuSeconds / n;
-    return {total.Seconds / n, total.CpuSeconds / n};
-}
-
-void BM_HelloWindow(benchmark::State& state) {
-    hello = Run(state, false);
 }
 BENCHMARK(BM_HelloWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
-void BM_ProgramStart(benchmark::State& state) {
-    const Start program = Run(state, true);
-    if (hello.Seconds > 0 && program.Seconds > 0)
-        state.counters["vs_hello"] = program.Seconds / hello.Seconds;
-    if (hello.CpuSeconds > 0 && program.CpuSeconds > 0)
-        state.counters["cpu_vs_hello"] = program.CpuSeconds / hello.CpuSeconds;
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
-BENCHMARK(BM_ProgramStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// Each start of the program follows a start of the label's window, so that a machine getting
+// busier or quieter during the run moves both alike; the ratios are of their medians.
+void BM_ProgramStart(benchmark::State& state) {
+    Folders folders;
+    const std::string program = (folders.root / "program" / "orvanel").string();
+    if (Server().Display().empty()) {
+        state.SkipWithError("no private X server (Xvfb)");
+        return;
+    }
+    std::vector<double> programs, hellos, programsCpu, hellosCpu;
+    for (auto _ : state) {
+        const Start hello = TimeToFirstWindow(ORVANEL_HELLO, folders);
+        const Start one = TimeToFirstWindow(program, folders);
+        if (one.Seconds < 0 || hello.Seconds < 0) {
+            state.SkipWithError("no window shown");
+            return;
+        }
+        state.SetIterationTime(one.Seconds);
+        programs.push_back(one.Seconds);
+        hellos.push_back(hello.Seconds);
+        programsCpu.push_back(one.CpuSeconds);
+        hellosCpu.push_back(hello.CpuSeconds);
+    }
+    state.counters["cpu_ms"] = 1000 * Median(programsCpu);
+    state.counters["hello_ms"] = 1000 * Median(hellos);
+    state.counters["vs_hello"] = Median(programs) / Median(hellos);
+    state.counters["cpu_vs_hello"] = Median(programsCpu) / Median(hellosCpu);
+}
+BENCHMARK(BM_ProgramStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 } // namespace
 
