@@ -129,10 +129,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ORVANEL_HOMEPAGE})
 # The libraries the programs link come from dpkg-shlibdeps; Qt's window system plugins are
 # loaded at run time, so no linked library names them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# SDL (the joystick), FluidSynth (preview, render), libsndfile (sound files) and the
-# listening libraries are opened on their first call, so no program links them either: their
-# packages are named here, after their SONAMEs.
-set(orvanel_loaded_packages "libsdl2-2.0-0")
+# SQLite (the library file), SDL (the joystick), FluidSynth (preview, render), libsndfile
+# (sound files) and the listening libraries are opened on their first call, so no program links
+# them either: their packages are named here, after their SONAMEs.
+set(orvanel_loaded_packages "libsqlite3-0" "libsdl2-2.0-0")
 if(ORVANEL_BUILD_EXPORT)
   list(APPEND orvanel_loaded_packages "libfluidsynth3" "libsndfile1")
 endif()

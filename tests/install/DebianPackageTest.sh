@@ -40,11 +40,11 @@ for f in ./usr/bin/orvanel ./usr/bin/orvanel-cli ./usr/share/orvanel/Orvanel.tdb
 done
 
 # The programs start without the libraries they open on demand (their codecs, sound servers
-# and FFmpeg would be loaded before the first window).
+# and FFmpeg would be loaded before the first window; SQLite would be bound in full).
 dpkg-deb -x "$deb" "$tmp/tree"
 for program in orvanel orvanel-cli; do
   needed=$(objdump -p "$tmp/tree/usr/bin/$program" | awk '/NEEDED/ { print $2 }')
-  grep -E 'fluidsynth|sndfile|SDL2|aubio|rtmidi|portaudio' <<<"$needed" &&
+  grep -E 'sqlite|fluidsynth|sndfile|SDL2|aubio|rtmidi|portaudio' <<<"$needed" &&
     fail "$program links a library it opens on demand"
 done
 
