@@ -16,6 +16,7 @@
 #include "windows/UserPrompts.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <iostream>
@@ -27,6 +28,9 @@ int main(int argc, char* argv[]) {
         return *status;
     orvanel::FontsWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.ContinueWithQt();
+    // Qt's font list is filled on the other thread only while the application exists.
+    const auto finishFonts = qScopeGuard([&fonts] { fonts.Finish(); });
     // QApplication took out the options it knows; nothing else is expected.
     if (const auto status = orvanel::RejectLeftArguments(argc, argv, std::cerr))
         return *status;
@@ -53,7 +57,6 @@ int main(int argc, char* argv[]) {
         orvanel::LinkChoiceSettings linkSettings;
         linkSettings.RelayFolder = folder;
         linkSettings.WinePrefix = db->ReadConfigString("KeyWinePrefix");
-        fonts.Wait();
         orvanel::TfrmScales window(*db, folder, orvanel::MakeChosenLink(linkSettings));
         // The window opens in the middle of the screen.
         if (const QScreen* screen = window.screen())
