@@ -30,9 +30,9 @@
 #include "windows/MetronomeDialog.h"
 #include "windows/PatternNames.h"
 #include "windows/PatternsEditor.h"
-#include "windows/SizedComboBox.h"
 #include "windows/ScalesEditor.h"
 #include "windows/SchemasEditor.h"
+#include "windows/SizedComboBox.h"
 #include "windows/StyleChooserWindow.h"
 #include "windows/Texts.h"
 
