@@ -8,14 +8,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace orvanel {
 namespace {
 
-constexpr std::size_t kStripNotes = 24;
+constexpr std::size_t kStripNotes = 24; // kept, for a window widened to show them
+constexpr int kShownNotes = 16;         // in the window's first width
 constexpr qsizetype kChorusLines = 4;
 constexpr int kBoxWidth = 52, kBoxHeight = 52, kGap = 4;
 
@@ -141,7 +144,7 @@ NoteStrip::NoteStrip(QWidget* parent) : QWidget(parent) {
 }
 
 QSize NoteStrip::sizeHint() const {
-    return {static_cast<int>(kStripNotes) * (kBoxWidth + kGap) + kGap, kBoxHeight + 2 * kGap};
+    return {kShownNotes * (kBoxWidth + kGap) + kGap, kBoxHeight + 2 * kGap};
 }
 
 void NoteStrip::Clear() {
@@ -171,9 +174,13 @@ void NoteStrip::paintEvent(QPaintEvent*) {
     name.setPointSizeF(name.pointSizeF() * 1.3);
     QFont detail = font();
     detail.setPointSizeF(detail.pointSizeF() * 0.85);
-    // Newest on the right, the older ones before it.
-    int x = width() - kGap - kBoxWidth;
-    for (auto it = notes_.rbegin(); it != notes_.rend() && x >= 0; ++it, x -= kBoxWidth + kGap) {
+    // The notes fill the strip from the left; once it is full, the newest stays on the right and
+    // the oldest leave on the left.
+    const auto fit = static_cast<std::size_t>(std::max(0, (width() - kGap) / (kBoxWidth + kGap)));
+    const std::size_t shown = std::min(notes_.size(), fit);
+    int x = kGap + (static_cast<int>(shown) - 1) * (kBoxWidth + kGap);
+    for (auto it = notes_.rbegin(); it != notes_.rbegin() + static_cast<std::ptrdiff_t>(shown);
+         ++it, x -= kBoxWidth + kGap) {
         const QRectF box(x, kGap, kBoxWidth, kBoxHeight);
         const QColor colour = VerdictColour(it->Kind);
         const bool hollow = it->Kind == Verdict::Missed || it->Kind == Verdict::Extra;
@@ -221,6 +228,15 @@ TfmLiveView::TfmLiveView(QWidget* parent) : QDialog(parent) {
     tblKeys_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblKeys_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tblKeys_->horizontalHeader()->setStretchLastSection(false);
+    // Until a key ends, its place says what will come there.
+    lblNoKeys_ = new QLabel(Tr("The figures of each key appear here when the key ends."), this);
+    lblNoKeys_->setObjectName("lblNoKeys");
+    lblNoKeys_->setAlignment(Qt::AlignCenter);
+    lblNoKeys_->setWordWrap(true);
+    lblNoKeys_->setStyleSheet("color: #808080;");
+    keysArea_ = new QStackedWidget(this);
+    keysArea_->addWidget(lblNoKeys_);
+    keysArea_->addWidget(tblKeys_);
     lblChorus_ = new QLabel(this);
     lblChorus_->setObjectName("lblChorus");
     lblChorus_->setWordWrap(true);
@@ -229,7 +245,7 @@ TfmLiveView::TfmLiveView(QWidget* parent) : QDialog(parent) {
     layout->addWidget(strip_);
     layout->addLayout(legend);
     layout->addWidget(lblChorus_);
-    layout->addWidget(tblKeys_, 1);
+    layout->addWidget(keysArea_, 1);
     resize(strip_->sizeHint().width() + 24, 420);
 }
 
@@ -237,6 +253,7 @@ void TfmLiveView::Begin(const CleanChorusRule& rule) {
     rule_ = rule;
     strip_->Clear();
     tblKeys_->setRowCount(0);
+    keysArea_->setCurrentWidget(lblNoKeys_);
     lblRunning_->setText(Tr("Listening: play along from the first bar"));
     chorusLines_.clear();
     lblChorus_->clear();
@@ -273,6 +290,7 @@ void TfmLiveView::AddChorusLine(int chorus, const QString& text) {
 
 // Newest on top; the share right and the timing in green when clean, red when not.
 void TfmLiveView::AddKey(const KeyFigures& k) {
+    keysArea_->setCurrentWidget(tblKeys_);
     tblKeys_->insertRow(0);
     const bool clean = IsClean(rule_, k.RightPercent(), k.MedianOffsetMs);
     const QColor verdict = VerdictColour(clean ? Verdict::Right : Verdict::Wrong);

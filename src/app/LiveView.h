@@ -9,6 +9,7 @@
 #include <deque>
 
 class QLabel;
+class QStackedWidget;
 class QTableWidget;
 
 namespace orvanel {
@@ -21,7 +22,7 @@ struct StripNote {
     QString Detail; // what was wrong with it
 };
 
-// The notes just played, newest on the right.
+// The notes just played, filling from the left, the newest on the right.
 class NoteStrip : public QWidget {
     Q_OBJECT
 public:
@@ -68,6 +69,8 @@ private:
     QLabel* lblRunning_;
     NoteStrip* strip_;
     QTableWidget* tblKeys_;
+    QLabel* lblNoKeys_;
+    QStackedWidget* keysArea_;
     QLabel* lblChorus_;
 };
 
