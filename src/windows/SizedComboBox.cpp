@@ -12,8 +12,6 @@ SizedComboBox::SizedComboBox(int characters, QWidget* parent)
 
 void SizedComboBox::SetItemIconSize(QSize size) {
     itemIconSize_ = size;
-    if (popupMade_)
-        setIconSize(size);
     updateGeometry();
     update();
 }
@@ -22,8 +20,9 @@ QSize SizedComboBox::ItemIconSize() const {
     return itemIconSize_.isValid() ? itemIconSize_ : iconSize();
 }
 
+// The popup is seen only through here, so it gets the items' icon size as it opens (nothing
+// to do when the size has not changed).
 void SizedComboBox::showPopup() {
-    popupMade_ = true;
     if (itemIconSize_.isValid())
         setIconSize(itemIconSize_);
     QComboBox::showPopup();

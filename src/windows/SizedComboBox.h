@@ -14,7 +14,6 @@ public:
 
     // In place of setIconSize: the size of the items' icons, in the box and in its popup.
     void SetItemIconSize(QSize size);
-    QSize ItemIconSize() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -24,9 +23,10 @@ protected:
     void initStyleOption(QStyleOptionComboBox* option) const override;
 
 private:
+    QSize ItemIconSize() const;
+
     int characters_;
     QSize itemIconSize_; // invalid: the style's small icon size
-    bool popupMade_ = false;
 };
 
 } // namespace orvanel
